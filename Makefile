@@ -1,0 +1,39 @@
+# The two set-up commands of the README: `make run` and `make test`.
+BUILD ?= build
+FUZZ_BUILD ?= build-fuzz
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+CMAKE_FLAGS ?= -DLUMTRA_WERROR=$(if $(CI),ON,OFF)
+
+.PHONY: all deps build run test unit fuzz bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS)
+
+# Builds, writes the demo trace and starts the viewer on it.
+run: build
+	bash scripts/run-demo $(BUILD)
+
+# Builds and runs every test, then a short fuzzing run of the trace readers.
+test: build
+	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
+	$(MAKE) --no-print-directory fuzz
+
+fuzz: deps
+	@if [ -f tests/fuzz/CMakeLists.txt ]; then \
+	  CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DLUMTRA_FUZZ_ONLY=ON $(CMAKE_FLAGS) && \
+	  cmake --build $(FUZZ_BUILD) -j$(JOBS) && \
+	  bash tests/fuzz/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS); \
+	else echo "no fuzz target yet"; fi
+
+bench: build
+	bash bench/run-all $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

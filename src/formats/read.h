@@ -1,0 +1,36 @@
+// The trace file container: recognises SCF or ABIF by the first four bytes,
+// keeps the processed and the raw record, and writes SCF version 2 or FASTA.
+#pragma once
+
+#include <string>
+
+#include "formats/abi.h"
+#include "formats/scf.h"
+#include "model/ranger.h"
+
+class read {
+public:
+    read() = default;
+
+    std::string filePath;  // own copy of the last path given to transformFile
+    std::string abiInfo;   // comment block composed when an ABIF record is saved
+    Read rawRead;
+    Read calcRead;
+    scf myScf;
+    abi myAbi;
+    bool isAbi = false;
+    bool isScf = false;
+    bool wasLoaded = false;
+
+    // 0 when the file cannot be opened, 1 otherwise (also for an
+    // unrecognised format; then the flags and records stay as they were).
+    int transformFile(const char* name);
+    // The same dispatch on bytes already in memory.
+    void transformFile(TraceStream* fp);
+
+    // mode 2: SCF version 2, mode 1: FASTA, otherwise nothing. True only
+    // when the file was written completely; the target is replaced only then.
+    bool writeFile(int mode, const char* name);
+    bool writeVersion2(const char* name);
+    bool writeVersionFasta(const char* name);
+};

@@ -1,0 +1,129 @@
+// The in-memory record of one chromatogram, the integer names of the format
+// code, the big-endian field readers and the record's allocation helpers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef uint32_t uint_4;
+typedef int32_t int_4;
+typedef uint16_t uint_2;
+typedef int16_t int_2;
+typedef uint8_t uint_1;
+typedef int8_t int_1;
+
+// A block of values owned jointly by every record that holds it. Copying a
+// record copies the handle, so the copy and its source see the same values;
+// a re-allocation by the reader gives the reader's record a new block while
+// older copies keep the old one alive instead of dangling.
+template <typename T>
+class Array {
+public:
+    Array() = default;
+    explicit Array(std::size_t n) : block(std::make_shared<std::vector<T>>(n)) {}
+    T& operator[](std::size_t i) { return (*block)[i]; }
+    const T& operator[](std::size_t i) const { return (*block)[i]; }
+    T* data() { return block ? block->data() : nullptr; }
+    const T* data() const { return block ? block->data() : nullptr; }
+    std::size_t size() const { return block ? block->size() : 0; }
+    bool empty() const { return size() == 0; }
+    explicit operator bool() const { return static_cast<bool>(block); }
+    void reset() { block.reset(); }
+    // Resize keeping the block shared with copies (used for info/pData,
+    // which a reader resizes rather than replaces).
+    void resize(std::size_t n) {
+        if (!block) block = std::make_shared<std::vector<T>>(n);
+        else block->resize(n);
+    }
+    bool sharesWith(const Array& other) const { return block == other.block; }
+
+private:
+    std::shared_ptr<std::vector<T>> block;
+};
+
+struct Read {
+    uint_4 format = 0;
+    char version[4] = {0, 0, 0, 0};
+    uint_1* trace_name = nullptr;  // declared, never used
+    uint_4 samples = 0;
+    uint_4 samples_size = 0;
+    uint_4 bases = 0;
+    Array<uint_2> sample_G, sample_A, sample_T, sample_C;
+    Array<int_2> sampleRaw_G, sampleRaw_A, sampleRaw_T, sampleRaw_C;
+    uint_2 maxSampleVal = 0;
+    int_2 minRawVal = 0;
+    uint_4 baseline = 0;
+    Array<uint_1> sample1_G, sample1_A, sample1_T, sample1_C;
+    Array<uint_1> base;
+    Array<uint_4> peak_Index;
+    uint_4 bases_left_clip = 0;
+    uint_4 bases_right_clipPos = 0;
+    Array<uint_1> prob_A, prob_C, prob_G, prob_T;
+    Array<uint_1> prob_sub, prob_ins, prob_del;
+    // NUL-terminated comment text (KEY=VALUE lines); empty when absent.
+    Array<uint_1> info;
+    std::string comCOMM, comNAME, comLANE, comG, comA, comT, comC, comSPAC, comPRIM,
+        comSTRD, comSTOD, comSTRT, comSTOT, comDYEP, comMACH, comMODL, comMTXF,
+        comBCAL, comANAV, comCOLV, comGELN, comASPt, comAEPt;
+    // NUL-terminated private data block of an SCF file; nothing reads it.
+    Array<uint_1> pData;
+    uint_4 orig_trace_format = 0;      // declared, never used
+    void (*orig_trace_free)() = nullptr;  // declared, never used
+    void* orig_trace = nullptr;        // declared, never used
+    uint_1* ident = nullptr;           // declared, never used
+    uint_4 nflows = 0;                 // declared, never used
+    uint_1* flow_order = nullptr;      // declared, never used
+    float* flow = nullptr;             // declared, never used
+    uint32_t* flow_raw = nullptr;      // declared, never used
+};
+
+// The bytes of one trace file and a read position: the stream every reader
+// decodes from, field by field. The whole file is read into memory once, so
+// each field costs a bounds check instead of a library call.
+class TraceStream {
+public:
+    TraceStream() = default;
+    // Reads the whole file; false when it cannot be opened or read.
+    bool open(const char* path);
+    // Uses a copy of the given bytes (tests, the fuzzer).
+    void assign(const void* bytes, std::size_t n);
+    void rewind() { pos = 0; atEnd = false; }
+    // Moves to an absolute position; a position past the end leaves the
+    // stream at its end, so the next read fails.
+    void seek(uint64_t position);
+    uint64_t tell() const { return pos; }
+    std::size_t size() const { return bytes.size(); }
+    bool eof() const { return atEnd; }
+    // Copies up to n bytes; returns how many were copied. A short read
+    // leaves the stream at its end.
+    std::size_t readBytes(void* dst, std::size_t n);
+    const uint8_t* data() const { return bytes.data(); }
+
+private:
+    std::vector<uint8_t> bytes;
+    uint64_t pos = 0;
+    bool atEnd = false;
+};
+
+// Big-endian readers at the stream's position. Each multi-byte value is one
+// item: a value cut off by the end of the file is a failure, which returns
+// all ones (0xFF.., or -1 for the signed readers).
+uint_1 read_uint_1(TraceStream* fp);
+uint_2 read_uint_2(TraceStream* fp);
+uint_4 read_uint_4(TraceStream* fp);
+int_1 read_int_1(TraceStream* fp);
+int_2 read_int_2(TraceStream* fp);
+int_4 read_int_4(TraceStream* fp);
+
+// The comment text of a record up to its first NUL ("" when there is none).
+std::string infoText(const Read& r);
+
+// Allocation helpers: see the record's lifecycle (clear, counts, allocate, fill).
+void readAllocate(Read* r);
+void reReadAllocate(Read* r);
+void clearData(Read* r);
+void readFreecate(Read* r);

@@ -1,0 +1,47 @@
+// Test entry for the GUI tests: starts wx without its own main loop, turns
+// wx asserts into test failures and keeps log messages out of message boxes.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstring>
+
+#include "gui_support.h"
+
+namespace {
+
+class TestApp : public wxApp {
+public:
+    // The base class would parse argv (which holds gtest's flags).
+    bool OnInit() override { return true; }
+};
+
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+    ADD_FAILURE() << "wx assert at " << file << ":" << line << " in " << func << ": " << cond
+                  << " " << msg;
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) return RUN_ALL_TESTS();
+
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "cannot start wx (no display?)\n");
+        return 1;
+    }
+    wxSetAssertHandler(failOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxTheApp->CallOnInit();
+    const int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
