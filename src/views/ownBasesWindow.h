@@ -1,0 +1,57 @@
+// The strip above a trace view: called bases with their numbers and the mark
+// of a hit (base-call role), or sample numbers (scan-ruler role). It never
+// scrolls itself; its view tells it the scale and the scroll offset.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/scrolwin.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class ownBasesWindow : public wxScrolledWindow {
+public:
+    ownBasesWindow(bool raw, bool calc, wxWindow* parent, wxWindowID id = wxID_ANY,
+                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                   long style = wxHSCROLL, const wxString& name = "basesWindow");
+
+    void setBaseArray(wxString base, int nrBases, int* peaks, int nrSamples);
+    void scaleBases(double scala, int length, bool drawBas, bool drawNum);
+    void setTraceX(int x);
+    void setColours(wxString forG, wxString forA, wxString forT, wxString forC, wxString forN);
+    int findPosition(int pos);
+    void setSearchRectangleDimension(int pos, int length);
+    int countBases(int start, int length);
+    void reverseComplement();
+    void isScf();
+
+    void OnDraw(wxDC& dc) override;
+    // Draws the strip on `dc` in strip pixels (the paint path and tests).
+    void drawStrip(wxDC& dc);
+
+    bool paintIt = false;
+    bool isRaw = false;
+    bool isCalc = false;
+    bool reverseDirection = false;
+    double scalaAlt = 0.0;
+    bool firstTime = true;
+    wxColour colG, colA, colT, colC, colN;
+    int samAmmount = 0;
+    int basAmmount = 0;
+    int traceX = 0;
+    int factorX = 1;
+    int ausgleich = 0, xpos = 0, ypos = 0, nbr = 0;
+    int scale = 1;
+    int searchRectPos = 0, searchRectUntilPos = 0;
+    int originalRectPos = 0, originalRectLength = 0;
+    std::vector<double> positions;
+    std::vector<double> positionsReverse;
+    std::vector<double> numbers;
+    std::vector<int> peakTraces;
+    std::vector<int> peakTracesReverse;
+    bool drawBases = false, drawNumbers = false;
+    wxString bases;
+    wxString basesReverse;
+    wxString help;
+};
