@@ -28,9 +28,12 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest's discovery at build time) needs no display.
+    bool listOnly = false;
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) return RUN_ALL_TESTS();
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listOnly = true;
+    ::testing::InitGoogleTest(&argc, argv);
+    if (listOnly) return RUN_ALL_TESTS();
 
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wx (no display?)\n");

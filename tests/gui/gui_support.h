@@ -3,6 +3,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/dc.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/utils.h>
