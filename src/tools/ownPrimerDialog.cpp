@@ -47,6 +47,12 @@ wxString reverseComplementPrefix(const wxString& text, size_t count) {
     return out;
 }
 
+// 60 pixels wide, or as wide as the toolkit needs for the number and its
+// arrows where that is more (GTK 3 draws the arrows beside the number).
+void atLeast60Wide(wxSpinCtrl* spin) {
+    if (spin->GetBestSize().x < 60) spin->SetMinSize(wxSize(60, -1));
+}
+
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(WxMyPrimerDialog, wxDialog);
@@ -111,12 +117,14 @@ void WxMyPrimerDialog::CreateControls() {
     itemStaticText6 = new wxStaticText(box, wxID_STATIC, tr("Sélectionner la longueur du Primer"));
     itemBoxSizer5->Add(itemStaticText6, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     itemSpinCtrl7 = new wxSpinCtrl(box, ID_PRIMER_LENGTH, "17", wxDefaultPosition,
-                                   wxSize(60, -1), wxSP_ARROW_KEYS, 17, 19, 17);
+                                   wxDefaultSize, wxSP_ARROW_KEYS, 17, 19, 17);
+    atLeast60Wide(itemSpinCtrl7);
     itemBoxSizer5->Add(itemSpinCtrl7, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     itemStaticText8 = new wxStaticText(box, wxID_STATIC, tr("Chercher à partir de"));
     itemBoxSizer5->Add(itemStaticText8, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     itemSpinCtrl9 = new wxSpinCtrl(box, ID_PRIMER_START, "0", wxDefaultPosition,
-                                   wxSize(60, -1), wxSP_ARROW_KEYS, 0, 0, 0);
+                                   wxDefaultSize, wxSP_ARROW_KEYS, 0, 0, 0);
+    atLeast60Wide(itemSpinCtrl9);
     itemBoxSizer5->Add(itemSpinCtrl9, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     itemBoxSizer8 = new wxBoxSizer(wxHORIZONTAL);
