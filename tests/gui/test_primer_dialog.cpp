@@ -246,6 +246,16 @@ TEST_F(PrimerDialogTest, BuildsItsControls) {
     EXPECT_EQ(dialog->itemTextCtrl10->GetValue(), "ACGTACGTACGTACGTACG");
 }
 
+TEST(DialogRegistration, WxMyPrimerDialogIsCreatedDynamicallyWithoutAWindow) {
+    wxObject* object = wxCreateDynamicObject("WxMyPrimerDialog");
+    ASSERT_NE(object, nullptr);
+    auto* created = dynamic_cast<WxMyPrimerDialog*>(object);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetHandle(), nullptr);
+    EXPECT_EQ(created->traceWindow, nullptr);
+    delete created;
+}
+
 TEST_F(PrimerDialogTest, InitialLabelsAreFrenchButTheHeadingIsGerman) {
     auto* fresh = new WxMyPrimerDialog(frame);
     EXPECT_EQ(fresh->itemStaticText4->GetLabel(),
@@ -511,6 +521,41 @@ TEST_F(PrimerDialogTest, LengthChangeWhileBrowsingScansAgain) {
     expectShown("CGTTAGCATCAGTACAGAC", "5'-3'", "2");
     expectMarked(1, 19);
     expectResultControls(true);
+}
+
+TEST_F(PrimerDialogTest, ArrowsOrTypingInEitherSpinControlDiscardsTheShownPrimer) {
+    loadRead(kTwoPrimerRead);
+    struct Case {
+        bool lengthControl;
+        bool typed;  // text typed into the control rather than its arrows
+    };
+    const Case cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const Case& c : cases) {
+        setLength(18);
+        setStart(0);
+        click(dialog->itemButton22);
+        click(dialog->itemButton22);
+        ASSERT_EQ(dialog->aktuelleFundstelle, 2);
+        expectButtons(true, false);
+
+        wxSpinCtrl* control = c.lengthControl ? dialog->itemSpinCtrl7 : dialog->itemSpinCtrl9;
+        if (c.typed) {
+            wxCommandEvent event(wxEVT_TEXT, control->GetId());
+            event.SetEventObject(control);
+            control->ProcessWindowEvent(event);
+        } else {
+            wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
+            event.SetEventObject(control);
+            control->ProcessWindowEvent(event);
+        }
+        expectResultControls(false);
+        expectButtons(false, true);
+        EXPECT_TRUE(dialog->ersteSuchAnfrage);
+        // The next press scans again and starts from the first primer.
+        click(dialog->itemButton22);
+        EXPECT_EQ(dialog->aktuelleFundstelle, 1);
+        expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
+    }
 }
 
 TEST_F(PrimerDialogTest, NoPrimerDisablesBothButtonsUntilASpinChange) {

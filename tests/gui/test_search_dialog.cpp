@@ -226,6 +226,16 @@ TEST_F(SearchDialogTest, BuildsItsControlsAndKeepsItsHeight) {
     }
 }
 
+TEST(DialogRegistration, WxMySearchDialogIsCreatedDynamicallyWithoutAWindow) {
+    wxObject* object = wxCreateDynamicObject("WxMySearchDialog");
+    ASSERT_NE(object, nullptr);
+    auto* created = dynamic_cast<WxMySearchDialog*>(object);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetHandle(), nullptr);
+    EXPECT_EQ(created->traceWindow, nullptr);
+    delete created;
+}
+
 TEST_F(SearchDialogTest, SetLanguageRelabelsForKnownLanguagesOnly) {
     struct Labels {
         int sprache;
