@@ -11,6 +11,7 @@
 #include "views/ownTracesWindow.h"  // RealPoint
 
 class ownBasesWindow;
+class ownScalaWindow;
 
 class ownRawTracesWindow : public wxScrolledWindow {
 public:
@@ -25,6 +26,9 @@ public:
     void setPens(wxString myG, wxString myA, wxString myT, wxString myC, wxString myN);
     void isScf();
     float getFak();
+    // Optional: the scale panel beside the view, told the vertical factor
+    // whenever it follows a change of the view's height.
+    void setScalaWindow(ownScalaWindow* scala);
 
     void OnDraw(wxDC& dc) override;
     // Draws the segments that cross `visible` (trace pixels) on `dc`, whose
@@ -50,5 +54,11 @@ public:
 private:
     void ownScrolling(wxScrollWinEvent& event);
     void resizeRefresh(wxSizeEvent& event);
+    // Fits fak and groundZero to the client height and recomputes pointsG..C.
+    void fitHeight();
+
+    std::vector<int> values[4];       // shifted samples G, A, T, C
+    ownScalaWindow* scalaWindow = nullptr;
+    std::vector<wxPoint> scratch;     // polyline of the visible samples
     wxDECLARE_EVENT_TABLE();
 };
