@@ -3,8 +3,11 @@
 #include "frame/QuorbelFrame.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
+
+#include <algorithm>
 
 #include "formats/read.h"
 #include "resources/resources.h"
@@ -35,6 +38,7 @@ wxEND_EVENT_TABLE()
 
 wxBitmap _wxGetBitmapFromMemory(const unsigned char* data, std::size_t length) {
     wxMemoryInputStream stream(data, length);
+    wxLogNull quiet;  // a broken picture is replaced, not reported
     wxImage image;
     if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG) || !image.IsOk()) return wxBitmap(1, 1);
     return wxBitmap(image);
@@ -176,9 +180,30 @@ wxStaticText* makeText(wxWindow* parent, const wxString& text, const wxPoint& po
     return new wxStaticText(parent, wxID_ANY, text, pos, size);
 }
 
+// Radio buttons and check boxes get at least the size the toolkit needs to
+// draw them, which can exceed the sizes of the layout.
+wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
+    const wxSize best = control->GetBestSize();
+    return wxSize(std::max(size.GetWidth(), best.GetWidth()),
+                  std::max(size.GetHeight(), best.GetHeight()));
+}
+
 wxRadioButton* makeRadio(wxWindow* parent, int id, const wxString& text, const wxPoint& pos,
                          const wxSize& size) {
-    return new wxRadioButton(parent, id, text, pos, size, 0);
+    wxRadioButton* radio = new wxRadioButton(parent, id, text, pos, wxDefaultSize, 0);
+    radio->SetSize(atLeastBestSize(radio, size));
+    return radio;
+}
+
+// Some toolkits keep one member of a radio group always on. The group of
+// each page header starts with this hidden member, which stays on until a
+// trace is loaded, so that none of the three zoom buttons is chosen before.
+void addNoChoiceMember(wxWindow* parent) {
+    wxRadioButton* none = new wxRadioButton(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                            wxDefaultSize, wxRB_GROUP);
+    none->SetValue(true);
+    none->Hide();
+    none->Disable();
 }
 
 }  // namespace
@@ -211,6 +236,7 @@ void QuorbelFrame::createNotebook() {
     WxFileR = makeText(WxNoteBookPage1Top, "File:", wxPoint(30, 8));
     WxFileNameR = makeText(WxNoteBookPage1Top, "-", wxPoint(70, 8), wxSize(200, 8));
     WxTextZoomR = makeText(WxNoteBookPage1Top, "X-Zoom:", wxPoint(280, 8));
+    addNoChoiceMember(WxNoteBookPage1Top);
     WxRadioBut1R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT1R, "x1", wxPoint(345, 9), wxSize(30, 11));
     WxRadioBut2R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT2R, "x4", wxPoint(385, 9), wxSize(30, 11));
     WxRadioBut3R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT3R, "x8", wxPoint(425, 9), wxSize(30, 11));
@@ -226,12 +252,14 @@ void QuorbelFrame::createNotebook() {
     WxFileC = makeText(WxNoteBookPage2Top, "File:", wxPoint(30, 8));
     WxFileNameC = makeText(WxNoteBookPage2Top, "-", wxPoint(70, 8), wxSize(200, 8));
     WxTextZoomC = makeText(WxNoteBookPage2Top, "X-Zoom:", wxPoint(280, 8));
+    addNoChoiceMember(WxNoteBookPage2Top);
     WxRadioBut1C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT1C, "x0.5", wxPoint(330, 9), wxSize(45, 11));
     WxRadioBut2C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT2C, "x1", wxPoint(385, 9), wxSize(30, 11));
     WxRadioBut3C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT3C, "x2", wxPoint(425, 9), wxSize(30, 11));
     WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
                                   wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
-                                  wxSize(130, 12), wxALIGN_RIGHT);
+                                  wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
 
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
