@@ -159,9 +159,10 @@ void QuorbelFrame::createToolBar() {
                                      wxPoint(tool.x, 19), wxSize(32, 32), tool.style,
                                      wxDefaultValidator, wxButtonNameStr, WxStaticBitmapNavLinks);
 
-    // The link menu and its button sit at the right end of the bar.
+    // The link menu and its button sit at the right end of the bar, pushed
+    // there by a stretching spacer (the toolkit skips an empty sizer).
     wxBoxSizer* barSizer = new wxBoxSizer(wxHORIZONTAL);
-    barSizer->Add(new wxBoxSizer(wxHORIZONTAL), 1, wxEXPAND | wxALL, 0);
+    barSizer->AddStretchSpacer(1);
     wxBoxSizer* linkSizer = new wxBoxSizer(wxHORIZONTAL);
     linkSizer->Add(WxUsefulLinksChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     linkSizer->Add(WxButtonGoToLink, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
