@@ -1,0 +1,254 @@
+// The main window as construction leaves it: window tree, ids, texts,
+// disabled controls, the welcome picture and the size limits.
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+
+#include "frame/QuorbelFrame.h"
+#include "frame_test_support.h"
+#include "gui_support.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownButton.h"
+#include "views/ownRawTracesWindow.h"
+#include "views/ownScalaWindow.h"
+#include "views/ownTracesWindow.h"
+
+using frametest::FrameTest;
+
+TEST_F(FrameTest, WindowTreeHasItsIdsAndParents) {
+    struct Expected {
+        wxWindow* window;
+        int id;
+        wxWindow* parent;
+    };
+    QuorbelFrame& f = *frame;
+    const Expected tree[] = {
+        {f.WxPanel2, 1002, &f},
+        {f.WxNoteBook1, 1021, &f},
+        {f.WxPanel3, 1005, &f},
+        {f.WxStaticBitmapNavLinks, 1045, f.WxPanel2},
+        {f.WxStaticBitmapNavRechts, 1047, f.WxPanel2},
+        {f.WxUsefulLinksChoice, 1091, f.WxPanel2},
+        {f.WxButtonGoToLink, 1017, f.WxPanel2},
+        {f.WxBitmapButtonOpen, 1010, f.WxPanel2},
+        {f.WxBitmapButtonSave, 1011, f.WxPanel2},
+        {f.WxBitmapButtonOption, 1012, f.WxPanel2},
+        {f.WxBitmapButtonPrint, 1018, f.WxPanel2},
+        {f.WxBitmapButtonSearch, 1019, f.WxPanel2},
+        {f.WxBitmapButtonPrimer, 1020, f.WxPanel2},
+        {f.WxNoteBookPage1, 1022, f.WxNoteBook1},
+        {f.WxNoteBookPage2, 1023, f.WxNoteBook1},
+        {f.WxNoteBookPage3, 1024, f.WxNoteBook1},
+        {f.WxNoteBookDataContainer1, 1031, f.WxNoteBookPage1},
+        {f.WxNoteBookPage1Top, 1028, f.WxNoteBookDataContainer1},
+        {f.WxNoteBookPage1Bottom, -1, f.WxNoteBookDataContainer1},
+        {f.WxScalaWindow, -1, f.WxNoteBookPage1Bottom},
+        {f.WxNoteBookPage1Middle, 1025, f.WxNoteBookPage1Bottom},
+        {f.WxScrolledWindowBases1, 1063, f.WxNoteBookPage1Middle},
+        {f.WxScrolledWindow1, 1061, f.WxNoteBookPage1Middle},
+        {f.WxRadioBut1R, 1078, f.WxNoteBookPage1Top},
+        {f.WxRadioBut2R, 1079, f.WxNoteBookPage1Top},
+        {f.WxRadioBut3R, 1080, f.WxNoteBookPage1Top},
+        {f.WxNoteBookDataContainer2, 1032, f.WxNoteBookPage2},
+        {f.WxNoteBookPage2Top, 1029, f.WxNoteBookDataContainer2},
+        {f.WxNoteBookPage2Middle, 1026, f.WxNoteBookDataContainer2},
+        {f.WxScrolledWindowBases2, 1064, f.WxNoteBookPage2Middle},
+        {f.WxScrolledWindow2, 1062, f.WxNoteBookPage2Middle},
+        {f.WxRadioBut1C, 1075, f.WxNoteBookPage2Top},
+        {f.WxRadioBut2C, 1076, f.WxNoteBookPage2Top},
+        {f.WxRadioBut3C, 1077, f.WxNoteBookPage2Top},
+        {f.WxCheckBox1C, 1093, f.WxNoteBookPage2Top},
+        {f.WxStaticBitmapP3BackLinks, 1054, f.WxNoteBookPage3},
+        {f.WxNoteBookPage3Middle, 1027, f.WxNoteBookPage3},
+        {f.WxNoteBookPage3Top, 1030, f.WxNoteBookPage3Middle},
+        {f.textPanel, -1, f.WxNoteBookPage3Middle},
+        {f.WxStaticBitmapP3BackMitte, 1055, f.WxNoteBookPage3Middle},
+        {f.WxStaticBitmapP3BackRechts, 1056, f.WxNoteBookPage3},
+        {f.WxStaticBitmapWelcome, 1045, f.textPanel},
+        {f.labelFussNote, -1, f.WxPanel3},
+    };
+    for (const Expected& e : tree) {
+        ASSERT_NE(e.window, nullptr);
+        SCOPED_TRACE(e.window->GetName() + " " + e.window->GetLabel());
+        if (e.id != -1) {
+            EXPECT_EQ(e.window->GetId(), e.id);
+        }
+        EXPECT_EQ(e.window->GetParent(), e.parent);
+    }
+    EXPECT_EQ(f.GetId(), 1);
+    EXPECT_EQ(f.GetName(), "frame");
+    EXPECT_EQ(f.GetTitle(), "LumtraViewer 1.00");
+    EXPECT_EQ(f.WxScrolledWindow1->GetName(), "scrolledWindow");
+    EXPECT_EQ(f.WxScrolledWindowBases2->GetName(), "basesWindow");
+    EXPECT_EQ(f.WxScalaWindow->GetName(), "scalaPanel");
+    EXPECT_TRUE(f.WxScrolledWindowBases1->isRaw);
+    EXPECT_FALSE(f.WxScrolledWindowBases1->isCalc);
+    EXPECT_FALSE(f.WxScrolledWindowBases2->isRaw);
+    EXPECT_TRUE(f.WxScrolledWindowBases2->isCalc);
+    // Every tool button repaints the left logo when the pointer enters it.
+    for (ownButton* button : {f.WxButtonGoToLink, f.WxBitmapButtonOpen, f.WxBitmapButtonSave,
+                              f.WxBitmapButtonOption, f.WxBitmapButtonPrint,
+                              f.WxBitmapButtonSearch, f.WxBitmapButtonPrimer}) {
+        EXPECT_EQ(button->panel, f.WxStaticBitmapNavLinks);
+        EXPECT_TRUE(button->norBitmap.IsOk());
+        EXPECT_TRUE(button->selBitmap.IsOk());
+    }
+}
+
+TEST_F(FrameTest, PicturesHaveTheirSizes) {
+    struct Expected {
+        const wxBitmap* bitmap;
+        int width, height;
+    };
+    QuorbelFrame& f = *frame;
+    const Expected pictures[] = {
+        {&f.WxStaticBitmapNavLinks_BITMAP, 64, 60},    {&f.WxStaticBitmapNavRechts_BITMAP, 65, 60},
+        {&f.WxStaticBitmapBackLinks_BITMAP, 95, 224},  {&f.WxStaticBitmapBackMitte_BITMAP, 1024, 10},
+        {&f.WxStaticBitmapBackRechts_BITMAP, 24, 224}, {&f.WxStaticBitmapWelcome_BITMAP, 450, 188},
+        {&f.WxStaticBitmapPrintLogo_BITMAP, 426, 195},
+    };
+    for (const Expected& e : pictures) {
+        EXPECT_EQ(e.bitmap->GetWidth(), e.width);
+        EXPECT_EQ(e.bitmap->GetHeight(), e.height);
+    }
+    EXPECT_EQ(f.WxBitmapButtonOpen->norBitmap.GetWidth(), 32);
+    EXPECT_EQ(f.WxButtonGoToLink->selBitmap.GetWidth(), 20);
+    EXPECT_EQ(_wxGetBitmapFromMemory(reinterpret_cast<const unsigned char*>("no picture"), 10)
+                  .GetWidth(),
+              1);
+}
+
+TEST_F(FrameTest, StartsOnTheInformationPageWithTraceControlsDisabled) {
+    QuorbelFrame& f = *frame;
+    EXPECT_EQ(f.WxNoteBook1->GetSelection(), 2);
+    EXPECT_FALSE(f.fileWasLoaded);
+    EXPECT_EQ(f.myRead, nullptr);
+    EXPECT_TRUE(f.appPath.empty());
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             f.WxFileC, f.WxFileNameC, f.WxTextZoomC, f.WxRadioBut1C, f.WxRadioBut2C,
+             f.WxRadioBut3C, f.WxCheckBox1C, f.WxFileR, f.WxFileNameR, f.WxTextZoomR,
+             f.WxRadioBut1R, f.WxRadioBut2R, f.WxRadioBut3R, f.WxBitmapButtonSave,
+             f.WxBitmapButtonPrint, f.WxBitmapButtonSearch, f.WxBitmapButtonPrimer})
+        EXPECT_FALSE(control->IsEnabled()) << control->GetLabel();
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             f.WxBitmapButtonOpen, f.WxBitmapButtonOption, f.WxUsefulLinksChoice,
+             f.WxButtonGoToLink})
+        EXPECT_TRUE(control->IsEnabled());
+
+    for (wxRadioButton* radio : {f.WxRadioBut1C, f.WxRadioBut2C, f.WxRadioBut3C, f.WxRadioBut1R,
+                                 f.WxRadioBut2R, f.WxRadioBut3R})
+        EXPECT_FALSE(radio->GetValue()) << radio->GetLabel();
+    EXPECT_FALSE(f.WxCheckBox1C->GetValue());
+    EXPECT_FALSE(f.WxScrolledWindow2->paintIt);
+    EXPECT_FALSE(f.WxScrolledWindow1->paintIt);
+    EXPECT_FALSE(f.WxScalaWindow->drawScale);
+    EXPECT_TRUE(f.WxStaticBitmapWelcome->IsShown());
+    EXPECT_EQ(f.labelTTOP->GetLabel(), "");
+    EXPECT_EQ(f.textCont->GetLabel(), "");
+}
+
+TEST_F(FrameTest, EnglishTextsAndLinkMenu) {
+    QuorbelFrame& f = *frame;
+    EXPECT_EQ(f.languageSelected, 2);
+    EXPECT_EQ(f.abiGeladen, 0);
+    EXPECT_EQ(f.WxNoteBook1->GetPageCount(), 3u);
+    EXPECT_EQ(f.WxNoteBook1->GetPageText(0), "Rawdata");
+    EXPECT_EQ(f.WxNoteBook1->GetPageText(1), "Chromatogram");
+    EXPECT_EQ(f.WxNoteBook1->GetPageText(2), "Information");
+    EXPECT_EQ(f.WxFileR->GetLabel(), "File:");
+    EXPECT_EQ(f.WxTextZoomR->GetLabel(), "X-Zoom");
+    EXPECT_EQ(f.WxFileC->GetLabel(), "File:");
+    EXPECT_EQ(f.WxTextZoomC->GetLabel(), "X-Zoom");
+    EXPECT_EQ(f.WxFileNameC->GetLabel(), "-");
+    EXPECT_EQ(f.WxCheckBox1C->GetLabel(), "Reverse complement ");
+    const std::pair<wxWindow*, const char*> tips[] = {
+        {f.WxBitmapButtonOpen, "Open"},
+        {f.WxBitmapButtonSave, "Save"},
+        {f.WxBitmapButtonOption, "Configuration"},
+        {f.WxBitmapButtonPrint, "Print chromatogram"},
+        {f.WxBitmapButtonSearch, "Sequence search"},
+        {f.WxBitmapButtonPrimer, "Primer search"},
+        {f.WxButtonGoToLink, "Goto Link"},
+    };
+    for (const auto& [button, tip] : tips) EXPECT_EQ(button->GetToolTipText(), tip);
+    ASSERT_EQ(f.WxUsefulLinksChoice->GetCount(), 5u);
+    EXPECT_EQ(f.WxUsefulLinksChoice->GetSelection(), 0);
+    EXPECT_EQ(f.WxUsefulLinksChoice->GetString(0), "Lumtra homepage");
+    EXPECT_EQ(f.WxUsefulLinksChoice->GetString(4), "Feedback");
+    EXPECT_EQ(f.WxRadioBut1C->GetLabel(), "x0.5");
+    EXPECT_EQ(f.WxRadioBut2C->GetLabel(), "x1");
+    EXPECT_EQ(f.WxRadioBut3C->GetLabel(), "x2");
+    EXPECT_EQ(f.WxRadioBut1R->GetLabel(), "x1");
+    EXPECT_EQ(f.WxRadioBut2R->GetLabel(), "x4");
+    EXPECT_EQ(f.WxRadioBut3R->GetLabel(), "x8");
+}
+
+TEST_F(FrameTest, WelcomePictureIsCentredOnTheTextPanelAtCreation) {
+    // The text panel is created 525 x 220 and the picture is placed before
+    // any layout changes that: (525 / 2 - 250, 220 / 2 - 75).
+    EXPECT_EQ(frame->WxStaticBitmapWelcome->GetPosition(), wxPoint(12, 35));
+    EXPECT_EQ(frame->WxStaticBitmapWelcome->GetSize(), wxSize(450, 150));
+}
+
+TEST_F(FrameTest, LinkMenuAndGoButtonSitAtTheRightEndOfTheToolBar) {
+    guitest::settle();
+    const wxRect bar = frame->WxPanel2->GetClientRect();
+    const wxRect go = frame->WxButtonGoToLink->GetRect();
+    const wxRect menu = frame->WxUsefulLinksChoice->GetRect();
+    EXPECT_EQ(go.GetRight() + 1 + 5, bar.GetRight() + 1);
+    EXPECT_EQ(menu.GetRight() + 1 + 10, go.GetLeft());
+    EXPECT_GT(menu.GetLeft(), frame->WxBitmapButtonPrimer->GetRect().GetRight());
+    EXPECT_EQ(frame->WxBitmapButtonOpen->GetPosition(), wxPoint(210, 19));
+    EXPECT_EQ(frame->WxBitmapButtonPrimer->GetPosition(), wxPoint(710, 19));
+}
+
+TEST_F(FrameTest, FitsTheScreenAndIsBoundedInSize) {
+    const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+    EXPECT_EQ(frame->GetMaxSize(), wxSize(screenWidth, 1024));
+    EXPECT_EQ(frame->GetSize().GetWidth(), screenWidth);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    EXPECT_TRUE(screen.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
+                                                         << frame->GetScreenRect().y;
+    // Neither larger than the limits nor smaller than the sizer's minimum.
+    frame->SetSize(4000, 4000);
+    guitest::settle();
+    EXPECT_LE(frame->GetSize().GetHeight(), 1024);
+    EXPECT_LE(frame->GetSize().GetWidth(), screenWidth);
+}
+
+TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
+    auto taller = [&](int by) {
+        frame->SetSize(frame->GetSize().GetWidth(), frame->GetSize().GetHeight() + by);
+        guitest::settle();
+    };
+    // The fitted window is lower than the raw-data container: give it room.
+    taller(200);
+    frame->WxNoteBook1->SetSelection(0);
+    guitest::settle();
+    const int rawHeight = frame->WxScrolledWindow1->GetSize().GetHeight();
+    EXPECT_EQ(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
+    frame->WxNoteBook1->SetSelection(1);
+    guitest::settle();
+    const int viewHeight = frame->WxScrolledWindow2->GetSize().GetHeight();
+    const int stripHeight = frame->WxScrolledWindowBases2->GetSize().GetHeight();
+
+    taller(150);
+    ASSERT_TRUE(guitest::waitFor(
+        [&] { return frame->WxScrolledWindow2->GetSize().GetHeight() >= viewHeight + 150; }));
+    EXPECT_EQ(frame->WxScrolledWindowBases2->GetSize().GetHeight(), stripHeight);
+    frame->WxNoteBook1->SetSelection(0);
+    guitest::settle();
+    EXPECT_EQ(frame->WxScrolledWindow1->GetSize().GetHeight(), rawHeight);
+    EXPECT_EQ(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
+}
+
+TEST_F(FrameTest, CloseRequestDestroysTheFrame) {
+    wxWindow* raw = frame.release();
+    const wxWindowID id = raw->GetId();
+    EXPECT_TRUE(raw->Close(false));
+    ASSERT_TRUE(guitest::waitFor([&] { return wxWindow::FindWindowById(id) == nullptr; }));
+}
