@@ -12,6 +12,7 @@
 #include <wx/zstream.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,15 +86,20 @@ protected:
     std::unique_ptr<QuorbelFrame, FrameDestroyer> frame;
 };
 
-// Folder for files the tests write; one per test process.
+// Folder for files the tests write; one per test process, removed when
+// the process ends.
 inline wxString scratchDir() {
-    static const wxString dir = [] {
-        wxString d = wxString(LUMTRA_BINARY_DIR) + "/tests/gui/frame-data-" +
-                     wxString::Format("%lu", wxGetProcessId());
-        wxFileName::Mkdir(d, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        return d;
-    }();
-    return dir;
+    struct Scratch {
+        std::string path = std::string(LUMTRA_BINARY_DIR) + "/tests/gui/frame-scratch-" +
+                           std::to_string(wxGetProcessId());
+        Scratch() { std::filesystem::create_directories(path); }
+        ~Scratch() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Scratch scratch;
+    return wxString(scratch.path);
 }
 
 inline bool onCi() {
@@ -102,17 +108,28 @@ inline bool onCi() {
 }
 
 // Path of a real sequencer file from the Biopython test data, unpacked from
-// its .gz; empty when the package is not installed.
+// its .gz into the build folder once (tests running at the same time each
+// unpack into a file of their own and rename it into place); empty when the
+// package is not installed.
 inline wxString realTrace(const wxString& name) {
     const wxString gz = "/usr/share/doc/python-biopython-doc/Tests/Abi/" + name + ".gz";
-    const wxString out = scratchDir() + "/" + name;
+    const wxString dir = wxString(LUMTRA_BINARY_DIR) + "/tests/gui/real-traces";
+    const wxString out = dir + "/" + name;
     if (wxFileExists(out)) return out;
     if (!wxFileExists(gz)) return wxString();
-    wxFileInputStream file(gz);
-    wxZlibInputStream unzip(file, wxZLIB_GZIP);
-    wxFileOutputStream target(out);
-    unzip.Read(target);
-    target.Close();
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString part = out + wxString::Format(".part-%lu", wxGetProcessId());
+    {
+        wxFileInputStream file(gz);
+        wxZlibInputStream unzip(file, wxZLIB_GZIP);
+        wxFileOutputStream target(part);
+        unzip.Read(target);
+        if (!target.Close() || unzip.GetLastError() != wxSTREAM_EOF) {
+            wxRemoveFile(part);
+            return wxString();
+        }
+    }
+    wxRenameFile(part, out, true);
     return wxFileExists(out) ? out : wxString();
 }
 
