@@ -1,6 +1,8 @@
 // The loading pipeline: a trace file becomes point arrays, base strings and
 // peak lists for the views, run information for the information page, and
 // the called sequence for the tool dialogs.
+#include <wx/filefn.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -82,6 +84,11 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     if (path.empty()) return;
 
     const wxString fileName = path.AfterLast('/');
+    // A folder opens like a file on this platform but holds no bytes to read.
+    if (wxDirExists(path)) {
+        showCannotOpen(path);
+        return;
+    }
     const wxScopedCharBuffer nativePath = path.fn_str();
 
     if (!fileWasLoaded) {

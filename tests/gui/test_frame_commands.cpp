@@ -214,6 +214,8 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
     const wxString missing = frametest::scratchPath("missing.ab1");
     const wxString noTrace = frametest::writeFile("garbage.ab1", "this is not a trace file");
     const wxString empty = frametest::writeFile("empty.scf", "");
+    const wxString folder = frametest::scratchPath("folder.ab1");
+    wxFileName::Mkdir(folder);
     const struct {
         wxString path;
         wxString message;
@@ -221,6 +223,7 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         {missing, "The file cannot be opened:\n" + missing + "|Ausnahmefehler"},
         {noTrace, wrongFormat},
         {empty, wrongFormat},
+        {folder, "The file cannot be opened:\n" + folder + "|Ausnahmefehler"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -255,4 +258,28 @@ TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
     frame->LoadFileIntoRead(writeScf("then.scf"));
     EXPECT_TRUE(frame->fileWasLoaded);
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "then.scf");
+}
+
+TEST_F(FrameTest, DamagedRealTracesNeverBringTheWindowDown) {
+    REQUIRE_REAL_TRACE(whole, "3730.ab1");
+    const std::vector<uint8_t> bytes = fixtures::readBytes(whole.ToStdString());
+    ASSERT_GT(bytes.size(), 100000u);
+    // Cut at the header, inside the data and just before the directory.
+    for (std::size_t length : {std::size_t{3}, std::size_t{30}, std::size_t{5000},
+                               bytes.size() / 2, bytes.size() - 100}) {
+        SCOPED_TRACE(length);
+        const wxString path = frametest::scratchPath(wxString::Format("cut%zu.ab1", length));
+        ASSERT_TRUE(fixtures::writeBytes(path.ToStdString(),
+                                         fixtures::Bytes(bytes.begin(), bytes.begin() + length)));
+        wxString seen;
+        wxTEST_DIALOG(frame->LoadFileIntoRead(path),
+                      frametest::expectMessage(&seen).Optional());
+        if (!seen.empty()) {
+            EXPECT_EQ(seen, wrongFormat);
+        } else {
+            EXPECT_EQ(frame->WxFileNameC->GetLabelText(), path.AfterLast('/'));
+        }
+        frame->Refresh();
+        guitest::settle(3);  // paint whatever was loaded
+    }
 }

@@ -1,7 +1,10 @@
 // The main window as construction leaves it: window tree, ids, texts,
 // disabled controls, the welcome picture and the size limits.
 #include <gtest/gtest.h>
+#include <wx/colour.h>
 #include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
@@ -251,4 +254,81 @@ TEST_F(FrameTest, CloseRequestDestroysTheFrame) {
     const wxWindowID id = raw->GetId();
     EXPECT_TRUE(raw->Close(false));
     ASSERT_TRUE(guitest::waitFor([&] { return wxWindow::FindWindowById(id) == nullptr; }));
+}
+
+TEST_F(FrameTest, DefaultColoursReachEveryViewBeforeATraceIsShown) {
+    QuorbelFrame& f = *frame;
+    f.WxSetColours();
+    // The views turn the names into colours as the toolkit's wxColour does.
+    const wxColour g("black"), a("green"), t("red"), c("blue"), n("light grey");
+    ASSERT_TRUE(n.IsOk());
+    for (ownTracesWindow* view : {f.WxScrolledWindow2}) {
+        EXPECT_EQ(view->penG.GetColour(), g);
+        EXPECT_EQ(view->penA.GetColour(), a);
+        EXPECT_EQ(view->penT.GetColour(), t);
+        EXPECT_EQ(view->penC.GetColour(), c);
+        EXPECT_EQ(view->penN.GetColour(), n);
+    }
+    EXPECT_EQ(f.WxScrolledWindow1->penG.GetColour(), g);
+    EXPECT_EQ(f.WxScrolledWindow1->penC.GetColour(), c);
+    for (ownBasesWindow* strip : {f.WxScrolledWindowBases1, f.WxScrolledWindowBases2}) {
+        EXPECT_EQ(strip->colG, g);
+        EXPECT_EQ(strip->colA, a);
+        EXPECT_EQ(strip->colT, t);
+        EXPECT_EQ(strip->colC, c);
+        EXPECT_EQ(strip->colN, n);
+    }
+    for (wxWindow* view : std::initializer_list<wxWindow*>{
+             f.WxScrolledWindowBases1, f.WxScrolledWindowBases2, f.WxScrolledWindow1,
+             f.WxScrolledWindow2, f.WxScalaWindow})
+        EXPECT_EQ(view->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(f.WxNoteBook1->GetPageText(1), "Chromatogram");
+
+    // Once a trace is shown (the save button is enabled) nothing changes.
+    f.WxScrolledWindow2->SetBackgroundColour(*wxCYAN);
+    f.WxBitmapButtonSave->Enable();
+    f.WxSetColours();
+    EXPECT_EQ(f.WxScrolledWindow2->GetBackgroundColour(), *wxCYAN);
+}
+
+TEST_F(FrameTest, ProgramFolderComesFromAppDirTheCommandOrThePath) {
+    const wxString dir = frametest::scratchDir();
+    wxFileName::Mkdir(dir + "/bin");
+    wxFileName::Mkdir(dir + "/elsewhere");
+    frametest::writeFile("bin/lumtra-viewer", "#!/bin/sh\n");
+    wxString savedPath;
+    wxGetEnv("PATH", &savedPath);
+    const struct {
+        const char* name;
+        const char* appDir;  // nullptr: unset
+        wxString argv0, cwd, variable;
+        wxString expected;
+    } cases[] = {
+        {"AppDir wins", "/opt/lumtra", "/usr/bin/lumtra-viewer", dir, "AppDir", "/opt/lumtra/"},
+        {"AppDir ending in a separator", "/opt/lumtra/", "x", dir, "AppDir", "/opt/lumtra//"},
+        {"empty AppDir is skipped", "", "/usr/bin/lumtra-viewer", dir, "AppDir", "/usr/bin/"},
+        {"no variable name", "/opt/lumtra", "/usr/bin/lumtra-viewer", dir, "", "/usr/bin/"},
+        {"absolute command", nullptr, "/usr/local/bin/lumtra-viewer", dir, "AppDir", "/usr/local/bin/"},
+        {"relative to the working folder", nullptr, "bin/lumtra-viewer", dir, "AppDir", dir + "/bin/"},
+        {"working folder ending in a separator", nullptr, "bin/lumtra-viewer", dir + "/", "AppDir",
+         dir + "/bin/"},
+        {"bare name on the search path", nullptr, "lumtra-viewer", dir + "/elsewhere", "AppDir",
+         dir + "/bin/"},
+        {"not found", nullptr, "no-such-program-here", dir + "/elsewhere", "AppDir", ""},
+        {"no program name", nullptr, "", dir + "/elsewhere", "AppDir", ""},
+    };
+    wxSetEnv("PATH", "/nonexistent:" + dir + "/bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.appDir)
+            wxSetEnv("AppDir", c.appDir);
+        else
+            wxUnsetEnv("AppDir");
+        frame->appPath.clear();
+        wxString argv0 = c.argv0, cwd = c.cwd, variable = c.variable;
+        EXPECT_FALSE(frame->wxFindAppPath(argv0, cwd, variable));
+        EXPECT_EQ(frame->appPath, c.expected);
+    }
+    wxUnsetEnv("AppDir");
+    wxSetEnv("PATH", savedPath);
 }
