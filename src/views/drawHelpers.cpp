@@ -27,10 +27,17 @@ void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int r
     size_t last = static_cast<size_t>(lastIt - points.begin());
     if (last >= count) last = count - 1;
     if (last <= first) return;
-    scratch.clear();
-    for (size_t i = first; i <= last; ++i)
-        scratch.emplace_back(static_cast<int>(points[i].x), static_cast<int>(points[i].y) - 5);
-    dc.DrawLines(static_cast<int>(scratch.size()), scratch.data());
+    // The curve is stroked in pieces of kChunk segments that start at fixed
+    // sample indexes, so any repainted area strokes exactly the pieces that
+    // a full repaint would stroke there: the pixels come out the same.
+    constexpr size_t kChunk = 256;
+    for (size_t chunk = first / kChunk * kChunk; chunk < last; chunk += kChunk) {
+        const size_t end = std::min(chunk + kChunk, count - 1);
+        scratch.clear();
+        for (size_t i = chunk; i <= end; ++i)
+            scratch.emplace_back(static_cast<int>(points[i].x), static_cast<int>(points[i].y) - 5);
+        dc.DrawLines(static_cast<int>(scratch.size()), scratch.data());
+    }
 }
 
 void scrollClamped(wxScrolledWindow* win, int x, int y) {

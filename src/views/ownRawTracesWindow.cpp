@@ -99,8 +99,13 @@ void ownRawTracesWindow::scaleTrace(int x, int y) {
             out[i].y = clientHeight - in[i].y;
         }
     }
+    // The range reaches the last sample. The toolkit offers no scrolling
+    // while the virtual width fits the window including its scroll bar, so a
+    // curve only just wider than the client area gets that much more.
     const int curveEnd = ammount > 0 ? static_cast<int>(ammount * scala) + 1 : 0;
-    SetScrollbars(1, 1, std::max(xx * clientWidth, curveEnd), clientHeight, 0, 0);
+    int virtualWidth = std::max(xx * clientWidth, curveEnd);
+    if (curveEnd > clientWidth) virtualWidth = std::max(virtualWidth, GetSize().x + 1);
+    SetScrollbars(1, 1, virtualWidth, clientHeight, 0, 0);
 
     if (knowsBase) baseWindow->scaleBases(scala, xx, true, true);
     Refresh();
@@ -158,12 +163,14 @@ void ownRawTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
     lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
     if (ammount > 0) {
         const int zeroY = static_cast<int>(groundZero) - 5;
-        // Start on a multiple of 840 pixels (a multiple of any dot period)
-        // so the dots sit where a line drawn from 0 would put them.
-        const int start = std::max(0, (left - 1) / 840 * 840);
+        // Dotted in pieces of 840 pixels that start at fixed x (a multiple
+        // of the dot period), so a partial repaint puts every dot where a
+        // full one does.
+        constexpr int kPiece = 840;
         const int stop = std::min(ammount, right + 1);
         dc.SetPen(penL);
-        if (stop > start) dc.DrawLine(start, zeroY, stop, zeroY);
+        for (int x = std::max(0, left - 1) / kPiece * kPiece; x < stop; x += kPiece)
+            dc.DrawLine(x, zeroY, std::min(x + kPiece, ammount), zeroY);
     }
     dc.SetPen(wxNullPen);
 }

@@ -184,6 +184,7 @@ std::string longRead() {
     std::string read(300, 'N');
     read.replace(2, 4, "TTAA");
     read.replace(150, 7, "GATTACA");
+    read.replace(240, 4, "TGCA");  // within the last view width
     read.replace(296, 4, "CCGG");
     return read;
 }
@@ -223,6 +224,16 @@ TEST_F(SearchDialogTest, BuildsItsControlsAndKeepsItsHeight) {
         const wxRect r = control->GetScreenRect();
         EXPECT_TRUE(dialog->GetScreenRect().Contains(r)) << control->GetLabel();
     }
+}
+
+TEST(DialogRegistration, WxMySearchDialogIsCreatedDynamicallyWithoutAWindow) {
+    wxObject* object = wxCreateDynamicObject("WxMySearchDialog");
+    ASSERT_NE(object, nullptr);
+    auto* created = dynamic_cast<WxMySearchDialog*>(object);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetHandle(), nullptr);
+    EXPECT_EQ(created->traceWindow, nullptr);
+    delete created;
 }
 
 TEST_F(SearchDialogTest, SetLanguageRelabelsForKnownLanguagesOnly) {
@@ -420,15 +431,20 @@ TEST_F(SearchDialogTest, ScrollsEachHitIntoViewOfALongRead) {
         const char* query;
         int pos;
     };
-    const Case cases[] = {{"gattaca", 150}, {"CCGG", 296}, {"TTAA", 2}, {"GATTACA", 150}};
+    const Case cases[] = {{"gattaca", 150}, {"CCGG", 296}, {"TTAA", 2},
+                          {"GATTACA", 150}, {"TGCA", 240}};
     for (const Case& c : cases) {
         type(c.query);
         click(dialog->itemButton32);
         ASSERT_EQ(hitList(), std::vector<int>{c.pos}) << c.query;
         expectMarked(c.pos, static_cast<int>(std::string(c.query).size()));
         EXPECT_EQ(strip->searchRectPos, baseX(c.pos));
-        // 50 pixels right of the left edge where the range allows it.
-        const int wanted = std::max(0, std::min(range, baseX(c.pos) - 50));
+        // 50 pixels right of the left edge where the range allows it; a
+        // hit in the last view width scrolls to the end.
+        const int maximum =
+            static_cast<int>(view->pointsToPaintG.back().x) - view->GetClientSize().x;
+        const int fundOrt = baseX(c.pos);
+        const int wanted = fundOrt < maximum ? std::max(0, fundOrt - 50) : maximum;
         EXPECT_EQ(view->GetViewStart().x, wanted) << c.query;
     }
 }

@@ -1,5 +1,8 @@
 // The processed trace view and its base-call strip: scale, keeping in step,
 // the pictures, the selection zoom and the hit mark.
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
 #include <cmath>
 
 #include "test_views_fixture.h"
@@ -209,4 +212,32 @@ TEST_F(TracesFixture, NumberIsCentredAndFirstBaseRightOfTheEdgeIsDrawn) {
     ASSERT_LT(x100, strip->GetClientSize().x - 12);
     EXPECT_TRUE(anyPixel(end, wxRect(x100 - 2, 20, 14, 19), wxColour("blue")));  // C
     EXPECT_TRUE(anyDark(end, wxRect(x100 - 7, 0, 16, 19)));                      // "100"
+}
+
+TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    view->scrollToPosition(60, 4);
+    view->scaleTrace(3, 4);
+    scrollViewTo(2001);  // the mark lies at 2420
+    ASSERT_EQ(view->GetViewStart().x, 2001);
+    view->Refresh();
+    view->Update();
+    guitest::settle();
+    const wxSize cs = view->GetClientSize();
+    wxBitmap grabbed(cs.x, cs.y, 24);
+    {
+        wxClientDC client(view);
+        wxMemoryDC mem(grabbed);
+        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
+        mem.SelectObject(wxNullBitmap);
+    }
+    const wxImage screen = grabbed.ConvertToImage();
+    const wxImage drawn = viewPicture();
+    ASSERT_TRUE(anyPixel(drawn, wxRect(0, 0, cs.x, cs.y), wxColour(255, 213, 153)));
+    int differing = 0;
+    for (int y = 0; y < cs.y; ++y)
+        for (int x = 0; x < cs.x; ++x)
+            if (guitest::pixel(screen, x, y) != guitest::pixel(drawn, x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
