@@ -61,7 +61,11 @@ QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& titl
     CreateGUIControls();
 }
 
-QuorbelFrame::~QuorbelFrame() = default;
+QuorbelFrame::~QuorbelFrame() {
+    // On GTK a message box becomes a window only while it is shown, so the
+    // window tree does not own it between showings.
+    if (WxFileError && !GetChildren().Find(WxFileError)) delete WxFileError;
+}
 
 void QuorbelFrame::CreateGUIControls() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
