@@ -53,6 +53,15 @@ const wxColour notebookForeground(255, 120, 0);
 const wxColour darkGrey(102, 102, 102);
 const wxColour viewGrey(236, 236, 236);
 
+// Controls get at least the size the toolkit needs to draw them, which can
+// exceed the sizes of the layout (GTK's buttons, radio buttons and check
+// boxes are larger than their pictures and texts).
+wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
+    const wxSize best = control->GetBestSize();
+    return wxSize(std::max(size.GetWidth(), best.GetWidth()),
+                  std::max(size.GetHeight(), best.GetHeight()));
+}
+
 }  // namespace
 
 QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -162,6 +171,14 @@ void QuorbelFrame::createToolBar() {
         *tool.member = new ownButton(WxPanel2, tool.id, tool.normal, tool.selected,
                                      wxPoint(tool.x, 19), wxSize(32, 32), tool.style,
                                      wxDefaultValidator, wxButtonNameStr, WxStaticBitmapNavLinks);
+    // A toolkit that frames its buttons needs room around the picture.
+    for (ownButton* button : {WxButtonGoToLink, WxBitmapButtonOpen, WxBitmapButtonSave,
+                              WxBitmapButtonOption, WxBitmapButtonPrint, WxBitmapButtonSearch,
+                              WxBitmapButtonPrimer}) {
+        const wxSize size = atLeastBestSize(button, button->GetSize());
+        button->SetSize(size);
+        button->SetMinSize(size);
+    }
 
     // The link menu and its button sit at the right end of the bar, pushed
     // there by a stretching spacer (the toolkit skips an empty sizer).
@@ -185,13 +202,6 @@ wxStaticText* makeText(wxWindow* parent, const wxString& text, const wxPoint& po
     return new wxStaticText(parent, wxID_ANY, text, pos, size);
 }
 
-// Radio buttons and check boxes get at least the size the toolkit needs to
-// draw them, which can exceed the sizes of the layout.
-wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
-    const wxSize best = control->GetBestSize();
-    return wxSize(std::max(size.GetWidth(), best.GetWidth()),
-                  std::max(size.GetHeight(), best.GetHeight()));
-}
 
 wxRadioButton* makeRadio(wxWindow* parent, int id, const wxString& text, const wxPoint& pos,
                          const wxSize& size) {
