@@ -209,6 +209,22 @@ TEST_F(FrameTest, LinkMenuAndGoButtonSitAtTheRightEndOfTheToolBar) {
     EXPECT_EQ(frame->WxBitmapButtonPrimer->GetPosition(), wxPoint(710, 19));
 }
 
+TEST_F(FrameTest, PictureButtonsShowTheirWholePictureInsideTheBar) {
+    guitest::settle();
+    for (ownButton* button : {frame->WxButtonGoToLink, frame->WxBitmapButtonOpen,
+                              frame->WxBitmapButtonSave, frame->WxBitmapButtonOption,
+                              frame->WxBitmapButtonPrint, frame->WxBitmapButtonSearch,
+                              frame->WxBitmapButtonPrimer}) {
+        SCOPED_TRACE(button->GetId());
+        const wxSize picture = button->norBitmap.GetSize();
+        EXPECT_GE(button->GetSize().GetWidth(), picture.GetWidth());
+        EXPECT_GE(button->GetSize().GetHeight(), picture.GetHeight());
+        EXPECT_GE(button->GetSize().GetWidth(), button->GetBestSize().GetWidth());
+        EXPECT_GE(button->GetSize().GetHeight(), button->GetBestSize().GetHeight());
+        EXPECT_LE(button->GetRect().GetBottom(), frame->WxPanel2->GetClientSize().GetHeight());
+    }
+}
+
 TEST_F(FrameTest, FitsTheScreenAndIsBoundedInSize) {
     const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
     EXPECT_EQ(frame->GetMaxSize(), wxSize(screenWidth, 1024));
