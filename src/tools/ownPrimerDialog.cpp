@@ -135,6 +135,10 @@ void WxMyPrimerDialog::CreateControls() {
                                     wxSize(150, -1), 0);
     itemTextCtrl10->SetBackgroundColour(resultBackground);
     itemTextCtrl10->SetMaxLength(19);
+    // Wide enough to show a whole primer of 19 bases with this font.
+    const int primerWidth =
+        itemTextCtrl10->GetSizeFromTextSize(itemTextCtrl10->GetTextExtent(wxString('G', 19))).x;
+    if (primerWidth > 150) itemTextCtrl10->SetMinSize(wxSize(primerWidth, -1));
     itemBoxSizer8->Add(itemTextCtrl10, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     itemBoxSizer11 = new wxBoxSizer(wxVERTICAL);
     itemBoxSizer8->Add(itemBoxSizer11, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);

@@ -1,6 +1,7 @@
 #include "views/ownRawTracesWindow.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 
@@ -141,11 +142,23 @@ float ownRawTracesWindow::getFak() { return firstTime ? 0.0f : fak; }
 
 void ownRawTracesWindow::OnDraw(wxDC& dc) {
     if (!paintIt) return;
-    // Only the segments that cross the repainted area.
-    wxRect box = GetUpdateRegion().GetBox();
-    if (box.IsEmpty()) box = wxRect(GetClientSize());
+    // Only the segments that cross the repainted area, drawn off-screen over
+    // the background and copied in one go: the window shows exactly what a
+    // memory DC shows.
+    wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(GetClientSize()));
+    if (box.IsEmpty()) return;
     box.SetPosition(CalcUnscrolledPosition(box.GetPosition()));
-    drawTraces(dc, box);
+    if (!buffer.IsOk() || buffer.GetWidth() < box.width || buffer.GetHeight() < box.height)
+        buffer.Create(std::max(box.width, buffer.IsOk() ? buffer.GetWidth() : 0),
+                      std::max(box.height, buffer.IsOk() ? buffer.GetHeight() : 0), 24);
+    wxMemoryDC mem(buffer);
+    mem.SetDeviceOrigin(-box.x, -box.y);
+    mem.SetPen(*wxTRANSPARENT_PEN);
+    mem.SetBrush(wxBrush(GetBackgroundColour()));
+    mem.DrawRectangle(box);
+    drawTraces(mem, box);
+    dc.Blit(box.x, box.y, box.width, box.height, &mem, box.x, box.y);
+    mem.SelectObject(wxNullBitmap);
 }
 
 void ownRawTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {

@@ -2,6 +2,7 @@
 // with a dotted zero line and the scan ruler kept in step.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
@@ -58,6 +59,7 @@ private:
     void fitHeight();
 
     std::vector<int> values[4];       // shifted samples G, A, T, C
+    wxBitmap buffer;                  // off-screen picture of the repainted area
     ownScalaWindow* scalaWindow = nullptr;
     std::vector<wxPoint> scratch;     // polyline of the visible samples
     wxDECLARE_EVENT_TABLE();

@@ -21,6 +21,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
+// Widest trace, in pixels, that a selection zoom may produce.
+constexpr double kMaxTracePixels = 1 << 24;
+
 // First sample whose x is not less than `x`; the last sample if there is none.
 size_t firstSampleAtOrRightOf(const std::vector<RealPoint>& points, double x) {
     if (points.empty()) return 0;
@@ -179,6 +182,9 @@ void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
     GetClientSize(&clientWidth, &clientHeight);
     const double f = actualXX * (static_cast<double>(clientWidth) / xwidth) * 0.5;
     const double pixelsPerSample = f * scalaFromPreviousSelection;
+    // Bases piled on one sample (a damaged file) would let successive
+    // selections grow the trace past what pixel coordinates can hold.
+    if (pixelsPerSample * std::max(0, ammount) > kMaxTracePixels) return;
 
     double yScale = 0.0;
     placeSamples(pixelsPerSample, yScale);

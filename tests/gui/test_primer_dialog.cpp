@@ -220,6 +220,9 @@ TEST_F(PrimerDialogTest, BuildsItsControls) {
     EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 0);
     EXPECT_GE(dialog->itemSpinCtrl7->GetSize().x, 60);
     EXPECT_GE(dialog->itemTextCtrl10->GetSize().x, 150);
+    // A whole primer of 19 bases fits into the field.
+    EXPECT_GE(dialog->itemTextCtrl10->GetSize().x,
+              dialog->itemTextCtrl10->GetTextExtent(wxString('G', 19)).x);
     const wxColour orange(255, 213, 153);
     EXPECT_EQ(dialog->itemTextCtrl10->GetBackgroundColour(), orange);
     EXPECT_EQ(dialog->itemStaticText15->GetBackgroundColour(), orange);

@@ -245,3 +245,20 @@ TEST_F(MarkFixture, ReverseBaseOneSitsAboveTheMirroredPeak) {
     view->scrollToPosition(0, 1);
     EXPECT_EQ(strip->searchRectPos, mirrored);
 }
+
+TEST_F(TracesFixture, SelectionsOnBasesPiledOnOneSampleStayBounded) {
+    // A damaged read: every base claims the same peak.
+    SyntheticRead r(3000, cycle("GATC", 40), 100, 0);
+    load(r);
+    double previous = 0.0;
+    for (int i = 0; i < 40; ++i) {
+        const int x = static_cast<int>(view->pointsToPaintG[100].x) - view->GetViewStart().x;
+        drag(std::max(0, x - 1), std::max(0, x - 1) + 2);
+        previous = std::max(previous, view->scalaFromPreviousSelection);
+    }
+    EXPECT_GT(previous, 1.0);  // the first selections did zoom
+    EXPECT_LE(view->pointsToPaintG.back().x, double(1 << 24));
+    EXPECT_LE(view->GetVirtualSize().x, 1 << 24);
+    (void)viewPicture();
+    (void)stripPicture();
+}

@@ -54,6 +54,7 @@ protected:
             frame, 1061, wxPoint(30, 20), wxSize(1230, 190),
             wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER);
         view->setPens("black", "green", "red", "blue", "light grey");
+        view->SetBackgroundColour(wxColour(236, 236, 236));  // as in the main window
         frame->Show();
         guitest::settle();
     }
@@ -196,6 +197,35 @@ TEST_F(RawFixture, DrawingOnlyTheCrossingSegmentsGivesTheSamePicture) {
         EXPECT_TRUE(anyDark(all, wxRect(0, 0, area.width, area.height)));
         EXPECT_TRUE(sameImage(all, repaint(area, false)));
     }
+}
+
+TEST_F(RawFixture, PaintPathDrawsWhatDrawTracesDraws) {
+    RawRead r(16001, 2000, -300);
+    load(r);
+    view->scaleTrace(2, 7);
+    scrollTo(3333);
+    ASSERT_EQ(view->GetViewStart().x, 3333);
+    view->Refresh();
+    view->Update();
+    guitest::settle();
+    const wxSize cs = view->GetClientSize();
+    wxBitmap grabbed(cs.x, cs.y, 24);
+    {
+        wxClientDC client(view);
+        wxMemoryDC mem(grabbed);
+        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
+        mem.SelectObject(wxNullBitmap);
+    }
+    const wxImage screen = grabbed.ConvertToImage();
+    const wxImage drawn = guitest::drawToImage(
+        cs.x, cs.y,
+        [&](wxDC& dc) {
+            dc.SetDeviceOrigin(-3333, 0);
+            view->drawTraces(dc, wxRect(wxPoint(3333, 0), cs));
+        },
+        view->GetBackgroundColour());
+    ASSERT_TRUE(anyDark(drawn, wxRect(0, 0, cs.x, cs.y)));
+    EXPECT_TRUE(sameImage(screen, drawn));
 }
 
 TEST_F(RawFixture, ScfReadBlanksTheView) {
