@@ -1,7 +1,7 @@
-// What the frame's trace container holds, copied into plain values. The
-// container's header cannot share a file with gtest (its reader class `abi`
-// collides with the `abi` namespace of <cxxabi.h>), so only
-// test_frame_facts.cpp includes it.
+// What the frame's trace container holds, copied into plain values, so that
+// the frame tests compare the window with the file's records without
+// including the container's header (its reader class `abi` collides with
+// the `abi` namespace of <cxxabi.h> unless gtest is told not to include it).
 #pragma once
 
 #include <cstdint>
