@@ -223,6 +223,18 @@ void addNoChoiceMember(wxWindow* parent) {
 
 }  // namespace
 
+// Raises the minimum size of `window` and of every panel below it that has a
+// sizer to what the sizer needs, so a panel created at a fixed size never
+// cuts off the children its sizer lays out.
+static void growToContent(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) growToContent(child);
+    if (wxSizer* sizer = window->GetSizer()) {
+        wxSize need = window->GetMinSize();
+        need.IncTo(sizer->CalcMin());
+        window->SetMinSize(need);
+    }
+}
+
 void QuorbelFrame::createNotebook() {
     WxNoteBook1 = new wxNotebook(this, ID_WXNOTEBOOK1, wxDefaultPosition, wxSize(594, 230), 0);
     WxNoteBook1->SetForegroundColour(notebookForeground);
@@ -358,6 +370,22 @@ void QuorbelFrame::createNotebook() {
     middle3->Add(WxNoteBookPage3Top, 0, wxEXPAND, 0);
     middle3->Add(textPanel, 1, wxEXPAND, 0);
     middle3->Add(WxStaticBitmapP3BackMitte, 0, 0, 0);
+
+    // The pages are laid out for a page area of their own size; the tab row
+    // takes part of the notebook's height (more on GTK than the layout
+    // assumes), so the notebook asks for enough room to show every page
+    // whole. The information page grows to hold its last row of run
+    // information; the raw-data page keeps its fixed height.
+    growToContent(WxNoteBookPage3);
+    wxSize pageArea(0, 0);
+    for (size_t i = 0; i < WxNoteBook1->GetPageCount(); ++i)
+        pageArea.IncTo(WxNoteBook1->GetPage(i)->GetMinSize());
+    wxSize notebookMin = WxNoteBook1->GetMinSize();
+    notebookMin.IncTo(WxNoteBook1->CalcSizeFromPage(pageArea));
+    WxNoteBook1->SetMinSize(notebookMin);
+
+    // The scale panel follows the raw view's vertical factor on every rescale.
+    WxScrolledWindow1->setScalaWindow(WxScalaWindow);
 }
 
 void QuorbelFrame::createFooter() {

@@ -348,3 +348,15 @@ TEST_F(FrameTest, ProgramFolderComesFromAppDirTheCommandOrThePath) {
     wxUnsetEnv("AppDir");
     wxSetEnv("PATH", savedPath);
 }
+
+TEST_F(FrameTest, OpensTallEnoughForWholePages) {
+    // The information page's last row and the raw-data container (230 high)
+    // fit into the window as it opens.
+    guitest::settle();
+    frame->WxNoteBook1->SetSelection(2);
+    guitest::settle();
+    const wxRect lastRow = frame->textLANE->GetRect();
+    EXPECT_LE(lastRow.GetBottom(), frame->textPanel->GetClientSize().GetHeight())
+        << "text panel " << frame->textPanel->GetClientSize().GetHeight();
+    EXPECT_GE(frame->WxNoteBookPage1->GetSize().GetHeight(), 230);
+}
