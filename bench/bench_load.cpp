@@ -82,7 +82,7 @@ int main() {
             continue;
         }
         const std::string out = (dir / (std::string(name) + ".out.scf")).string();
-        read container;  // reused like the viewer's, so later loads re-allocate
+        class read container;  // reused like the viewer's, so later loads re-allocate
         if (container.transformFile(path.c_str()) != 1 || !container.isAbi) {
             std::printf("%-10s not loaded\n", name);
             ++failures;

@@ -38,7 +38,7 @@ void checkRecord(const Read& r, std::size_t inputSize) {
     (void)infoText(r).size();
 }
 
-void checkContainer(const read& c, std::size_t inputSize) {
+void checkContainer(const class read& c, std::size_t inputSize) {
     if (!c.isAbi && !c.isScf) return;
     checkRecord(c.calcRead, inputSize);
     checkRecord(c.rawRead, inputSize);
@@ -56,7 +56,7 @@ const std::string& scratchPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    read container;
+    class read container;  // `class`: unistd.h declares a function read
     TraceStream stream;
     stream.assign(data, size);
     container.transformFile(&stream);

@@ -306,8 +306,8 @@ TEST_P(RealAbif, ScfWeWriteIsReadByScfDumpWithTheSameData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, RealAbif, testing::ValuesIn(kRealTraces),
-                         [](const testing::TestParamInfo<RealTrace>& info) {
-                             return testName(info.param.file);
+                         [](const testing::TestParamInfo<RealTrace>& p) {
+                             return testName(p.param.file);
                          });
 
 // SCF files that io_lib's makeSCF made from the real traces.
@@ -421,8 +421,8 @@ TEST_P(MakeScf, SavedAgainAsVersion2KeepsSamplesBasesAndComments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, MakeScf, testing::ValuesIn(makeScfCases()),
-                         [](const testing::TestParamInfo<MakeScfCase>& info) {
-                             return testName(info.param.trace->file) + "_" + info.param.label;
+                         [](const testing::TestParamInfo<MakeScfCase>& p) {
+                             return testName(p.param.trace->file) + "_" + p.param.label;
                          });
 
 }  // namespace
