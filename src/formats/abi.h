@@ -1,6 +1,9 @@
 // Reader of ABIF files: directory access and trace extraction.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "model/ranger.h"
 
 class abi {
@@ -21,4 +24,30 @@ public:
                                 char* string);
     int setABIOffset(TraceStream* fp, uint_4* indexO);
     void replace_nl(char* string);
+
+    // One directory entry as found by tag name and number. `position` is
+    // the entry's position relative to abiOffset (indexO + 28 k).
+    struct Entry {
+        bool found = false;
+        uint64_t position = 0;
+        uint_2 type = 0;
+        uint_4 elements = 0;
+        uint_4 dataSize = 0;
+        uint_4 word5 = 0;  // data position, or the data itself when dataSize <= 4
+        // Where the item's data lies, relative to abiOffset.
+        uint64_t dataPosition() const { return dataSize <= 4 ? position + 20 : word5; }
+    };
+    Entry findEntry(TraceStream* fp, long indexO, uint_4 label, int_4 number);
+
+private:
+    // First entry position of every (tag name, tag number) up to the end of
+    // the directory scan, built in one pass per file and directory start.
+    std::unordered_map<uint64_t, uint64_t> directoryIndex;
+    uint64_t indexGeneration = 0;
+    uint64_t indexStart = 0;
+    bool indexBuilt = false;
+    bool lookUp(TraceStream* fp, long indexO, uint_4 label, int_4 number, uint64_t* position);
+    bool readString(TraceStream* fp, uint_4 indexO, const char* tag, int_4 number,
+                    std::string& out);
+    void distributeQualities(TraceStream* fp, const Entry& pcon, Read& r);
 };

@@ -102,11 +102,25 @@ public:
     // leaves the stream at its end.
     std::size_t readBytes(void* dst, std::size_t n);
     const uint8_t* data() const { return bytes.data(); }
+    // Bytes left after the read position.
+    uint64_t remaining() const { return pos < bytes.size() ? bytes.size() - pos : 0; }
+    // The next n bytes, consumed, when all of them are there; otherwise null
+    // and nothing consumed (the caller then falls back to the field readers).
+    const uint8_t* take(uint64_t n) {
+        if (n > remaining()) return nullptr;
+        const uint8_t* p = bytes.data() + pos;
+        pos += n;
+        return p;
+    }
+    // Changes with every open or assign: tells a cache built on these bytes
+    // whether they are still the same.
+    uint64_t generation() const { return gen; }
 
 private:
     std::vector<uint8_t> bytes;
     uint64_t pos = 0;
     bool atEnd = false;
+    uint64_t gen = 0;
 };
 
 // Big-endian readers at the stream's position. Each multi-byte value is one
@@ -118,6 +132,18 @@ uint_4 read_uint_4(TraceStream* fp);
 int_1 read_int_1(TraceStream* fp);
 int_2 read_int_2(TraceStream* fp);
 int_4 read_int_4(TraceStream* fp);
+
+// Reads `count` consecutive items of `itemSize` bytes each and returns their
+// bytes: straight from the stream when all are there, else copied into
+// `scratch` with every item the file cannot supply whole set to all ones,
+// exactly as reading them one by one would give.
+const uint8_t* readItems(TraceStream* fp, uint64_t count, unsigned itemSize,
+                         std::vector<uint8_t>& scratch);
+
+// The largest count of items of `itemSize` bytes that the stream's whole
+// file could hold: counts read from a file are capped at it before anything
+// is allocated for them.
+uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize);
 
 // The comment text of a record up to its first NUL ("" when there is none).
 std::string infoText(const Read& r);

@@ -1,0 +1,394 @@
+#include "formats/abi.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdarg>
+#include <cstring>
+#include <tuple>
+#include <optional>
+
+namespace {
+
+constexpr uint_4 tagOf(const char* name) {
+    return (uint_4(uint8_t(name[0])) << 24) | (uint_4(uint8_t(name[1])) << 16) |
+           (uint_4(uint8_t(name[2])) << 8) | uint_4(uint8_t(name[3]));
+}
+
+constexpr uint_4 ABIF_MAGIC = 0x41424946;  // "ABIF"
+constexpr int_4 DataCountCalc[4] = {9, 10, 11, 12};
+constexpr int_4 DataCountRaw[4] = {1, 2, 3, 4};
+constexpr const char* MonthNames[13] = {"Moep", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul",  "Aug", "Sep", "Okt", "Nov", "Dez"};
+
+enum Channel { G = 0, A = 1, T = 2, C = 3 };
+
+// Letter k of the filter-wheel order (first letter in the top byte).
+Channel channelOf(uint_4 fwo, int k) {
+    switch (static_cast<char>((fwo >> (24 - 8 * k)) & 0xFF)) {
+    case 'G': return G;
+    case 'A': return A;
+    case 'T': return T;
+    default: return C;
+    }
+}
+
+const char* monthName(unsigned month) { return month <= 12 ? MonthNames[month] : MonthNames[0]; }
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buf[512];
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    return std::string(buf, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
+}
+
+void replaceNewlines(std::string& s) { std::replace(s.begin(), s.end(), '\n', ' '); }
+
+}  // namespace
+
+int abi::setABIOffset(TraceStream* fp, uint_4* indexO) {
+    fp->rewind();
+    abiOffset = read_uint_4(fp) == ABIF_MAGIC ? 0 : 128;
+    fp->seek(uint64_t(abiOffset) + 26);
+    *indexO = read_uint_4(fp);
+    return 0;
+}
+
+// The scan walks 28-byte steps from the directory start until a tag name or
+// number reads as -1 (which includes running out of file); entries beyond
+// the stated directory size count too, and the first of equal keys wins.
+bool abi::lookUp(TraceStream* fp, long indexO, uint_4 label, int_4 number, uint64_t* position) {
+    if (indexO < 0) return false;
+    const uint64_t start = uint64_t(abiOffset) + uint64_t(indexO);
+    if (!indexBuilt || indexGeneration != fp->generation() || indexStart != start) {
+        directoryIndex.clear();
+        indexBuilt = true;
+        indexGeneration = fp->generation();
+        indexStart = start;
+        const uint8_t* bytes = fp->data();
+        const uint64_t size = fp->size();
+        for (uint64_t at = start, k = 0; at < size && size - at >= 8; at += 28, ++k) {
+            const uint8_t* p = bytes + at;
+            const uint_4 tag = (uint_4(p[0]) << 24) | (uint_4(p[1]) << 16) | (uint_4(p[2]) << 8) | p[3];
+            const uint_4 num = (uint_4(p[4]) << 24) | (uint_4(p[5]) << 16) | (uint_4(p[6]) << 8) | p[7];
+            if (tag == 0xFFFFFFFFu || num == 0xFFFFFFFFu) break;
+            directoryIndex.emplace((uint64_t(tag) << 32) | num, uint64_t(indexO) + 28 * k);
+        }
+    }
+    const auto it = directoryIndex.find((uint64_t(label) << 32) | uint_4(number));
+    if (it == directoryIndex.end()) return false;
+    *position = it->second;
+    return true;
+}
+
+abi::Entry abi::findEntry(TraceStream* fp, long indexO, uint_4 label, int_4 number) {
+    Entry e;
+    if (!lookUp(fp, indexO, label, number, &e.position)) return e;
+    e.found = true;
+    fp->seek(uint64_t(abiOffset) + e.position + 8);
+    e.type = read_uint_2(fp);
+    (void)read_uint_2(fp);  // element size
+    e.elements = read_uint_4(fp);
+    e.dataSize = read_uint_4(fp);
+    e.word5 = read_uint_4(fp);
+    return e;
+}
+
+int abi::getIntAtIndexedLabel(TraceStream* fp, long indexO, int_4 label, int_4 count, int lw,
+                              uint_4* val) {
+    uint64_t position;
+    if (!lookUp(fp, indexO, static_cast<uint_4>(label), count, &position)) return 0;
+    if (lw >= 0) {
+        fp->seek(uint64_t(abiOffset) + position + 4 * uint64_t(lw));
+        *val = read_uint_4(fp);
+    }
+    return static_cast<int>(position);
+}
+
+// A pString (type 18) is a length byte and its characters; any other string
+// item holds its characters as its elements. Either way at most 255
+// characters, cut at the first NUL; a read cut off by the end of the file
+// keeps what was there.
+int abi::getStringAtIndexedLabel(TraceStream* fp, long indexO, uint_4 label, uint_4 count,
+                                 char* string) {
+    const Entry e = findEntry(fp, indexO, label, static_cast<int_4>(count));
+    if (!e.found) return -1;
+    if (e.dataSize == 0) return 0;
+    fp->seek(uint64_t(abiOffset) + e.dataPosition());
+    std::size_t n;
+    if (e.type == 18) {
+        const std::size_t want = read_uint_1(fp);
+        n = fp->eof() ? 0 : want;
+    } else {
+        n = std::min<uint_4>(e.elements, 255);
+    }
+    const std::size_t got = fp->readBytes(string, n);
+    string[got] = 0;
+    return static_cast<int>(std::strlen(string));
+}
+
+void abi::replace_nl(char* string) {
+    for (char* p = string; *p; ++p)
+        if (*p == '\n') *p = ' ';
+}
+
+bool abi::readString(TraceStream* fp, uint_4 indexO, const char* tag, int_4 number,
+                     std::string& out) {
+    char buf[256];
+    buf[0] = 0;
+    if (getStringAtIndexedLabel(fp, indexO, tagOf(tag), static_cast<uint_4>(number), buf) < 0)
+        return false;
+    out = buf;
+    return true;
+}
+
+// One quality byte per base; it belongs to the probability of the base's own
+// letter, all four stay 0 for any other letter.
+void abi::distributeQualities(TraceStream* fp, const Entry& pcon, Read& r) {
+    if (!pcon.found) return;
+    std::vector<uint8_t> scratch;
+    fp->seek(uint64_t(abiOffset) + pcon.dataPosition());
+    const uint8_t* q = readItems(fp, r.bases, 1, scratch);
+    for (std::size_t i = 0; i < r.bases; ++i) {
+        r.prob_A[i] = r.prob_C[i] = r.prob_G[i] = r.prob_T[i] = 0;
+        switch (r.base[i]) {
+        case 'A': case 'a': r.prob_A[i] = q[i]; break;
+        case 'C': case 'c': r.prob_C[i] = q[i]; break;
+        case 'G': case 'g': r.prob_G[i] = q[i]; break;
+        case 'T': case 't': r.prob_T[i] = q[i]; break;
+        default: break;
+        }
+    }
+}
+
+namespace {
+
+// Sample count of a DATA entry and base count of a PBAS entry, capped at
+// what the file can hold.
+uint_4 countOf(TraceStream* fp, const abi::Entry& e, unsigned itemSize) {
+    return e.found ? capCount(fp, e.elements, itemSize) : 0;
+}
+
+void readBases(TraceStream* fp, uint_4 abiOffset, const abi::Entry& pbas, Read& r) {
+    if (!pbas.found) return;
+    std::vector<uint8_t> scratch;
+    fp->seek(uint64_t(abiOffset) + pbas.dataPosition());
+    const uint8_t* p = readItems(fp, r.bases, 1, scratch);
+    std::copy(p, p + r.bases, r.base.data());
+}
+
+void readPeaks(TraceStream* fp, uint_4 abiOffset, const abi::Entry& ploc, Read& r) {
+    if (!ploc.found) return;
+    std::vector<uint8_t> scratch;
+    fp->seek(uint64_t(abiOffset) + ploc.dataPosition());
+    const uint8_t* p = readItems(fp, r.bases, 2, scratch);
+    for (std::size_t i = 0; i < r.bases; ++i, p += 2)
+        r.peak_Index[i] = static_cast<uint_4>((p[0] << 8) | p[1]);
+}
+
+// The 16-bit number of an item: inside the entry when it is that small,
+// else at its data position (`inEntry` forces the entry).
+std::optional<uint_2> shortItem(TraceStream* fp, uint_4 abiOffset, const abi::Entry& e,
+                                bool inEntry) {
+    if (!e.found) return std::nullopt;
+    fp->seek(uint64_t(abiOffset) + (inEntry ? e.position + 20 : e.dataPosition()));
+    return read_uint_2(fp);
+}
+
+struct DateTime {
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// Date and time stored inside their entries; a missing entry gives zeros.
+void readDate(TraceStream* fp, uint_4 abiOffset, const abi::Entry& e, DateTime& dt) {
+    if (!e.found) return;
+    fp->seek(uint64_t(abiOffset) + e.position + 20);
+    dt.year = read_uint_2(fp);
+    dt.month = read_uint_1(fp);
+    dt.day = read_uint_1(fp);
+}
+
+void readTime(TraceStream* fp, uint_4 abiOffset, const abi::Entry& e, DateTime& dt) {
+    if (!e.found) return;
+    fp->seek(uint64_t(abiOffset) + e.position + 20);
+    dt.hour = read_uint_1(fp);
+    dt.minute = read_uint_1(fp);
+    dt.second = read_uint_1(fp);
+}
+
+}  // namespace
+
+void abi::abi2Read(TraceStream* fp) {
+    Read& r = calcRead;
+    clearData(&r);
+    uint_4 indexO = 0;
+    setABIOffset(fp, &indexO);
+    auto find = [&](const char* tag, int_4 number) { return findEntry(fp, indexO, tagOf(tag), number); };
+
+    Entry data[4];
+    for (int k = 0; k < 4; ++k) data[k] = find("DATA", DataCountCalc[k]);
+    r.samples = countOf(fp, data[0], 2);
+    r.samples_size = 2;
+    const Entry pbas = find("PBAS", 1);
+    r.bases = countOf(fp, pbas, 1);
+    if (firstTime) readAllocate(&r);
+    else reReadAllocate(&r);
+
+    const Entry fwoEntry = find("FWO_", 1);
+    const uint_4 fwo = fwoEntry.found ? fwoEntry.word5 : 0;
+    std::optional<uint64_t> channelPos[4];
+    for (int k = 0; k < 4; ++k)
+        if (data[k].found) channelPos[channelOf(fwo, k)] = data[k].dataPosition();
+
+    std::vector<uint8_t> scratch;
+    Array<uint_2>* channels[4] = {&r.sample_G, &r.sample_A, &r.sample_T, &r.sample_C};
+    uint_2 most = 0;
+    for (int c = 0; c < 4; ++c) {
+        if (!channelPos[c]) continue;
+        fp->seek(uint64_t(abiOffset) + *channelPos[c]);
+        const uint8_t* p = readItems(fp, r.samples, 2, scratch);
+        uint_2* v = channels[c]->data();
+        for (std::size_t i = 0; i < r.samples; ++i, p += 2) {
+            v[i] = static_cast<uint_2>((p[0] << 8) | p[1]);
+            if (v[i] > most) most = v[i];
+        }
+    }
+    r.maxSampleVal = most;
+
+    readBases(fp, abiOffset, pbas, r);
+    distributeQualities(fp, find("PCON", 1), r);
+    readPeaks(fp, abiOffset, find("PLOC", 1), r);
+
+    // Run information: one comment line per item found, "-" for each missing.
+    std::string text;
+    std::string value;
+    if (readString(fp, indexO, "CMNT", 1, value)) {
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t nl = value.find('\n', from);
+            const std::string piece = value.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+            text += "COMM=" + piece + "\n";
+            r.comCOMM = piece;
+            if (nl == std::string::npos) break;
+            from = nl + 1;
+        }
+    } else {
+        r.comCOMM = "-";
+    }
+
+    auto stringItem = [&](const char* tag, int_4 number, const char* key, std::string& field) {
+        if (readString(fp, indexO, tag, number, value)) {
+            replaceNewlines(value);
+            text += std::string(key) + "=" + value + "\n";
+            field = value;
+        } else {
+            field = "-";
+        }
+    };
+    auto numberItem = [&](std::optional<uint_2> v, const char* key, std::string& field) {
+        if (v) {
+            text += format("%s=%u\n", key, unsigned(*v));
+            field = format("%u", unsigned(*v));
+        } else {
+            field = "-";
+        }
+    };
+
+    stringItem("SMPL", 1, "NAME", r.comNAME);
+    numberItem(shortItem(fp, abiOffset, find("LANE", 1), false), "LANE", r.comLANE);
+
+    const Entry sn = find("S/N%", 1);
+    if (sn.found) {
+        unsigned signal[4] = {0, 0, 0, 0};
+        fp->seek(uint64_t(abiOffset) + sn.word5);
+        for (int k = 0; k < 4; ++k) {
+            const uint_2 v = read_uint_2(fp);
+            signal[channelOf(fwo, k)] = v;
+        }
+        text += format("SIGN=G=%u,A=%u,T=%u,C=%u\n", signal[G], signal[A], signal[T], signal[C]);
+        r.comG = format("%u", signal[G]);
+        r.comA = format("%u", signal[A]);
+        r.comT = format("%u", signal[T]);
+        r.comC = format("%u", signal[C]);
+    } else {
+        r.comG = r.comA = r.comT = r.comC = "-";
+    }
+    r.comSPAC = "-";
+    numberItem(shortItem(fp, abiOffset, find("PPOS", 1), true), "PRIM", r.comPRIM);
+
+    const Entry startDate = find("RUND", 1);
+    if (startDate.found) {
+        DateTime start, stop;
+        readDate(fp, abiOffset, startDate, start);
+        readTime(fp, abiOffset, find("RUNT", 1), start);
+        readDate(fp, abiOffset, find("RUND", 2), stop);
+        readTime(fp, abiOffset, find("RUNT", 2), stop);
+        for (auto [key, dt, date, time] :
+             {std::make_tuple("STRT", &start, &r.comSTRD, &r.comSTRT),
+              std::make_tuple("STOP", &stop, &r.comSTOD, &r.comSTOT)}) {
+            *date = format("%s %02u %u", monthName(dt->month), dt->day, dt->year);
+            *time = format("%02u:%02u:%02u\n", dt->hour, dt->minute, dt->second);
+            text += std::string(key) + "=" + *date + " " + *time;
+        }
+    } else {
+        r.comSTRD = r.comSTOD = r.comSTRT = r.comSTOT = "-";
+    }
+
+    stringItem("PDMF", 1, "DYEP", r.comDYEP);
+    stringItem("MCHN", 1, "MACH", r.comMACH);
+    numberItem(shortItem(fp, abiOffset, find("ASPt", 1), true), "ASPt", r.comASPt);
+    numberItem(shortItem(fp, abiOffset, find("AEPt", 2), true), "AEPt", r.comAEPt);
+    stringItem("MODL", 1, "MODL", r.comMODL);
+    stringItem("MTXF", 1, "MTXF", r.comMTXF);
+    stringItem("SPAC", 2, "BCAL", r.comBCAL);
+    stringItem("SVER", 1, "VER1", r.comCOLV);
+    stringItem("SVER", 2, "VER2", r.comANAV);
+    stringItem("GELN", 1, "GELN", r.comGELN);
+
+    r.info.resize(text.size() + 1);
+    std::copy(text.begin(), text.end(), r.info.data());
+    r.info[text.size()] = 0;
+
+    abi2RawRead(fp, indexO, fwo);
+}
+
+void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
+    Read& r = rawRead;
+    clearData(&r);
+    auto find = [&](const char* tag, int_4 number) { return findEntry(fp, offset, tagOf(tag), number); };
+
+    Entry data[4];
+    for (int k = 0; k < 4; ++k) data[k] = find("DATA", DataCountRaw[k]);
+    r.samples = countOf(fp, data[0], 2);
+    const Entry pbas = find("PBAS", 2);
+    r.bases = countOf(fp, pbas, 1);
+    if (firstTime) readAllocate(&r);
+    else reReadAllocate(&r);
+
+    std::optional<uint64_t> channelPos[4];
+    for (int k = 0; k < 4; ++k)
+        if (data[k].found) channelPos[channelOf(fwo_, k)] = data[k].dataPosition();
+
+    std::vector<uint8_t> scratch;
+    Array<int_2>* channels[4] = {&r.sampleRaw_G, &r.sampleRaw_A, &r.sampleRaw_T, &r.sampleRaw_C};
+    int_2 most = 0, least = 0;
+    for (int c = 0; c < 4; ++c) {
+        if (!channelPos[c]) continue;
+        fp->seek(uint64_t(abiOffset) + *channelPos[c]);
+        const uint8_t* p = readItems(fp, r.samples, 2, scratch);
+        int_2* v = channels[c]->data();
+        for (std::size_t i = 0; i < r.samples; ++i, p += 2) {
+            v[i] = static_cast<int_2>(static_cast<uint_2>((p[0] << 8) | p[1]));
+            most = std::max(most, v[i]);
+            least = std::min(least, v[i]);
+        }
+    }
+    r.maxSampleVal = static_cast<uint_2>(most);
+    r.minRawVal = least;
+
+    readBases(fp, abiOffset, pbas, r);
+    distributeQualities(fp, find("PCON", 2), r);
+    readPeaks(fp, abiOffset, find("PLOC", 1), r);
+}

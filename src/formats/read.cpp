@@ -1,0 +1,155 @@
+#include "formats/read.h"
+
+#include <string>
+
+#include "formats/atomicFile.h"
+
+namespace {
+
+constexpr uint_4 SCF_MAGIC = 0x2E736366;   // ".scf"
+constexpr uint_4 ABIF_MAGIC = 0x41424946;  // "ABIF"
+
+void put32(std::string& out, uint_4 v) {
+    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+    out.append(b, 4);
+}
+
+void put16(std::string& out, uint_2 v) {
+    out.push_back(static_cast<char>(v >> 8));
+    out.push_back(static_cast<char>(v));
+}
+
+template <typename T>
+bool holds(const Array<T>& a, std::size_t n) {
+    return a.size() >= n;
+}
+
+}  // namespace
+
+int read::transformFile(const char* name) {
+    filePath = name ? name : "";
+    TraceStream stream;
+    if (!name || !stream.open(name)) return 0;
+    transformFile(&stream);
+    return 1;
+}
+
+void read::transformFile(TraceStream* fp) {
+    fp->rewind();
+    const uint_4 magic = read_uint_4(fp);
+    fp->rewind();
+    if (magic == SCF_MAGIC) {
+        myScf.scf2Read(fp);
+        myScf.firstTime = false;
+        isScf = true;
+        isAbi = false;
+        calcRead = myScf.calcRead;
+        rawRead = myScf.calcRead;
+    } else if (magic == ABIF_MAGIC) {
+        myAbi.abi2Read(fp);
+        myAbi.firstTime = false;
+        isAbi = true;
+        isScf = false;
+        calcRead = myAbi.calcRead;
+        rawRead = myAbi.rawRead;
+    }
+}
+
+bool read::writeFile(int mode, const char* name) {
+    if (mode == 2) return writeVersion2(name);
+    if (mode == 1) return writeVersionFasta(name);
+    return false;
+}
+
+// SCF version 2: header, interleaved A C G T samples, 12-byte base records
+// and the comment text with its NUL. A record whose sample size is not 1 or
+// 2, or whose arrays are shorter than its counts, is refused.
+bool read::writeVersion2(const char* name) {
+    const Read& r = calcRead;
+    const uint_4 ss = r.samples_size;
+    if (ss != 1 && ss != 2) return false;
+    const std::size_t n = r.samples;
+    const std::size_t b = r.bases;
+    if (ss == 1 && !(holds(r.sample1_A, n) && holds(r.sample1_C, n) && holds(r.sample1_G, n) &&
+                     holds(r.sample1_T, n)))
+        return false;
+    if (ss == 2 && !(holds(r.sample_A, n) && holds(r.sample_C, n) && holds(r.sample_G, n) &&
+                     holds(r.sample_T, n)))
+        return false;
+    if (!(holds(r.peak_Index, b) && holds(r.base, b) && holds(r.prob_A, b) && holds(r.prob_C, b) &&
+          holds(r.prob_G, b) && holds(r.prob_T, b) && holds(r.prob_sub, b) &&
+          holds(r.prob_ins, b) && holds(r.prob_del, b)))
+        return false;
+
+    std::string comment;
+    if (isAbi && !isScf) {
+        abiInfo = "SIGN=A=" + r.comA + ",C=" + r.comC + ",G=" + r.comG + ",T=" + r.comT + "\n" +
+                  "SPAC=" + r.comSPAC + "\n" + "PRIM=" + r.comPRIM + "\n" + "MACH=" + r.comMACH +
+                  "\n" + "DYEP=" + r.comDYEP + "\n" + "NAME=" + r.comNAME + "\n" + "LANE=" +
+                  r.comLANE + "\n" + "GELN=" + r.comGELN + "\n" + "CONV=LumtraViewer 0.50\n" +
+                  "COMM=" + r.comCOMM + "\n";
+        comment = abiInfo;
+    } else {
+        comment = infoText(r);
+    }
+
+    const uint64_t basesOffset = 128 + uint64_t(n) * 4 * ss;
+    const uint64_t commentsSize = uint64_t(comment.size()) + 1;
+    const uint64_t commentsOffset = basesOffset + 12 * uint64_t(b);
+    const uint64_t end = commentsOffset + commentsSize;
+    if (end > 0xFFFFFFFFu) return false;  // offsets would not fit the header
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(end));
+    put32(out, SCF_MAGIC);
+    put32(out, static_cast<uint_4>(n));
+    put32(out, 128);
+    put32(out, static_cast<uint_4>(b));
+    put32(out, r.bases_left_clip);
+    put32(out, r.bases_right_clipPos);
+    put32(out, static_cast<uint_4>(basesOffset));
+    put32(out, static_cast<uint_4>(commentsSize));
+    put32(out, static_cast<uint_4>(commentsOffset));
+    out.append("2.02", 4);
+    put32(out, ss);
+    put32(out, 0);  // code set
+    put32(out, 0);  // private size
+    put32(out, static_cast<uint_4>(end));
+    out.append(18 * 4, '\0');
+
+    if (ss == 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            out.push_back(static_cast<char>(r.sample1_A[i]));
+            out.push_back(static_cast<char>(r.sample1_C[i]));
+            out.push_back(static_cast<char>(r.sample1_G[i]));
+            out.push_back(static_cast<char>(r.sample1_T[i]));
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            put16(out, r.sample_A[i]);
+            put16(out, r.sample_C[i]);
+            put16(out, r.sample_G[i]);
+            put16(out, r.sample_T[i]);
+        }
+    }
+    for (std::size_t k = 0; k < b; ++k) {
+        put32(out, r.peak_Index[k]);
+        for (uint_1 v : {r.prob_A[k], r.prob_C[k], r.prob_G[k], r.prob_T[k], r.base[k],
+                         r.prob_sub[k], r.prob_ins[k], r.prob_del[k]})
+            out.push_back(static_cast<char>(v));
+    }
+    out += comment;
+    out.push_back('\0');
+    return saveFileAtomically(name, out.data(), out.size());
+}
+
+// FASTA: a header line of the comment and sample name, then every base on
+// one line, as stored.
+bool read::writeVersionFasta(const char* name) {
+    const Read& r = calcRead;
+    if (!holds(r.base, r.bases)) return false;
+    std::string out = ">" + r.comCOMM + " " + r.comNAME + "\n";
+    if (r.bases) out.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
+    return saveFileAtomically(name, out.data(), out.size());
+}

@@ -1,0 +1,185 @@
+#include "formats/scf.h"
+
+#include <algorithm>
+
+namespace {
+
+// Reads the 128-byte header field by field into `h` and the record, caps
+// the counts at what the file can hold, and allocates the record's arrays.
+void readHeader(TraceStream* fp, Read& r, bool firstTime, Header& h) {
+    clearData(&r);
+    fp->rewind();
+    h.magic_number = read_uint_4(fp);
+    h.samples = read_uint_4(fp);
+    h.samples_offset = read_uint_4(fp);
+    h.bases = read_uint_4(fp);
+    h.bases_left_clip = read_uint_4(fp);
+    h.bases_right_clip = read_uint_4(fp);
+    h.bases_offset = read_uint_4(fp);
+    h.comments_size = read_uint_4(fp);
+    h.comments_offset = read_uint_4(fp);
+    for (char& c : h.version) c = static_cast<char>(read_uint_1(fp));
+    h.sample_size = read_uint_4(fp);
+    h.code_set = read_uint_4(fp);
+    h.private_size = read_uint_4(fp);
+    h.private_offset = read_uint_4(fp);
+
+    // A sample point takes four values of sample_size bytes; an unusable
+    // size is capped as if each value took one byte.
+    const unsigned pointSize = h.sample_size == 2 ? 8 : 4;
+    r.format = h.magic_number;
+    std::copy(h.version, h.version + 4, r.version);
+    r.samples = capCount(fp, h.samples, pointSize);
+    r.bases = capCount(fp, h.bases, 12);
+    r.samples_size = h.sample_size;
+    r.bases_left_clip = h.bases_left_clip;
+    r.bases_right_clipPos = h.bases_right_clip;
+    if (firstTime) readAllocate(&r);
+    else reReadAllocate(&r);
+}
+
+// Copies `size` bytes at `offset` into `block` and ends them with a NUL;
+// a block running past the end of the file stops there. Size 0 leaves an
+// empty text.
+void readBlock(TraceStream* fp, uint_4 size, uint_4 offset, Array<uint_1>& block) {
+    const std::size_t n = capCount(fp, size, 1);
+    block.resize(n + 1);
+    std::size_t got = 0;
+    if (n) {
+        fp->seek(offset);
+        got = fp->readBytes(block.data(), n);
+    }
+    block[got] = 0;
+}
+
+inline void raise(uint_2& most, uint_2 v) {
+    if (v > most) most = v;
+}
+
+}  // namespace
+
+void scf::scf2Read(TraceStream* fp) {
+    fp->seek(36);
+    const uint_1 major = read_uint_1(fp);
+    fp->seek(38);
+    (void)read_uint_1(fp);
+    fp->rewind();
+    if (major == '1' || major == '2') scf2ReadV12(fp);
+    else if (major == '3') scf2ReadV3(fp);
+}
+
+void scf::scf2ReadV12(TraceStream* fp) {
+    Header h;
+    Read& r = calcRead;
+    readHeader(fp, r, firstTime, h);
+    const std::size_t n = r.samples;
+    std::vector<uint8_t> scratch;
+
+    fp->seek(h.samples_offset);
+    if (h.sample_size == 1) {
+        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 1, scratch);
+        uint_1 *a = r.sample1_A.data(), *c = r.sample1_C.data(), *g = r.sample1_G.data(),
+               *t = r.sample1_T.data();
+        uint_2 most = r.maxSampleVal;
+        for (std::size_t i = 0; i < n; ++i, p += 4) {
+            a[i] = p[0];
+            c[i] = p[1];
+            g[i] = p[2];
+            t[i] = p[3];
+            raise(most, std::max(std::max(p[0], p[1]), std::max(p[2], p[3])));
+        }
+        r.maxSampleVal = most;
+    } else if (h.sample_size == 2) {
+        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 2, scratch);
+        uint_2 *a = r.sample_A.data(), *c = r.sample_C.data(), *g = r.sample_G.data(),
+               *t = r.sample_T.data();
+        uint_2 most = r.maxSampleVal;
+        for (std::size_t i = 0; i < n; ++i, p += 8) {
+            a[i] = static_cast<uint_2>((p[0] << 8) | p[1]);
+            c[i] = static_cast<uint_2>((p[2] << 8) | p[3]);
+            g[i] = static_cast<uint_2>((p[4] << 8) | p[5]);
+            t[i] = static_cast<uint_2>((p[6] << 8) | p[7]);
+            raise(most, std::max(std::max(a[i], c[i]), std::max(g[i], t[i])));
+        }
+        r.maxSampleVal = most;
+    }
+
+    fp->seek(h.bases_offset);
+    for (std::size_t i = 0; i < r.bases; ++i) {
+        r.peak_Index[i] = read_uint_4(fp);
+        r.prob_A[i] = read_uint_1(fp);
+        r.prob_C[i] = read_uint_1(fp);
+        r.prob_G[i] = read_uint_1(fp);
+        r.prob_T[i] = read_uint_1(fp);
+        r.base[i] = read_uint_1(fp);
+        r.prob_sub[i] = read_uint_1(fp);
+        r.prob_ins[i] = read_uint_1(fp);
+        r.prob_del[i] = read_uint_1(fp);
+    }
+
+    readBlock(fp, h.comments_size, h.comments_offset, r.info);
+    readBlock(fp, h.private_size, h.private_offset, r.pData);
+}
+
+void scf::scf2ReadV3(TraceStream* fp) {
+    Header h;
+    Read& r = calcRead;
+    readHeader(fp, r, firstTime, h);
+    const std::size_t n = r.samples;
+    std::vector<uint8_t> scratch;
+
+    fp->seek(h.samples_offset);
+    if (h.sample_size == 1) {
+        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 1, scratch);
+        for (Array<uint_1>* ch : {&r.sample1_A, &r.sample1_C, &r.sample1_G, &r.sample1_T}) {
+            std::copy(p, p + n, ch->data());
+            p += n;
+            delta_samples1(ch->data(), static_cast<uint_4>(n), 1);
+        }
+    } else if (h.sample_size == 2) {
+        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 2, scratch);
+        for (Array<uint_2>* ch : {&r.sample_A, &r.sample_C, &r.sample_G, &r.sample_T}) {
+            uint_2* v = ch->data();
+            for (std::size_t i = 0; i < n; ++i, p += 2)
+                v[i] = static_cast<uint_2>((p[0] << 8) | p[1]);
+            delta_samples2(v, static_cast<uint_4>(n), 1);
+        }
+    }
+
+    fp->seek(h.bases_offset);
+    for (std::size_t i = 0; i < r.bases; ++i) r.peak_Index[i] = read_uint_4(fp);
+    for (Array<uint_1>* column : {&r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.base,
+                                  &r.prob_sub, &r.prob_ins, &r.prob_del}) {
+        const uint8_t* p = readItems(fp, r.bases, 1, scratch);
+        std::copy(p, p + r.bases, column->data());
+    }
+
+    readBlock(fp, h.comments_size, h.comments_offset, r.info);
+    readBlock(fp, h.private_size, h.private_offset, r.pData);
+}
+
+// Two running sums undo the second-order differences; the sums wrap at the
+// value width.
+void scf::delta_samples1(uint_1* samples, uint_4 num_samples, int job) {
+    uint_1 sum = 0;
+    for (uint_4 i = 0; i < num_samples; ++i) samples[i] = sum = static_cast<uint_1>(sum + samples[i]);
+    sum = 0;
+    uint_2 most = calcRead.maxSampleVal;
+    for (uint_4 i = 0; i < num_samples; ++i) {
+        samples[i] = sum = static_cast<uint_1>(sum + samples[i]);
+        raise(most, sum);
+    }
+    calcRead.maxSampleVal = most;
+}
+
+void scf::delta_samples2(uint_2* samples, uint_4 num_samples, int job) {
+    uint_2 sum = 0;
+    for (uint_4 i = 0; i < num_samples; ++i) samples[i] = sum = static_cast<uint_2>(sum + samples[i]);
+    sum = 0;
+    uint_2 most = calcRead.maxSampleVal;
+    for (uint_4 i = 0; i < num_samples; ++i) {
+        samples[i] = sum = static_cast<uint_2>(sum + samples[i]);
+        raise(most, sum);
+    }
+    calcRead.maxSampleVal = most;
+}

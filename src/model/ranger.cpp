@@ -1,0 +1,165 @@
+#include "model/ranger.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+uint64_t nextGeneration() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace
+
+bool TraceStream::open(const char* path) {
+    bytes.clear();
+    rewind();
+    gen = nextGeneration();
+    if (!path) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    bool ok = true;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+        std::rewind(f);
+    }
+    uint8_t chunk[65536];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (n < sizeof chunk) {
+            if (std::ferror(f)) ok = false;
+            break;
+        }
+    }
+    std::fclose(f);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+void TraceStream::assign(const void* src, std::size_t n) {
+    const auto* p = static_cast<const uint8_t*>(src);
+    if (p && n) bytes.assign(p, p + n);
+    else bytes.clear();
+    rewind();
+    gen = nextGeneration();
+}
+
+void TraceStream::seek(uint64_t position) {
+    atEnd = false;
+    pos = position < bytes.size() ? position : bytes.size();
+}
+
+std::size_t TraceStream::readBytes(void* dst, std::size_t n) {
+    const uint64_t left = remaining();
+    const std::size_t copied = n <= left ? n : static_cast<std::size_t>(left);
+    if (copied) std::memcpy(dst, bytes.data() + pos, copied);
+    pos += copied;
+    if (copied < n) atEnd = true;
+    return copied;
+}
+
+// Each reader takes its item whole or not at all: a cut-off item consumes
+// the rest of the file and gives all ones.
+uint_1 read_uint_1(TraceStream* fp) {
+    uint_1 b;
+    return fp->readBytes(&b, 1) == 1 ? b : 0xFF;
+}
+
+uint_2 read_uint_2(TraceStream* fp) {
+    uint8_t b[2];
+    if (fp->readBytes(b, 2) != 2) return 0xFFFF;
+    return static_cast<uint_2>((b[0] << 8) | b[1]);
+}
+
+uint_4 read_uint_4(TraceStream* fp) {
+    uint8_t b[4];
+    if (fp->readBytes(b, 4) != 4) return 0xFFFFFFFFu;
+    return (uint_4(b[0]) << 24) | (uint_4(b[1]) << 16) | (uint_4(b[2]) << 8) | b[3];
+}
+
+int_1 read_int_1(TraceStream* fp) { return static_cast<int_1>(read_uint_1(fp)); }
+int_2 read_int_2(TraceStream* fp) { return static_cast<int_2>(read_uint_2(fp)); }
+int_4 read_int_4(TraceStream* fp) { return static_cast<int_4>(read_uint_4(fp)); }
+
+std::string infoText(const Read& r) {
+    if (r.info.empty()) return std::string();
+    const auto* text = reinterpret_cast<const char*>(r.info.data());
+    const std::size_t n = r.info.size();
+    const void* nul = std::memchr(text, 0, n);
+    return std::string(text, nul ? static_cast<const char*>(nul) - text : n);
+}
+
+void readAllocate(Read* r) {
+    const std::size_t n = r->samples;
+    const std::size_t b = r->bases;
+    for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C})
+        *a = Array<uint_2>(n);
+    for (Array<int_2>* a : {&r->sampleRaw_G, &r->sampleRaw_A, &r->sampleRaw_T, &r->sampleRaw_C})
+        *a = Array<int_2>(n);
+    for (Array<uint_1>* a : {&r->sample1_G, &r->sample1_A, &r->sample1_T, &r->sample1_C})
+        *a = Array<uint_1>(n);
+    r->maxSampleVal = 0;
+    r->minRawVal = 0;
+    r->base = Array<uint_1>(b);
+    r->peak_Index = Array<uint_4>(b);
+    for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
+                             &r->prob_ins, &r->prob_del})
+        *a = Array<uint_1>(b);
+}
+
+// The record's own handles on the 21 arrays are dropped; copies made
+// earlier keep the old blocks alive.
+void readFreecate(Read* r) {
+    for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C}) a->reset();
+    for (Array<int_2>* a : {&r->sampleRaw_G, &r->sampleRaw_A, &r->sampleRaw_T, &r->sampleRaw_C})
+        a->reset();
+    for (Array<uint_1>* a : {&r->sample1_G, &r->sample1_A, &r->sample1_T, &r->sample1_C})
+        a->reset();
+    r->base.reset();
+    r->peak_Index.reset();
+    for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
+                             &r->prob_ins, &r->prob_del})
+        a->reset();
+}
+
+void reReadAllocate(Read* r) {
+    readFreecate(r);
+    readAllocate(r);
+}
+
+void clearData(Read* r) {
+    r->format = 0;
+    r->samples = 0;
+    r->samples_size = 0;
+    r->bases = 0;
+    r->maxSampleVal = 0;
+    r->minRawVal = 0;
+    r->baseline = 0;
+    r->bases_left_clip = 0;
+    r->bases_right_clipPos = 0;
+}
+
+const uint8_t* readItems(TraceStream* fp, uint64_t count, unsigned itemSize,
+                         std::vector<uint8_t>& scratch) {
+    const uint64_t n = count * itemSize;
+    if (n == 0) {
+        scratch.clear();
+        return scratch.data();
+    }
+    if (const uint8_t* direct = fp->take(n)) return direct;
+    const uint64_t whole = itemSize ? fp->remaining() / itemSize * itemSize : 0;
+    scratch.assign(static_cast<std::size_t>(n), 0xFF);
+    fp->readBytes(scratch.data(), static_cast<std::size_t>(whole));
+    fp->seek(fp->size());
+    uint8_t none;
+    fp->readBytes(&none, 1);  // leaves the stream at its end, as the failed read did
+    return scratch.data();
+}
+
+uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize) {
+    const uint64_t most = itemSize ? fp->size() / itemSize : fp->size();
+    return static_cast<uint_4>(count < most ? count : most);
+}
