@@ -7,6 +7,8 @@
 //
 // Exit codes: 0 success (also when nothing is found), 1 a file could not be
 // read, recognised or written, 2 wrong command line.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,22 +74,34 @@ int fileError(const std::string& file, const std::string& reason) {
     return 1;
 }
 
+// Why a file cannot be loaded before the container tries, or "" when it
+// looks readable. Folders and devices are refused here: the container reads
+// a file to its end, which a device such as /dev/zero never reaches.
+std::string unreadableReason(const char* path) {
+    struct stat info;
+    if (::stat(path, &info) != 0) return std::string("cannot open: ") + std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::string("cannot read: ") + std::strerror(EISDIR);
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "cannot read: not a regular file";
+    return "";
+}
+
 // Why a file that the container could not read failed to open.
 std::string openFailureReason(const char* path) {
     errno = 0;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return std::string("cannot open: ") + std::strerror(errno);
-    errno = 0;
-    std::fgetc(f);
-    const int err = std::ferror(f) ? errno : 0;
     std::fclose(f);
-    if (err) return std::string("cannot read: ") + std::strerror(err);
     return "cannot read the file";
 }
 
 // Loads FILE into the container; on failure prints the error and returns
 // false with the exit code in `status`.
 bool loadTrace(read& container, const char* path, int& status) {
+    const std::string refused = unreadableReason(path);
+    if (!refused.empty()) {
+        status = fileError(path, refused);
+        return false;
+    }
     if (container.transformFile(path) == 0) {
         status = fileError(path, openFailureReason(path));
         return false;

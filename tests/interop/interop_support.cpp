@@ -122,17 +122,23 @@ std::string realTrace(const std::string& name, std::string* why) {
         if (why) *why = "real trace " + source + " is missing (package python-biopython-doc)";
         return "";
     }
-    // Each process unpacks its own copy, so parallel tests never see a
-    // half-written file.
-    const fs::path dir = fs::path(INTEROP_WORK_DIR) / "real" / std::to_string(getpid());
+    // Unpacked once per build folder; a copy is renamed into place only when
+    // complete, so tests running in parallel never see a half-written file.
+    const fs::path dir = fs::path(INTEROP_WORK_DIR) / "real";
     fs::create_directories(dir);
     const std::string target = (dir / name).string();
-    const RunResult r = run({"gzip", "-dc", source});
-    if (r.status != 0 || r.out.empty()) {
-        if (why) *why = "cannot unpack " + source + ": " + r.err;
-        return "";
+    if (!fs::exists(target)) {
+        const RunResult r = run({"gzip", "-dc", source});
+        if (r.status != 0 || r.out.empty()) {
+            if (why)
+                *why = "cannot unpack " + source + " (gzip status " + std::to_string(r.status) +
+                       ") " + r.err;
+            return "";
+        }
+        const std::string partial = target + "." + std::to_string(getpid()) + ".part";
+        writeFile(partial, r.out);
+        fs::rename(partial, target);
     }
-    writeFile(target, r.out);
     unpacked[name] = target;
     return target;
 }

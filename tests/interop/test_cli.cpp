@@ -244,6 +244,7 @@ TEST_F(Cli, UnreadableOrUnknownFilesGiveOneLineNamingTheFile) {
     const Case cases[] = {
         {path("missing.ab1"), "No such file or directory"},
         {path("folder.ab1"), "Is a directory"},
+        {"/dev/zero", "not a regular file"},  // would never end
         {path("notes.ab1"), "not a trace file"},
         {path("empty.scf"), "not a trace file"},
         {path("short.ab1"), "not a trace file"},

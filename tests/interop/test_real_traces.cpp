@@ -127,6 +127,8 @@ const RealTrace kRealTraces[] = {
      "KB.bcp", "3.0", "KB 1.2", "-"},
 };
 
+void PrintTo(const RealTrace& t, std::ostream* os) { *os << t.file; }
+
 std::string testName(const char* file) {
     std::string n = file;
     n = n.substr(0, n.find('.'));
@@ -319,6 +321,8 @@ struct MakeScfCase {
     const char* sampleSize;
 };
 
+void PrintTo(const MakeScfCase& c, std::ostream* os) { *os << c.trace->file << " " << c.label; }
+
 std::vector<MakeScfCase> makeScfCases() {
     std::vector<MakeScfCase> cases;
     for (const RealTrace& t : kRealTraces) {
@@ -332,6 +336,7 @@ std::vector<MakeScfCase> makeScfCases() {
 
 class MakeScf : public testing::TestWithParam<MakeScfCase> {
 protected:
+    std::string dir;
     std::string scfPath;
     interop::ScfDump listing;
     void SetUp() override {
@@ -340,7 +345,8 @@ protected:
         std::string why;
         const std::string ab1 = interop::realTrace(GetParam().trace->file, &why);
         INTEROP_REQUIRE(!ab1.empty(), why);
-        scfPath = interop::scratchDir() + "/made.scf";
+        dir = interop::scratchDir();
+        scfPath = dir + "/made.scf";
         std::vector<std::string> argv{"makeSCF"};
         argv.insert(argv.end(), GetParam().flags.begin(), GetParam().flags.end());
         argv.insert(argv.end(), {"-abi", ab1, "-output", scfPath});
@@ -392,14 +398,17 @@ TEST_P(MakeScf, LoadsWithTheSamplesBasesAndPeaksOfScfDump) {
     ASSERT_TRUE(d.is_object());
     EXPECT_EQ(d["format"], "scf");
     expectRecordMatchesListing(d["processed"], listing);
-    // The same calls and peaks as the ABIF file they came from.
-    EXPECT_EQ(d["processed"]["sequence"], GetParam().trace->sequence);
+    // The same calls as the ABIF file they came from (makeSCF writes "-"
+    // for the letter N).
+    std::string calls = d["processed"]["sequence"];
+    std::replace(calls.begin(), calls.end(), '-', 'N');
+    EXPECT_EQ(calls, GetParam().trace->sequence);
     // For SCF files both records show the processed trace.
     EXPECT_EQ(d["raw"], d["processed"]);
 }
 
 TEST_P(MakeScf, SavedAgainAsVersion2KeepsSamplesBasesAndComments) {
-    const std::string out = interop::scratchDir() + "/again.scf";
+    const std::string out = dir + "/again.scf";
     const RunResult c = interop::runTrace({"convert", scfPath, out});
     ASSERT_EQ(c.status, 0) << c.err;
     const interop::ScfDump again = interop::scfDump(out);
