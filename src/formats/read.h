@@ -8,6 +8,8 @@
 #include "formats/scf.h"
 #include "model/ranger.h"
 
+// POSIX declares a function read() in <unistd.h>, which GoogleTest and wx
+// pull in; where it is visible, name the class as `class read`.
 class read {
 public:
     read() = default;

@@ -1,5 +1,7 @@
 #include "model/ranger.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstring>
 
@@ -19,12 +21,15 @@ bool TraceStream::open(const char* path) {
     if (!path) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
-    bool ok = true;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-        std::rewind(f);
+    // Regular files and pipes only: a folder or a device such as /dev/zero
+    // is not a trace and could be read forever.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        std::fclose(f);
+        return false;
     }
+    bool ok = true;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     uint8_t chunk[65536];
     for (;;) {
         const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);

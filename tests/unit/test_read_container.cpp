@@ -1,0 +1,128 @@
+// The trace file container: format detection and the records it keeps.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "formats/read.h"
+
+namespace {
+
+using fixtures::AbifBuilder;
+using fixtures::Bytes;
+
+std::string letters(const Read& r) {
+    return std::string(reinterpret_cast<const char*>(r.base.data()), r.bases);
+}
+
+struct Files {
+    fixtures::TempDir dir;
+    std::string put(const std::string& name, const Bytes& bytes) {
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(fixtures::writeBytes(path, bytes));
+        return path;
+    }
+};
+
+TEST(ReadContainer, StartsEmpty) {
+    class read rd;
+    EXPECT_FALSE(rd.isAbi);
+    EXPECT_FALSE(rd.isScf);
+    EXPECT_FALSE(rd.wasLoaded);
+    EXPECT_TRUE(rd.myScf.firstTime);
+    EXPECT_TRUE(rd.myAbi.firstTime);
+    EXPECT_TRUE(rd.abiInfo.empty());
+    EXPECT_EQ(rd.calcRead.samples, 0u);
+}
+
+TEST(ReadContainer, AbifFileFillsBothRecords) {
+    Files f;
+    const std::string path = f.put("t.ab1", fixtures::smallAbifTrace("ACGTT", 50).build());
+    class read rd;
+    ASSERT_EQ(rd.transformFile(path.c_str()), 1);
+    EXPECT_EQ(rd.filePath, path);
+    EXPECT_TRUE(rd.isAbi);
+    EXPECT_FALSE(rd.isScf);
+    EXPECT_FALSE(rd.myAbi.firstTime);
+    EXPECT_EQ(letters(rd.calcRead), "ACGTT");
+    EXPECT_EQ(rd.calcRead.comNAME, "sample-1");
+    EXPECT_EQ(rd.rawRead.samples, 50u);
+    EXPECT_TRUE(rd.calcRead.sample_G.sharesWith(rd.myAbi.calcRead.sample_G));
+    EXPECT_TRUE(rd.rawRead.sampleRaw_G.sharesWith(rd.myAbi.rawRead.sampleRaw_G));
+}
+
+// For SCF both records are the processed trace.
+TEST(ReadContainer, ScfAfterAbifSwitchesFormatAndRecords) {
+    Files f;
+    const std::string abif = f.put("t.ab1", fixtures::smallAbifTrace("ACGTT", 50).build());
+    const std::string scfFile = f.put("t.scf", fixtures::smallScfTrace("3.00", 2, "GGC").build());
+    class read rd;
+    ASSERT_EQ(rd.transformFile(abif.c_str()), 1);
+    ASSERT_EQ(rd.transformFile(scfFile.c_str()), 1);
+    EXPECT_TRUE(rd.isScf);
+    EXPECT_FALSE(rd.isAbi);
+    EXPECT_FALSE(rd.myScf.firstTime);
+    EXPECT_EQ(letters(rd.calcRead), "GGC");
+    EXPECT_EQ(rd.rawRead.samples, rd.calcRead.samples);
+    EXPECT_TRUE(rd.rawRead.sample_G.sharesWith(rd.calcRead.sample_G));
+    EXPECT_TRUE(rd.calcRead.sample_G.sharesWith(rd.myScf.calcRead.sample_G));
+    EXPECT_TRUE(rd.calcRead.comNAME.empty());
+
+    ASSERT_EQ(rd.transformFile(abif.c_str()), 1);
+    EXPECT_TRUE(rd.isAbi);
+    EXPECT_FALSE(rd.isScf);
+    EXPECT_EQ(letters(rd.calcRead), "ACGTT");
+}
+
+// A file that cannot be opened or read returns 0, one that is not recognised returns
+// 1; both leave the flags and records of the last recognised file.
+TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
+    Files f;
+    const std::string good = f.put("t.scf", fixtures::smallScfTrace("2.00", 1, "ACG").build());
+    AbifBuilder prefixed = fixtures::smallAbifTrace("TTTT", 40);
+    prefixed.withPrefix();
+    const std::pair<std::string, int> cases[] = {
+        {f.dir.file("missing.ab1"), 0},
+        {f.dir.path(), 0},  // a folder is not a file to read
+        {"/dev/zero", 0},   // nor is a device
+        {f.put("empty.ab1", {}), 1},
+        {f.put("short.ab1", fixtures::textBytes("ABI")), 1},
+        {f.put("text.ab1", fixtures::textBytes("hello world")), 1},
+        {f.put("prefixed.ab1", prefixed.build()), 1},
+    };
+    for (bool before : {false, true}) {
+        for (const auto& [path, result] : cases) {
+            SCOPED_TRACE(testing::Message() << path << (before ? " after a load" : " first"));
+            class read rd;
+            if (before) {
+                ASSERT_EQ(rd.transformFile(good.c_str()), 1);
+            }
+            const Read kept = rd.calcRead;
+            EXPECT_EQ(rd.transformFile(path.c_str()), result);
+            EXPECT_EQ(rd.filePath, path);
+            EXPECT_EQ(rd.isScf, before);
+            EXPECT_FALSE(rd.isAbi);
+            EXPECT_EQ(rd.calcRead.samples, kept.samples);
+            EXPECT_TRUE(rd.calcRead.sample1_G.sharesWith(kept.sample1_G));
+            EXPECT_EQ(letters(rd.calcRead), before ? "ACG" : "");
+            EXPECT_EQ(rd.myAbi.firstTime, true);
+        }
+    }
+}
+
+TEST(ReadContainer, ReadsFromAStreamInMemory) {
+    const Bytes bytes = fixtures::smallScfTrace("3.00", 2, "TAG").build();
+    TraceStream s;
+    s.assign(bytes.data(), bytes.size());
+    class read rd;
+    rd.transformFile(&s);
+    EXPECT_TRUE(rd.isScf);
+    EXPECT_EQ(letters(rd.calcRead), "TAG");
+    EXPECT_TRUE(rd.filePath.empty());
+}
+
+TEST(ReadContainer, NullPathIsAFileThatCannotBeOpened) {
+    class read rd;
+    EXPECT_EQ(rd.transformFile(static_cast<const char*>(nullptr)), 0);
+    EXPECT_FALSE(rd.isAbi || rd.isScf);
+}
+
+}  // namespace
