@@ -74,9 +74,9 @@ int fileError(const std::string& file, const std::string& reason) {
     return 1;
 }
 
-// Why a file cannot be loaded before the container tries, or "" when it
-// looks readable. Folders and devices are refused here: the container reads
-// a file to its end, which a device such as /dev/zero never reaches.
+// Why a file cannot be loaded, or "" when it looks readable. The container
+// refuses folders and devices as well, but says only that it failed; this
+// check names the reason.
 std::string unreadableReason(const char* path) {
     struct stat info;
     if (::stat(path, &info) != 0) return std::string("cannot open: ") + std::strerror(errno);
