@@ -64,8 +64,7 @@ const char* const kUsage =
     "file or cannot be written, 2 for a wrong command line.\n";
 
 int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << "\n"
-              << "Try 'lumtra-trace --help' for more information.\n";
+    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
     return 2;
 }
 
@@ -249,7 +248,7 @@ int cmdConvert(const std::vector<std::string>& args) {
     if (ext == "scf") mode = 2;
     else if (ext == "fas") mode = 1;
     else
-        return usageError(out + ": unsupported output name (it must end in .scf or .fas)");
+        return usageError(out + ": unsupported output name: it must end in .scf or .fas");
 
     auto container = std::make_unique<read>();
     int status = 0;

@@ -216,7 +216,8 @@ TEST_F(Cli, WrongCommandLinesExitWithTwo) {
         const RunResult r = runTrace(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("lumtra-trace: "), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("lumtra-trace: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
     EXPECT_FALSE(interop::fileExists(path("out.txt")));
     EXPECT_FALSE(interop::fileExists(path("out.SCF")));
