@@ -67,6 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     container.transformFile(&stream);
     checkContainer(container, size);
 
+    // The ABIF reader itself also skips a 128-byte prefix, which the
+    // container never hands it; reach that path directly.
+    if (size >= 132 && data[128] == 'A' && data[129] == 'B' && data[130] == 'I' &&
+        data[131] == 'F') {
+        stream.assign(data, size);
+        container.myAbi.abi2Read(&stream);
+        container.myAbi.firstTime = false;
+        checkRecord(container.myAbi.calcRead, size);
+        checkRecord(container.myAbi.rawRead, size);
+    }
+
     // Writing costs a file creation and a rename; do it for one input in
     // sixteen, chosen by content so that a failing input stays reproducible.
     if (size > 0 && (container.isAbi || container.isScf) && data[size - 1] % 16 == 0) {
