@@ -1,0 +1,107 @@
+// The embedded pictures and the icon: each decodes at its size, matches the
+// PNG it was built from, and every highlighted picture differs from its
+// normal form.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "resources/resources.h"
+
+namespace {
+
+struct Picture {
+    const char* name;
+    const unsigned char* data;
+    std::size_t size;
+    int width;
+    int height;
+};
+
+#define PICTURE(name, w, h) {#name, name##_png, name##_png_size, w, h}
+
+const Picture kPictures[] = {
+    PICTURE(LumtraLogoLinks, 64, 60),      PICTURE(LumtraLogoRechts, 65, 60),
+    PICTURE(ButtonGoNotSelected, 20, 20),  PICTURE(ButtonGoSelected, 20, 20),
+    PICTURE(WxOpenNormal, 32, 32),         PICTURE(WxOpenSelected, 32, 32),
+    PICTURE(WxSaveNormal, 32, 32),         PICTURE(WxSaveSelected, 32, 32),
+    PICTURE(WxConfigNormal, 32, 32),       PICTURE(WxConfigSelected, 32, 32),
+    PICTURE(WxPrintNormal, 32, 32),        PICTURE(WxPrintSelected, 32, 32),
+    PICTURE(WxSearchNormal, 32, 32),       PICTURE(WxSearchSelected, 32, 32),
+    PICTURE(WxPrimerNormal, 32, 32),       PICTURE(WxPrimerSelected, 32, 32),
+    PICTURE(backgroundPagesLinks, 95, 224), PICTURE(backgroundPagesMitte, 1024, 10),
+    PICTURE(backgroundPagesRechts, 24, 224), PICTURE(WelcomeImage, 450, 188),
+    PICTURE(Lumtraklein, 426, 195),        PICTURE(flagge_deu_16x11, 16, 11),
+    PICTURE(flagge_fr_16x11, 18, 11),      PICTURE(flagge_eng_16x11, 18, 11),
+};
+
+wxImage decode(const unsigned char* data, std::size_t size) {
+    wxMemoryInputStream stream(data, size);
+    return wxImage(stream, wxBITMAP_TYPE_PNG);
+}
+
+double meanBrightness(const wxImage& img) {
+    const std::size_t n = static_cast<std::size_t>(img.GetWidth()) * img.GetHeight() * 3;
+    const unsigned char* p = img.GetData();
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += p[i];
+    return sum / static_cast<double>(n);
+}
+
+}  // namespace
+
+TEST(Resources, EveryPictureDecodesAtItsSizeFromTheBytesOfItsPng) {
+    for (const Picture& pic : kPictures) {
+        SCOPED_TRACE(pic.name);
+        const wxImage img = decode(pic.data, pic.size);
+        ASSERT_TRUE(img.IsOk());
+        EXPECT_EQ(img.GetWidth(), pic.width);
+        EXPECT_EQ(img.GetHeight(), pic.height);
+
+        // A stale build would embed an older drawing than the committed file.
+        std::ifstream file(std::string(LUMTRA_SOURCE_DIR) + "/src/resources/" + pic.name + ".png",
+                           std::ios::binary);
+        ASSERT_TRUE(file.good());
+        const std::vector<unsigned char> onDisk{std::istreambuf_iterator<char>(file),
+                                                std::istreambuf_iterator<char>()};
+        EXPECT_EQ(onDisk, std::vector<unsigned char>(pic.data, pic.data + pic.size));
+    }
+}
+
+TEST(Resources, HighlightedPicturesAreBrighterThanTheirNormalForm) {
+    const struct {
+        const Picture& normal;
+        const Picture& selected;
+    } pairs[] = {{kPictures[2], kPictures[3]},   {kPictures[4], kPictures[5]},
+                 {kPictures[6], kPictures[7]},   {kPictures[8], kPictures[9]},
+                 {kPictures[10], kPictures[11]}, {kPictures[12], kPictures[13]},
+                 {kPictures[14], kPictures[15]}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.selected.name);
+        const wxImage normal = decode(pair.normal.data, pair.normal.size);
+        const wxImage selected = decode(pair.selected.data, pair.selected.size);
+        ASSERT_TRUE(normal.IsOk() && selected.IsOk());
+        ASSERT_EQ(normal.GetSize(), selected.GetSize());
+        EXPECT_GT(meanBrightness(selected), meanBrightness(normal) + 10);
+    }
+}
+
+TEST(Resources, IconIsA32By32XpmWith74ColoursAndTransparentCorners) {
+    const char* const* xpm = lumtraIconXpm();
+    int width = 0, height = 0, colours = 0, charsPerPixel = 0;
+    ASSERT_EQ(std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &charsPerPixel), 4);
+    EXPECT_EQ(colours, 74);
+
+    const wxImage icon(xpm);
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(icon.GetWidth(), 32);
+    EXPECT_EQ(icon.GetHeight(), 32);
+    ASSERT_TRUE(icon.HasMask());
+    EXPECT_TRUE(icon.IsTransparent(0, 0));
+    EXPECT_FALSE(icon.IsTransparent(16, 16));
+}
