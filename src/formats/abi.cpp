@@ -1,11 +1,11 @@
 #include "formats/abi.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
-#include <tuple>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -74,12 +74,12 @@ bool abi::lookUp(TraceStream* fp, long indexO, uint_4 label, int_4 number, uint6
             const uint_4 tag = (uint_4(p[0]) << 24) | (uint_4(p[1]) << 16) | (uint_4(p[2]) << 8) | p[3];
             const uint_4 num = (uint_4(p[4]) << 24) | (uint_4(p[5]) << 16) | (uint_4(p[6]) << 8) | p[7];
             if (tag == 0xFFFFFFFFu || num == 0xFFFFFFFFu) break;
-            directoryIndex.emplace((uint64_t(tag) << 32) | num, uint64_t(indexO) + 28 * k);
+            directoryIndex.emplace((uint64_t(tag) << 32) | num, k);
         }
     }
     const auto it = directoryIndex.find((uint64_t(label) << 32) | uint_4(number));
     if (it == directoryIndex.end()) return false;
-    *position = it->second;
+    *position = uint64_t(indexO) + 28 * it->second;
     return true;
 }
 
