@@ -1,7 +1,8 @@
 # One warning set and sanitizer switch for every target of the project.
 function(lumtra_target target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wno-unused-parameter)
+  # -Wshadow=local is GCC's; clang (the fuzz build) has no such option.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter)
   if(LUMTRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

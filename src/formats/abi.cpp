@@ -1,11 +1,11 @@
 #include "formats/abi.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
-#include <tuple>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -74,12 +74,12 @@ bool abi::lookUp(TraceStream* fp, long indexO, uint_4 label, int_4 number, uint6
             const uint_4 tag = (uint_4(p[0]) << 24) | (uint_4(p[1]) << 16) | (uint_4(p[2]) << 8) | p[3];
             const uint_4 num = (uint_4(p[4]) << 24) | (uint_4(p[5]) << 16) | (uint_4(p[6]) << 8) | p[7];
             if (tag == 0xFFFFFFFFu || num == 0xFFFFFFFFu) break;
-            directoryIndex.emplace((uint64_t(tag) << 32) | num, uint64_t(indexO) + 28 * k);
+            directoryIndex.emplace((uint64_t(tag) << 32) | num, k);
         }
     }
     const auto it = directoryIndex.find((uint64_t(label) << 32) | uint_4(number));
     if (it == directoryIndex.end()) return false;
-    *position = it->second;
+    *position = uint64_t(indexO) + 28 * it->second;
     return true;
 }
 
@@ -151,13 +151,15 @@ void abi::distributeQualities(TraceStream* fp, const Entry& pcon, Read& r) {
     std::vector<uint8_t> scratch;
     fp->seek(uint64_t(abiOffset) + pcon.dataPosition());
     const uint8_t* q = readItems(fp, r.bases, 1, scratch);
+    const uint_1* letter = r.base.data();
+    uint_1 *a = r.prob_A.data(), *c = r.prob_C.data(), *g = r.prob_G.data(), *t = r.prob_T.data();
     for (std::size_t i = 0; i < r.bases; ++i) {
-        r.prob_A[i] = r.prob_C[i] = r.prob_G[i] = r.prob_T[i] = 0;
-        switch (r.base[i]) {
-        case 'A': case 'a': r.prob_A[i] = q[i]; break;
-        case 'C': case 'c': r.prob_C[i] = q[i]; break;
-        case 'G': case 'g': r.prob_G[i] = q[i]; break;
-        case 'T': case 't': r.prob_T[i] = q[i]; break;
+        a[i] = c[i] = g[i] = t[i] = 0;
+        switch (letter[i]) {
+        case 'A': case 'a': a[i] = q[i]; break;
+        case 'C': case 'c': c[i] = q[i]; break;
+        case 'G': case 'g': g[i] = q[i]; break;
+        case 'T': case 't': t[i] = q[i]; break;
         default: break;
         }
     }
@@ -184,8 +186,8 @@ void readPeaks(TraceStream* fp, uint_4 abiOffset, const abi::Entry& ploc, Read& 
     std::vector<uint8_t> scratch;
     fp->seek(uint64_t(abiOffset) + ploc.dataPosition());
     const uint8_t* p = readItems(fp, r.bases, 2, scratch);
-    for (std::size_t i = 0; i < r.bases; ++i, p += 2)
-        r.peak_Index[i] = static_cast<uint_4>((p[0] << 8) | p[1]);
+    uint_4* peak = r.peak_Index.data();
+    for (std::size_t i = 0; i < r.bases; ++i, p += 2) peak[i] = static_cast<uint_4>((p[0] << 8) | p[1]);
 }
 
 // The 16-bit number of an item: inside the entry when it is that small,
@@ -248,12 +250,9 @@ void abi::abi2Read(TraceStream* fp) {
     for (int c = 0; c < 4; ++c) {
         if (!channelPos[c]) continue;
         fp->seek(uint64_t(abiOffset) + *channelPos[c]);
-        const uint8_t* p = readItems(fp, r.samples, 2, scratch);
         uint_2* v = channels[c]->data();
-        for (std::size_t i = 0; i < r.samples; ++i, p += 2) {
-            v[i] = static_cast<uint_2>((p[0] << 8) | p[1]);
-            if (v[i] > most) most = v[i];
-        }
+        decodeU16(readItems(fp, r.samples, 2, scratch), v, r.samples);
+        most = std::max(most, maxOf(v, r.samples));
     }
     r.maxSampleVal = most;
 
@@ -377,13 +376,10 @@ void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
     for (int c = 0; c < 4; ++c) {
         if (!channelPos[c]) continue;
         fp->seek(uint64_t(abiOffset) + *channelPos[c]);
-        const uint8_t* p = readItems(fp, r.samples, 2, scratch);
         int_2* v = channels[c]->data();
-        for (std::size_t i = 0; i < r.samples; ++i, p += 2) {
-            v[i] = static_cast<int_2>(static_cast<uint_2>((p[0] << 8) | p[1]));
-            most = std::max(most, v[i]);
-            least = std::min(least, v[i]);
-        }
+        decodeI16(readItems(fp, r.samples, 2, scratch), v, r.samples);
+        most = std::max(most, maxOf(v, r.samples));
+        least = std::min(least, minOf(v, r.samples));
     }
     r.maxSampleVal = static_cast<uint_2>(most);
     r.minRawVal = least;

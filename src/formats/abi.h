@@ -40,8 +40,9 @@ public:
     Entry findEntry(TraceStream* fp, long indexO, uint_4 label, int_4 number);
 
 private:
-    // First entry position of every (tag name, tag number) up to the end of
-    // the directory scan, built in one pass per file and directory start.
+    // Entry number k of the first entry of every (tag name, tag number) up
+    // to the end of the directory scan, built in one pass per file and
+    // directory start.
     std::unordered_map<uint64_t, uint64_t> directoryIndex;
     uint64_t indexGeneration = 0;
     uint64_t indexStart = 0;

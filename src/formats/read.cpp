@@ -1,5 +1,6 @@
 #include "formats/read.h"
 
+#include <algorithm>
 #include <string>
 
 #include "formats/atomicFile.h"
@@ -8,17 +9,6 @@ namespace {
 
 constexpr uint_4 SCF_MAGIC = 0x2E736366;   // ".scf"
 constexpr uint_4 ABIF_MAGIC = 0x41424946;  // "ABIF"
-
-void put32(std::string& out, uint_4 v) {
-    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 8), static_cast<char>(v)};
-    out.append(b, 4);
-}
-
-void put16(std::string& out, uint_2 v) {
-    out.push_back(static_cast<char>(v >> 8));
-    out.push_back(static_cast<char>(v));
-}
 
 template <typename T>
 bool holds(const Array<T>& a, std::size_t n) {
@@ -100,47 +90,62 @@ bool read::writeVersion2(const char* name) {
     const uint64_t end = commentsOffset + commentsSize;
     if (end > 0xFFFFFFFFu) return false;  // offsets would not fit the header
 
-    std::string out;
-    out.reserve(static_cast<std::size_t>(end));
-    put32(out, SCF_MAGIC);
-    put32(out, static_cast<uint_4>(n));
-    put32(out, 128);
-    put32(out, static_cast<uint_4>(b));
-    put32(out, r.bases_left_clip);
-    put32(out, r.bases_right_clipPos);
-    put32(out, static_cast<uint_4>(basesOffset));
-    put32(out, static_cast<uint_4>(commentsSize));
-    put32(out, static_cast<uint_4>(commentsOffset));
-    out.append("2.02", 4);
-    put32(out, ss);
-    put32(out, 0);  // code set
-    put32(out, 0);  // private size
-    put32(out, static_cast<uint_4>(end));
-    out.append(18 * 4, '\0');
+    std::string out(static_cast<std::size_t>(end), '\0');
+    auto* p = reinterpret_cast<unsigned char*>(&out[0]);
+    auto put32 = [&p](uint_4 v) {
+        p[0] = static_cast<unsigned char>(v >> 24);
+        p[1] = static_cast<unsigned char>(v >> 16);
+        p[2] = static_cast<unsigned char>(v >> 8);
+        p[3] = static_cast<unsigned char>(v);
+        p += 4;
+    };
+    auto put16 = [&p](uint_2 v) {
+        p[0] = static_cast<unsigned char>(v >> 8);
+        p[1] = static_cast<unsigned char>(v);
+        p += 2;
+    };
+    put32(SCF_MAGIC);
+    put32(static_cast<uint_4>(n));
+    put32(128);
+    put32(static_cast<uint_4>(b));
+    put32(r.bases_left_clip);
+    put32(r.bases_right_clipPos);
+    put32(static_cast<uint_4>(basesOffset));
+    put32(static_cast<uint_4>(commentsSize));
+    put32(static_cast<uint_4>(commentsOffset));
+    for (char c : {'2', '.', '0', '2'}) *p++ = static_cast<unsigned char>(c);
+    put32(ss);
+    put32(0);  // code set
+    put32(0);  // private size
+    put32(static_cast<uint_4>(end));
+    p += 18 * 4;  // spare words stay 0
 
     if (ss == 1) {
-        for (std::size_t i = 0; i < n; ++i) {
-            out.push_back(static_cast<char>(r.sample1_A[i]));
-            out.push_back(static_cast<char>(r.sample1_C[i]));
-            out.push_back(static_cast<char>(r.sample1_G[i]));
-            out.push_back(static_cast<char>(r.sample1_T[i]));
+        const uint_1 *a = r.sample1_A.data(), *c = r.sample1_C.data(), *g = r.sample1_G.data(),
+                     *t = r.sample1_T.data();
+        for (std::size_t i = 0; i < n; ++i, p += 4) {
+            p[0] = a[i];
+            p[1] = c[i];
+            p[2] = g[i];
+            p[3] = t[i];
         }
     } else {
+        const uint_2 *a = r.sample_A.data(), *c = r.sample_C.data(), *g = r.sample_G.data(),
+                     *t = r.sample_T.data();
         for (std::size_t i = 0; i < n; ++i) {
-            put16(out, r.sample_A[i]);
-            put16(out, r.sample_C[i]);
-            put16(out, r.sample_G[i]);
-            put16(out, r.sample_T[i]);
+            put16(a[i]);
+            put16(c[i]);
+            put16(g[i]);
+            put16(t[i]);
         }
     }
     for (std::size_t k = 0; k < b; ++k) {
-        put32(out, r.peak_Index[k]);
+        put32(r.peak_Index[k]);
         for (uint_1 v : {r.prob_A[k], r.prob_C[k], r.prob_G[k], r.prob_T[k], r.base[k],
                          r.prob_sub[k], r.prob_ins[k], r.prob_del[k]})
-            out.push_back(static_cast<char>(v));
+            *p++ = v;
     }
-    out += comment;
-    out.push_back('\0');
+    std::copy(comment.begin(), comment.end(), p);  // the NUL after it is already there
     return saveFileAtomically(name, out.data(), out.size());
 }
 

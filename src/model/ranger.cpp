@@ -29,16 +29,21 @@ bool TraceStream::open(const char* path) {
         return false;
     }
     bool ok = true;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    uint8_t chunk[65536];
+    // Straight into the buffer; a file that grew meanwhile, or a pipe, is
+    // read on in chunks.
+    std::size_t filled = 0;
+    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
     for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (n < sizeof chunk) {
+        if (filled == bytes.size()) bytes.resize(filled + 65536);
+        const std::size_t want = bytes.size() - filled;
+        const std::size_t n = std::fread(bytes.data() + filled, 1, want, f);
+        filled += n;
+        if (n < want) {
             if (std::ferror(f)) ok = false;
             break;
         }
     }
+    bytes.resize(filled);
     std::fclose(f);
     if (!ok) bytes.clear();
     return ok;
@@ -167,4 +172,32 @@ const uint8_t* readItems(TraceStream* fp, uint64_t count, unsigned itemSize,
 uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize) {
     const uint64_t most = itemSize ? fp->size() / itemSize : fp->size();
     return static_cast<uint_4>(count < most ? count : most);
+}
+
+void decodeU16(const uint8_t* src, uint_2* dst, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = static_cast<uint_2>((uint_2(src[2 * i]) << 8) | src[2 * i + 1]);
+}
+
+void decodeI16(const uint8_t* src, int_2* dst, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = static_cast<int_2>((uint_2(src[2 * i]) << 8) | src[2 * i + 1]);
+}
+
+uint_2 maxOf(const uint_2* v, std::size_t n) {
+    uint_2 most = 0;
+    for (std::size_t i = 0; i < n; ++i) most = v[i] > most ? v[i] : most;
+    return most;
+}
+
+int_2 maxOf(const int_2* v, std::size_t n) {
+    int_2 most = 0;
+    for (std::size_t i = 0; i < n; ++i) most = v[i] > most ? v[i] : most;
+    return most;
+}
+
+int_2 minOf(const int_2* v, std::size_t n) {
+    int_2 least = 0;
+    for (std::size_t i = 0; i < n; ++i) least = v[i] < least ? v[i] : least;
+    return least;
 }

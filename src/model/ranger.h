@@ -145,6 +145,14 @@ const uint8_t* readItems(TraceStream* fp, uint64_t count, unsigned itemSize,
 // is allocated for them.
 uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize);
 
+// Big-endian 16-bit values from `src` into `dst`, and the largest and
+// smallest of them (the loops are kept simple so that they vectorise).
+void decodeU16(const uint8_t* src, uint_2* dst, std::size_t n);
+void decodeI16(const uint8_t* src, int_2* dst, std::size_t n);
+uint_2 maxOf(const uint_2* v, std::size_t n);  // 0 for none
+int_2 maxOf(const int_2* v, std::size_t n);    // never below 0
+int_2 minOf(const int_2* v, std::size_t n);    // never above 0
+
 // The comment text of a record up to its first NUL ("" when there is none).
 std::string infoText(const Read& r);
 

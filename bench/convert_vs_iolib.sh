@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Times `lumtra-trace convert 3730.ab1 out.scf` beside io_lib's
+# `convert_trace -out_format scf < 3730.ab1 > out.scf` in one hyperfine run.
+# Goal: ours takes at most as long. Usage: bash bench/convert_vs_iolib.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+tool=$build/src/cli/lumtra-trace
+real=/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz
+data=$build/bench-data
+
+for need in hyperfine convert_trace; do
+  if ! command -v "$need" > /dev/null; then
+    echo "convert_vs_iolib: $need not found" >&2
+    exit 1
+  fi
+done
+[ -x "$tool" ] || { echo "convert_vs_iolib: $tool not built" >&2; exit 1; }
+[ -f "$real" ] || { echo "convert_vs_iolib: $real missing (python-biopython-doc)" >&2; exit 1; }
+
+mkdir -p "$data"
+gzip -dc "$real" > "$data/3730.ab1"
+cd "$data"
+hyperfine --style basic --warmup 20 --min-runs 200 \
+  --export-json "$data/convert_vs_iolib.json" \
+  -n lumtra-trace "'$tool' convert 3730.ab1 ours.scf" \
+  -n convert_trace "convert_trace -out_format scf < 3730.ab1 > theirs.scf"
+
+# The two means side by side, and whether the goal is met.
+python3 - "$data/convert_vs_iolib.json" <<'EOF'
+import json, sys
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+ours, theirs = r["lumtra-trace"]["mean"], r["convert_trace"]["mean"]
+print("lumtra-trace %.2f ms, convert_trace %.2f ms, ratio %.2f: goal %s"
+      % (ours * 1e3, theirs * 1e3, ours / theirs, "met" if ours <= theirs else "MISSED"))
+EOF
+rm -f ours.scf theirs.scf

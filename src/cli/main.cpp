@@ -1,0 +1,367 @@
+// lumtra-trace: inspects, converts and scans trace files without the viewer.
+//
+//   dump FILE                      the records as one JSON object
+//   convert FILE OUT               OUT.scf (SCF version 2) or OUT.fas (FASTA)
+//   primers FILE [--length N] [--reverse]
+//   find FILE STRING [--reverse]
+//
+// Exit codes: 0 success (also when nothing is found), 1 a file could not be
+// read, recognised or written, 2 wrong command line.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "formats/read.h"
+#include "tools/sequence.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const kUsage =
+    "Usage: lumtra-trace COMMAND ARGUMENTS\n"
+    "\n"
+    "Reads ABIF (.ab1, .abi) and SCF (.scf) chromatogram files; the format is\n"
+    "recognised by the first four bytes of the file (\"ABIF\" or \".scf\").\n"
+    "\n"
+    "Commands:\n"
+    "  dump FILE\n"
+    "      Prints one JSON object {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
+    "      \"raw\": REC}. Each REC holds the counts (samples, samples_size, bases),\n"
+    "      max_sample, min_raw, left_clip, right_clip, the four signal channels\n"
+    "      (G, A, T, C), the called sequence, the peak sample of each base, the\n"
+    "      per-base probabilities (A, C, G, T, and prob_sub, prob_ins, prob_del),\n"
+    "      the comment text and the 23 run-information strings (run_info).\n"
+    "      For SCF files \"raw\" repeats the processed trace. Bytes 0x80 and above\n"
+    "      in texts are shown as the Latin-1 characters of the same code.\n"
+    "  convert FILE OUT\n"
+    "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
+    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\"\n"
+    "      (lower case, as in the viewer's save command). OUT is replaced only\n"
+    "      once the new file is complete.\n"
+    "  primers FILE [--length 17|18|19] [--reverse]\n"
+    "      Scans the called sequence for sequencing primers of the given length\n"
+    "      (default 17; designed for a melting temperature of 52-56 C) and\n"
+    "      prints one line per primer: its 1-based position, a tab, its bases.\n"
+    "      --reverse scans the reverse complement of the sequence instead.\n"
+    "  find FILE STRING [--reverse]\n"
+    "      Prints the 1-based position of every occurrence of STRING (upper-\n"
+    "      cased; overlapping hits included) in the called sequence, or in its\n"
+    "      reverse complement with --reverse, one position per line.\n"
+    "\n"
+    "  -h, --help   shows this text.\n"
+    "\n"
+    "primers and find print nothing when there is nothing to report.\n"
+    "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
+    "file or cannot be written, 2 for a wrong command line.\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
+    return 2;
+}
+
+int fileError(const std::string& file, const std::string& reason) {
+    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
+    return 1;
+}
+
+// Why a file cannot be loaded, or "" when it looks readable. The container
+// refuses folders and devices as well, but says only that it failed; this
+// check names the reason.
+std::string unreadableReason(const char* path) {
+    struct stat info;
+    if (::stat(path, &info) != 0) return std::string("cannot open: ") + std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::string("cannot read: ") + std::strerror(EISDIR);
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "cannot read: not a regular file";
+    return "";
+}
+
+// Why a file that the container could not read failed to open.
+std::string openFailureReason(const char* path) {
+    errno = 0;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return std::string("cannot open: ") + std::strerror(errno);
+    std::fclose(f);
+    return "cannot read the file";
+}
+
+// Loads FILE into the container; on failure prints the error and returns
+// false with the exit code in `status`.
+bool loadTrace(read& container, const char* path, int& status) {
+    const std::string refused = unreadableReason(path);
+    if (!refused.empty()) {
+        status = fileError(path, refused);
+        return false;
+    }
+    if (container.transformFile(path) == 0) {
+        status = fileError(path, openFailureReason(path));
+        return false;
+    }
+    if (!container.isAbi && !container.isScf) {
+        status = fileError(path, "not a trace file (expected \"ABIF\" or \".scf\" at its start)");
+        return false;
+    }
+    return true;
+}
+
+// Bytes as Latin-1: each byte becomes the character of the same code point,
+// so the JSON text stays valid UTF-8 whatever the file holds.
+std::string latin1ToUtf8(const unsigned char* bytes, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string latin1ToUtf8(const std::string& s) {
+    return latin1ToUtf8(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
+
+// The first `count` values of an array, never more than it holds.
+template <typename T>
+Json arrayJson(const Array<T>& a, std::size_t count) {
+    Json out = Json::array();
+    const std::size_t n = std::min(count, a.size());
+    for (std::size_t i = 0; i < n; ++i) out.push_back(a[i]);
+    return out;
+}
+
+std::string calledBases(const Read& r) {
+    const std::size_t n = std::min<std::size_t>(r.bases, r.base.size());
+    return std::string(reinterpret_cast<const char*>(r.base.data()), n);
+}
+
+Json recordJson(const Read& r, bool rawOfAbif) {
+    Json rec;
+    rec["format"] = r.format;
+    std::size_t versionLength = 0;
+    while (versionLength < 4 && r.version[versionLength] != 0) ++versionLength;
+    rec["version"] =
+        latin1ToUtf8(reinterpret_cast<const unsigned char*>(r.version), versionLength);
+    rec["samples"] = r.samples;
+    rec["samples_size"] = r.samples_size;
+    rec["bases"] = r.bases;
+    rec["max_sample"] = r.maxSampleVal;
+    rec["min_raw"] = r.minRawVal;
+    rec["left_clip"] = r.bases_left_clip;
+    rec["right_clip"] = r.bases_right_clipPos;
+
+    // The arrays that hold the signal: signed raw data for the raw ABIF
+    // record, bytes for one-byte SCF samples, 16-bit values otherwise.
+    Json channels;
+    const std::size_t n = r.samples;
+    if (rawOfAbif) {
+        channels["G"] = arrayJson(r.sampleRaw_G, n);
+        channels["A"] = arrayJson(r.sampleRaw_A, n);
+        channels["T"] = arrayJson(r.sampleRaw_T, n);
+        channels["C"] = arrayJson(r.sampleRaw_C, n);
+    } else if (r.samples_size == 1) {
+        channels["G"] = arrayJson(r.sample1_G, n);
+        channels["A"] = arrayJson(r.sample1_A, n);
+        channels["T"] = arrayJson(r.sample1_T, n);
+        channels["C"] = arrayJson(r.sample1_C, n);
+    } else {
+        channels["G"] = arrayJson(r.sample_G, n);
+        channels["A"] = arrayJson(r.sample_A, n);
+        channels["T"] = arrayJson(r.sample_T, n);
+        channels["C"] = arrayJson(r.sample_C, n);
+    }
+    rec["channels"] = std::move(channels);
+
+    const std::size_t b = r.bases;
+    rec["sequence"] = latin1ToUtf8(calledBases(r));
+    rec["peaks"] = arrayJson(r.peak_Index, b);
+    Json prob;
+    prob["A"] = arrayJson(r.prob_A, b);
+    prob["C"] = arrayJson(r.prob_C, b);
+    prob["G"] = arrayJson(r.prob_G, b);
+    prob["T"] = arrayJson(r.prob_T, b);
+    rec["prob"] = std::move(prob);
+    rec["prob_sub"] = arrayJson(r.prob_sub, b);
+    rec["prob_ins"] = arrayJson(r.prob_ins, b);
+    rec["prob_del"] = arrayJson(r.prob_del, b);
+    rec["comment"] = latin1ToUtf8(infoText(r));
+
+    const std::pair<const char*, const std::string*> runInfo[] = {
+        {"COMM", &r.comCOMM}, {"NAME", &r.comNAME}, {"LANE", &r.comLANE},
+        {"G", &r.comG},       {"A", &r.comA},       {"T", &r.comT},
+        {"C", &r.comC},       {"SPAC", &r.comSPAC}, {"PRIM", &r.comPRIM},
+        {"STRD", &r.comSTRD}, {"STRT", &r.comSTRT}, {"STOD", &r.comSTOD},
+        {"STOT", &r.comSTOT}, {"DYEP", &r.comDYEP}, {"MACH", &r.comMACH},
+        {"MODL", &r.comMODL}, {"MTXF", &r.comMTXF}, {"BCAL", &r.comBCAL},
+        {"ANAV", &r.comANAV}, {"COLV", &r.comCOLV}, {"GELN", &r.comGELN},
+        {"ASPt", &r.comASPt}, {"AEPt", &r.comAEPt},
+    };
+    Json info = Json::object();
+    for (const auto& item : runInfo) info[item.first] = latin1ToUtf8(*item.second);
+    rec["run_info"] = std::move(info);
+    return rec;
+}
+
+int cmdDump(const std::vector<std::string>& args) {
+    if (args.size() != 1) return usageError("dump takes exactly one FILE");
+    auto container = std::make_unique<read>();
+    int status = 0;
+    if (!loadTrace(*container, args[0].c_str(), status)) return status;
+    Json out;
+    out["format"] = container->isAbi ? "abif" : "scf";
+    out["processed"] = recordJson(container->calcRead, false);
+    out["raw"] = recordJson(container->rawRead, container->isAbi);
+    std::cout << out.dump(-1, ' ', true) << "\n";
+    std::cout.flush();
+    if (!std::cout) return fileError("standard output", "write failed");
+    return 0;
+}
+
+// The extension as the save command sees it: the text after the last "." of
+// the file name (without folder), compared case-sensitively.
+std::string extensionOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0) return "";
+    return name.substr(dot + 1);
+}
+
+int cmdConvert(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usageError("convert takes FILE and OUT");
+    const std::string& in = args[0];
+    const std::string& out = args[1];
+    const std::string ext = extensionOf(out);
+    int mode = 0;
+    if (ext == "scf") mode = 2;
+    else if (ext == "fas") mode = 1;
+    else
+        return usageError(out + ": unsupported output name: it must end in .scf or .fas");
+
+    auto container = std::make_unique<read>();
+    int status = 0;
+    if (!loadTrace(*container, in.c_str(), status)) return status;
+    errno = 0;
+    if (container->writeFile(mode, out.c_str())) return 0;
+    const int err = errno;
+    const uint_4 sampleSize = container->calcRead.samples_size;
+    if (mode == 2 && sampleSize != 1 && sampleSize != 2)
+        return fileError(out, "cannot write: a sample size of " + std::to_string(sampleSize) +
+                                  " bytes cannot be stored in SCF (only 1 or 2)");
+    if (err) return fileError(out, std::string("cannot write: ") + std::strerror(err));
+    return fileError(out, "cannot write the file");
+}
+
+// Splits the arguments of primers/find into positional ones and options.
+struct ScanArgs {
+    std::vector<std::string> positional;
+    bool reverse = false;
+    int length = 17;
+};
+
+bool parseScanArgs(const std::vector<std::string>& args, bool allowLength, ScanArgs& parsed,
+                   std::string& error) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-' || a[1] != '-') {
+            parsed.positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--reverse") {
+            parsed.reverse = true;
+        } else if (allowLength && (a == "--length" || a.rfind("--length=", 0) == 0)) {
+            std::string value;
+            if (a == "--length") {
+                if (i + 1 >= args.size()) {
+                    error = "--length needs a value (17, 18 or 19)";
+                    return false;
+                }
+                value = args[++i];
+            } else {
+                value = a.substr(9);
+            }
+            if (value == "17" || value == "18" || value == "19") {
+                parsed.length = std::stoi(value);
+            } else {
+                error = "--length must be 17, 18 or 19, not '" + value + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+int cmdPrimers(const std::vector<std::string>& args) {
+    ScanArgs parsed;
+    std::string error;
+    if (!parseScanArgs(args, true, parsed, error)) return usageError(error);
+    if (parsed.positional.size() != 1) return usageError("primers takes exactly one FILE");
+    auto container = std::make_unique<read>();
+    int status = 0;
+    if (!loadTrace(*container, parsed.positional[0].c_str(), status)) return status;
+    std::string bases = calledBases(container->calcRead);
+    if (parsed.reverse) bases = reverseComplementOf(bases);
+    const PrimerScan scan = scanForPrimers(bases, parsed.length);
+    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i)
+        std::cout << scan.fundOrte[i] + 1 << '\t' << scan.primer[i] << '\n';
+    std::cout.flush();
+    return std::cout ? 0 : fileError("standard output", "write failed");
+}
+
+int cmdFind(const std::vector<std::string>& args) {
+    ScanArgs parsed;
+    std::string error;
+    if (!parseScanArgs(args, false, parsed, error)) return usageError(error);
+    if (parsed.positional.size() != 2) return usageError("find takes FILE and STRING");
+    auto container = std::make_unique<read>();
+    int status = 0;
+    if (!loadTrace(*container, parsed.positional[0].c_str(), status)) return status;
+    std::string bases = calledBases(container->calcRead);
+    if (parsed.reverse) bases = reverseComplementOf(bases);
+    for (int hit : findSequenceHits(bases, parsed.positional[1])) std::cout << hit + 1 << '\n';
+    std::cout.flush();
+    return std::cout ? 0 : fileError("standard output", "write failed");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+    if (args.empty()) return usageError("no command given");
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "dump") return cmdDump(args);
+    if (command == "convert") return cmdConvert(args);
+    if (command == "primers") return cmdPrimers(args);
+    if (command == "find") return cmdFind(args);
+    if (command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    return usageError("unknown command '" + command + "'");
+}

@@ -1,0 +1,414 @@
+// lumtra-trace on small fixture files: the JSON of dump, convert with its
+// errors and exit codes, and the primer and search commands.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "interop_support.h"
+
+using interop::RunResult;
+using interop::runTrace;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kRunInfoKeys[] = {"COMM", "NAME", "LANE", "G",    "A",    "T",    "C",    "SPAC",
+                                    "PRIM", "STRD", "STRT", "STOD", "STOT", "DYEP", "MACH", "MODL",
+                                    "MTXF", "BCAL", "ANAV", "COLV", "GELN", "ASPt", "AEPt"};
+
+// Processed DATA 9-12 and raw DATA 1-4 of three samples with filter-wheel
+// order ACGT, four processed and three raw bases, a sample name with a
+// Latin-1 letter, and no other run information.
+fixtures::AbifBuilder tinyAbif() {
+    fixtures::AbifBuilder b;
+    b.filterWheel("ACGT");  // DATA 9/1 hold A, 10/2 C, 11/3 G, 12/4 T
+    b.shorts("DATA", 9, {1, 2, 3});
+    b.shorts("DATA", 10, {10, 20, 30});
+    b.shorts("DATA", 11, {100, 200, 300});
+    b.shorts("DATA", 12, {1000, 2000, 40000});
+    b.shorts("DATA", 1, {-5, 0, 5});
+    b.shorts("DATA", 2, {-300, 7, 8});
+    b.shorts("DATA", 3, {1, 2, 3});
+    b.shorts("DATA", 4, {4, 5, 6});
+    b.chars("PBAS", 1, "ACGN");
+    b.chars("PBAS", 2, "ACG");  // three bytes: stored inside the entry
+    b.bytes("PCON", 1, {10, 20, 30, 40}, fixtures::abif::Char);
+    b.bytes("PCON", 2, {1, 2, 3}, fixtures::abif::Char);
+    b.shorts("PLOC", 1, {0, 1, 2, 2});
+    b.pString("SMPL", 1, "Caf\xE9");
+    return b;
+}
+
+fixtures::ScfBuilder tinyScf(const std::string& version, uint32_t sampleSize) {
+    fixtures::ScfBuilder s;
+    s.version = version;
+    s.sampleSize = sampleSize;
+    s.A = {1, 2};
+    s.C = {3, 4};
+    s.G = {5, 6};
+    s.T = {7, sampleSize == 1 ? uint16_t{255} : uint16_t{65535}};
+    fixtures::ScfBase first;
+    first.peak = 0;
+    first.probA = 9;
+    first.base = 'A';
+    first.sub = 1;
+    first.ins = 2;
+    first.del = 3;
+    fixtures::ScfBase second;
+    second.peak = 1;
+    second.probC = 8;
+    second.base = 'c';
+    second.sub = 4;
+    second.ins = 5;
+    second.del = 6;
+    s.bases = {first, second};
+    s.comments = "NAME=M\xFCller\nMACH=x\n";
+    s.leftClip = 1;
+    return s;
+}
+
+const std::string kPrimerRead = "ACGTTAGCATCAGTACAGACGTTAGCATCAGTACAG";
+
+class Cli : public testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override { dir = interop::scratchDir(); }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string writeAbif(const std::string& name, const fixtures::AbifBuilder& b) {
+        EXPECT_TRUE(b.write(path(name)));
+        return path(name);
+    }
+    std::string writeScf(const std::string& name, const fixtures::ScfBuilder& s) {
+        EXPECT_TRUE(s.write(path(name)));
+        return path(name);
+    }
+    json dump(const std::string& file) {
+        const RunResult r = runTrace({"dump", file});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return interop::parseJson(r.out);
+    }
+};
+
+TEST_F(Cli, DumpOfAbifShowsBothRecordsByDyeAndTheRunInformation) {
+    const std::string file = writeAbif("tiny.ab1", tinyAbif());
+    const RunResult r = runTrace({"dump", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Latin-1 bytes appear as \u00XX escapes; the text itself stays ASCII.
+    EXPECT_NE(r.out.find("\"Caf\\u00e9\""), std::string::npos) << r.out;
+    const json d = interop::parseJson(r.out);
+    ASSERT_TRUE(d.is_object());
+    EXPECT_EQ(d["format"], "abif");
+
+    const json& p = d["processed"];
+    EXPECT_EQ(p["format"], 0);
+    EXPECT_EQ(p["version"], "");
+    EXPECT_EQ(p["samples"], 3);
+    EXPECT_EQ(p["samples_size"], 2);
+    EXPECT_EQ(p["bases"], 4);
+    EXPECT_EQ(p["max_sample"], 40000);
+    EXPECT_EQ(p["min_raw"], 0);
+    EXPECT_EQ(p["left_clip"], 0);
+    EXPECT_EQ(p["right_clip"], 0);
+    EXPECT_EQ(p["channels"], json::parse(R"({"G": [100, 200, 300], "A": [1, 2, 3],
+                                             "T": [1000, 2000, 40000], "C": [10, 20, 30]})"));
+    EXPECT_EQ(p["sequence"], "ACGN");
+    EXPECT_EQ(p["peaks"], json::parse("[0, 1, 2, 2]"));
+    // Each quality byte goes to the called letter; N gets none but uses its byte.
+    EXPECT_EQ(p["prob"], json::parse(R"({"A": [10, 0, 0, 0], "C": [0, 20, 0, 0],
+                                         "G": [0, 0, 30, 0], "T": [0, 0, 0, 0]})"));
+    EXPECT_EQ(p["comment"], "NAME=Caf\u00e9\n");
+    ASSERT_EQ(p["run_info"].size(), 23u);
+    for (const char* key : kRunInfoKeys)
+        EXPECT_EQ(p["run_info"][key], std::string(key) == "NAME" ? "Caf\u00e9" : "-") << key;
+
+    const json& raw = d["raw"];
+    EXPECT_EQ(raw["samples"], 3);
+    EXPECT_EQ(raw["samples_size"], 0);
+    EXPECT_EQ(raw["bases"], 3);
+    EXPECT_EQ(raw["max_sample"], 8);
+    EXPECT_EQ(raw["min_raw"], -300);
+    EXPECT_EQ(raw["channels"], json::parse(R"({"G": [1, 2, 3], "A": [-5, 0, 5],
+                                               "T": [4, 5, 6], "C": [-300, 7, 8]})"));
+    EXPECT_EQ(raw["sequence"], "ACG");
+    EXPECT_EQ(raw["peaks"], json::parse("[0, 1, 2]"));
+    EXPECT_EQ(raw["prob"], json::parse(R"({"A": [1, 0, 0], "C": [0, 2, 0],
+                                           "G": [0, 0, 3], "T": [0, 0, 0]})"));
+    EXPECT_EQ(raw["comment"], "");
+    for (const char* key : kRunInfoKeys) EXPECT_EQ(raw["run_info"][key], "") << key;
+}
+
+TEST_F(Cli, DumpOfScfShowsTheStoredValuesInBothRecords) {
+    struct Case {
+        const char* version;
+        uint32_t sampleSize;
+        int maxSample;
+    };
+    for (const Case& c : {Case{"2.00", 2, 65535}, Case{"3.00", 2, 65535}, Case{"2.00", 1, 255},
+                          Case{"3.00", 1, 255}}) {
+        SCOPED_TRACE(std::string(c.version) + " size " + std::to_string(c.sampleSize));
+        const std::string file = writeScf("tiny.scf", tinyScf(c.version, c.sampleSize));
+        const json d = dump(file);
+        ASSERT_TRUE(d.is_object());
+        EXPECT_EQ(d["format"], "scf");
+        const json& p = d["processed"];
+        EXPECT_EQ(p["format"], 0x2E736366);
+        EXPECT_EQ(p["version"], c.version);
+        EXPECT_EQ(p["samples"], 2);
+        EXPECT_EQ(p["samples_size"], c.sampleSize);
+        EXPECT_EQ(p["bases"], 2);
+        EXPECT_EQ(p["max_sample"], c.maxSample);
+        EXPECT_EQ(p["left_clip"], 1);
+        const json channels = {{"G", {5, 6}}, {"A", {1, 2}}, {"T", {7, c.maxSample}}, {"C", {3, 4}}};
+        EXPECT_EQ(p["channels"], channels);
+        EXPECT_EQ(p["sequence"], "Ac");
+        EXPECT_EQ(p["peaks"], json::parse("[0, 1]"));
+        EXPECT_EQ(p["prob"],
+                  json::parse(R"({"A": [9, 0], "C": [0, 8], "G": [0, 0], "T": [0, 0]})"));
+        EXPECT_EQ(p["prob_sub"], json::parse("[1, 4]"));
+        EXPECT_EQ(p["prob_ins"], json::parse("[2, 5]"));
+        EXPECT_EQ(p["prob_del"], json::parse("[3, 6]"));
+        EXPECT_EQ(p["comment"], "NAME=M\u00fcller\nMACH=x\n");
+        ASSERT_EQ(p["run_info"].size(), 23u);
+        for (const char* key : kRunInfoKeys) EXPECT_EQ(p["run_info"][key], "") << key;
+        EXPECT_EQ(d["raw"], p);
+    }
+}
+
+TEST_F(Cli, HelpExplainsEveryCommand) {
+    for (const char* flag : {"--help", "-h"}) {
+        const RunResult r = runTrace({flag});
+        EXPECT_EQ(r.status, 0);
+        for (const char* word : {"dump FILE", "convert FILE OUT", ".scf", ".fas", "primers FILE",
+                                 "--length 17|18|19", "--reverse", "find FILE STRING", "Exit status"})
+            EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(runTrace({"dump", "--help"}).status, 0);
+}
+
+TEST_F(Cli, WrongCommandLinesExitWithTwo) {
+    const std::string trace = writeAbif("t.ab1", fixtures::smallAbifTrace());
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate", trace},
+        {"dump"},
+        {"dump", trace, trace},
+        {"convert", trace},
+        {"convert", trace, path("out.txt")},
+        {"convert", trace, path("out.SCF")},  // the extension is compared as typed
+        {"convert", trace, path("scf")},
+        {"primers"},
+        {"primers", trace, "--length", "20"},
+        {"primers", trace, "--length"},
+        {"primers", trace, "--fast"},
+        {"find", trace},
+        {"find", trace, "ACG", "--length", "18"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const std::string& a : args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("lumtra-trace: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+    EXPECT_FALSE(interop::fileExists(path("out.txt")));
+    EXPECT_FALSE(interop::fileExists(path("out.SCF")));
+    // The unsupported name is named in the message.
+    EXPECT_NE(runTrace({"convert", trace, path("out.txt")}).err.find(path("out.txt")),
+              std::string::npos);
+}
+
+TEST_F(Cli, UnreadableOrUnknownFilesGiveOneLineNamingTheFile) {
+    interop::writeFile(path("notes.ab1"), "just some text, not a trace\n");
+    interop::writeFile(path("empty.scf"), "");
+    interop::writeFile(path("short.ab1"), "AB");
+    fs::create_directories(path("folder.ab1"));
+    // A 128-byte prefix in front of ABIF is not recognised by the container.
+    interop::writeFile(path("prefixed.ab1"),
+                       [] {
+                           const fixtures::Bytes b =
+                               fixtures::smallAbifTrace().withPrefix().build();
+                           return std::string(b.begin(), b.end());
+                       }());
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {path("missing.ab1"), "No such file or directory"},
+        {path("folder.ab1"), "Is a directory"},
+        {"/dev/zero", "not a regular file"},  // would never end
+        {path("notes.ab1"), "not a trace file"},
+        {path("empty.scf"), "not a trace file"},
+        {path("short.ab1"), "not a trace file"},
+        {path("prefixed.ab1"), "not a trace file"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::vector<std::string>> commands = {
+            {"dump", c.file},
+            {"convert", c.file, path("out.scf")},
+            {"primers", c.file},
+            {"find", c.file, "ACGT"},
+        };
+        for (const auto& args : commands) {
+            SCOPED_TRACE(args[0] + " " + c.file);
+            const RunResult r = runTrace(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind("lumtra-trace: " + c.file + ": ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        }
+    }
+    EXPECT_FALSE(interop::fileExists(path("out.scf")));
+}
+
+TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {
+    const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace("ACGTNACGTA", 120));
+    const RunResult toScf = runTrace({"convert", ab1, path("read.scf")});
+    ASSERT_EQ(toScf.status, 0) << toScf.err;
+    EXPECT_EQ(toScf.out, "");
+    const json original = dump(ab1)["processed"];
+    const json written = dump(path("read.scf"));
+    ASSERT_TRUE(written.is_object());
+    EXPECT_EQ(written["format"], "scf");
+    const json& w = written["processed"];
+    EXPECT_EQ(w["version"], "2.02");
+    EXPECT_EQ(w["samples_size"], 2);
+    for (const char* key : {"samples", "bases", "channels", "sequence", "peaks", "prob",
+                            "max_sample"})
+        EXPECT_EQ(w[key], original[key]) << key;
+    EXPECT_EQ(w["comment"],
+              "SIGN=A=220,C=440,G=110,T=330\nSPAC=-\nPRIM=5\nMACH=lumtra-unit\n"
+              "DYEP=KB_3730_POP7_BDTv3.mob\nNAME=sample-1\nLANE=7\nGELN=gel-1\n"
+              "CONV=LumtraViewer 0.50\nCOMM=demo comment\n");
+
+    const RunResult toFas = runTrace({"convert", ab1, path("read.fas")});
+    ASSERT_EQ(toFas.status, 0) << toFas.err;
+    EXPECT_EQ(interop::readFile(path("read.fas")), ">demo comment sample-1\nACGTNACGTA");
+
+    // An SCF source keeps its comment block; its FASTA header has empty fields.
+    const std::string scf = writeScf("tiny.scf", tinyScf("3.00", 1));
+    ASSERT_EQ(runTrace({"convert", scf, path("again.scf")}).status, 0);
+    const json again = dump(path("again.scf"))["processed"];
+    EXPECT_EQ(again["samples_size"], 1);
+    EXPECT_EQ(again["channels"], dump(scf)["processed"]["channels"]);
+    EXPECT_EQ(again["comment"], "NAME=M\u00fcller\nMACH=x\n");
+    ASSERT_EQ(runTrace({"convert", scf, path("tiny.fas")}).status, 0);
+    EXPECT_EQ(interop::readFile(path("tiny.fas")), "> \nAc");
+
+    // An existing target is replaced.
+    interop::writeFile(path("old.fas"), "old contents that are longer than the new ones\n");
+    ASSERT_EQ(runTrace({"convert", scf, path("old.fas")}).status, 0);
+    EXPECT_EQ(interop::readFile(path("old.fas")), "> \nAc");
+}
+
+TEST_F(Cli, FailedConvertLeavesTheExistingTargetIntact) {
+    const std::string previous = "previous contents\n";
+    // A sample size other than 1 or 2 cannot be stored in SCF.
+    fixtures::ScfBuilder odd = tinyScf("2.00", 2);
+    odd.sampleSize = 4;
+    const std::string source = writeScf("odd.scf", odd);
+    interop::writeFile(path("target.scf"), previous);
+    RunResult r = runTrace({"convert", source, path("target.scf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("lumtra-trace: " + path("target.scf") + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("sample size"), std::string::npos) << r.err;
+    EXPECT_EQ(interop::readFile(path("target.scf")), previous);
+
+    // A folder where the file should go, and a folder that does not exist.
+    const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace());
+    fs::create_directories(path("taken.scf"));
+    r = runTrace({"convert", ab1, path("taken.scf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(path("taken.scf")), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(path("taken.scf")));
+    r = runTrace({"convert", ab1, path("no/such/folder/out.fas")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("out.fas"), std::string::npos) << r.err;
+
+    // No half-written temporary file is left behind.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"odd.scf", "read.ab1", "taken.scf", "target.scf"}));
+}
+
+TEST_F(Cli, PrimersListsPositionAndTextOfEachPrimer) {
+    const std::string file = writeAbif("primers.ab1", fixtures::smallAbifTrace(kPrimerRead, 400));
+    // Positions and texts follow the scan rules: every start is tried, a
+    // found primer moves the scan 14 bases on.
+    struct Case {
+        std::vector<std::string> options;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--length", "18"}, "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n"},
+        {{"--length=18"}, "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n"},
+        {{}, "2\tCGTTAGCATCAGTACAG\n18\tGACGTTAGCATCAGTAC\n"},
+        {{"--length", "19"}, "2\tCGTTAGCATCAGTACAGAC\n16\tCAGACGTTAGCATCAGTAC\n"},
+        {{"--length", "18", "--reverse"}, "2\tTGTACTGATGCTAACGTC\n17\tGTCTGTACTGATGCTAAC\n"},
+        {{"--reverse", "--length", "17"}, "1\tCTGTACTGATGCTAACG\n18\tTCTGTACTGATGCTAAC\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"primers", file};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected) << args.size();
+    }
+    // Options may also come before the file.
+    EXPECT_EQ(runTrace({"primers", "--length", "18", file}).out,
+              "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n");
+
+    // Nothing to report: success without output.
+    const std::string poor = writeAbif("poor.ab1", fixtures::smallAbifTrace("AAAAAAAAAAAAAAAAAAAAAAAA", 300));
+    const std::string shortRead = writeAbif("short.ab1", fixtures::smallAbifTrace("ACGTAC", 80));
+    for (const std::string& f : {poor, shortRead}) {
+        const RunResult r = runTrace({"primers", f, "--length", "18"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Cli, FindListsEveryHitOnePerLine) {
+    const std::string file = writeAbif("primers.ab1", fixtures::smallAbifTrace(kPrimerRead, 400));
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"CAG"}, "11\n16\n29\n34\n"},
+        {{"cag"}, "11\n16\n29\n34\n"},  // the query is upper-cased
+        {{"AGTACAG"}, "12\n30\n"},
+        {{"GTTAGCATCAGTACAGACGTTAG"}, "3\n"},
+        {{"CTG", "--reverse"}, "1\n6\n19\n24\n"},
+        {{"--reverse", "CTG"}, "1\n6\n19\n24\n"},
+        {{"CTG"}, ""},
+        {{"ACGN"}, ""},
+        {{""}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"find", file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.args[0];
+    }
+    // Overlapping hits are all found, on an SCF file as well.
+    const std::string scf = writeScf("aaaa.scf", fixtures::smallScfTrace("2.00", 2, "AAAAA"));
+    EXPECT_EQ(runTrace({"find", scf, "AA"}).out, "1\n2\n3\n4\n");
+    // A query that starts with a dash is taken after "--".
+    EXPECT_EQ(runTrace({"find", file, "--", "--"}).out, "");
+}
+
+}  // namespace
