@@ -134,11 +134,15 @@ public:
 
 private:
     // Leaves new bytes uninitialised: every one is read from the file.
-    struct NoInit : std::allocator<uint8_t> {
+    template <typename T>
+    struct NoInit : std::allocator<T> {
         template <typename U>
         struct rebind {
-            using other = NoInit;
+            using other = NoInit<U>;
         };
+        NoInit() = default;
+        template <typename U>
+        NoInit(const NoInit<U>&) noexcept {}
         template <typename U>
         void construct(U* p) {
             ::new (static_cast<void*>(p)) U;
@@ -148,7 +152,7 @@ private:
             ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
         }
     };
-    std::vector<uint8_t, NoInit> bytes;
+    std::vector<uint8_t, NoInit<uint8_t>> bytes;
     uint64_t pos = 0;
     bool atEnd = false;
     uint64_t gen = 0;
