@@ -54,4 +54,16 @@ public:
     wxString bases;
     wxString basesReverse;
     wxString help;
+
+private:
+    // x of base `index` in the direction shown; one past the last base gives
+    // the closing x of a mark that ends with the last base.
+    double positionAt(int index) const;
+    // Number of bases, counted from the first, whose x is not greater than x.
+    int countNotGreater(double x) const;
+    void drawData(wxDC& dc, int k, wxUniChar c, double baseX);
+
+    double endSpacing = 1.0;     // mean base spacing in samples
+    double currentScala = 1.0;   // pixels per sample of the last scaleBases
+    bool positionsSorted = true;
 };

@@ -2,6 +2,7 @@
 // with a dotted zero line and the scan ruler kept in step.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
@@ -11,6 +12,7 @@
 #include "views/ownTracesWindow.h"  // RealPoint
 
 class ownBasesWindow;
+class ownScalaWindow;
 
 class ownRawTracesWindow : public wxScrolledWindow {
 public:
@@ -25,6 +27,9 @@ public:
     void setPens(wxString myG, wxString myA, wxString myT, wxString myC, wxString myN);
     void isScf();
     float getFak();
+    // Optional: the scale panel beside the view, told the vertical factor
+    // whenever it follows a change of the view's height.
+    void setScalaWindow(ownScalaWindow* scala);
 
     void OnDraw(wxDC& dc) override;
     // Draws the segments that cross `visible` (trace pixels) on `dc`, whose
@@ -50,5 +55,12 @@ public:
 private:
     void ownScrolling(wxScrollWinEvent& event);
     void resizeRefresh(wxSizeEvent& event);
+    // Fits fak and groundZero to the client height and recomputes pointsG..C.
+    void fitHeight();
+
+    std::vector<int> values[4];       // shifted samples G, A, T, C
+    wxBitmap buffer;                  // off-screen picture of the repainted area
+    ownScalaWindow* scalaWindow = nullptr;
+    std::vector<wxPoint> scratch;     // polyline of the visible samples
     wxDECLARE_EVENT_TABLE();
 };

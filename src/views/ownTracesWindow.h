@@ -2,6 +2,7 @@
 // selection zoom and the mark of a search or primer hit.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
@@ -69,5 +70,14 @@ private:
     void resizeRefresh(wxSizeEvent& event);
     void isMouseEvent(wxMouseEvent& event);
     void eraseWin(wxEraseEvent& event);
+
+    // x of the last sample at the current scale, truncated.
+    int lastSampleX() const;
+    // Computes every sample's position for `pixelsPerSample` at the current
+    // client size and sets the scroll geometry; returns the vertical scale.
+    void placeSamples(double pixelsPerSample, double& yScale);
+
+    wxBitmap buffer;                  // off-screen picture of the client area
+    std::vector<wxPoint> scratch;     // polyline of the visible samples
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,417 @@
+// The main window's construction: the window tree, its pictures, sizers and
+// dialogs, and the event table.
+#include "frame/QuorbelFrame.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+#include "formats/read.h"
+#include "resources/resources.h"
+#include "tools/ownPrimerDialog.h"
+#include "tools/ownSearchDialog.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownButton.h"
+#include "views/ownRawTracesWindow.h"
+#include "views/ownScalaWindow.h"
+#include "views/ownTracesWindow.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(QuorbelFrame, wxFrame)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONOPEN, QuorbelFrame::WxBitmapButtonOpenClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONSEARCH, QuorbelFrame::WxBitmapButtonSearchClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONPRIMER, QuorbelFrame::WxBitmapButtonPrimerClick)
+    EVT_DROP_FILES(QuorbelFrame::WxFileDropped)
+    EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT1C, QuorbelFrame::WxRadioButtonClicked)
+    EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT2C, QuorbelFrame::WxRadioButtonClicked)
+    EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT3C, QuorbelFrame::WxRadioButtonClicked)
+    EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT1R, QuorbelFrame::WxRadioButtonClicked)
+    EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT2R, QuorbelFrame::WxRadioButtonClicked)
+    EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT3R, QuorbelFrame::WxRadioButtonClicked)
+    EVT_CHECKBOX(QuorbelFrame::ID_WXCHECKBOX1C, QuorbelFrame::WxCheckBoxClicked)
+    EVT_CLOSE(QuorbelFrame::QuorbelFrameClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+wxBitmap _wxGetBitmapFromMemory(const unsigned char* data, std::size_t length) {
+    wxMemoryInputStream stream(data, length);
+    wxLogNull quiet;  // a broken picture is replaced, not reported
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG) || !image.IsOk()) return wxBitmap(1, 1);
+    return wxBitmap(image);
+}
+
+#define LUMTRA_PNG(name) _wxGetBitmapFromMemory(name##_png, name##_png_size)
+
+namespace {
+
+const wxColour toolBarOrange(255, 155, 6);
+const wxColour notebookForeground(255, 120, 0);
+const wxColour darkGrey(102, 102, 102);
+const wxColour viewGrey(236, 236, 236);
+
+// Controls get at least the size the toolkit needs to draw them, which can
+// exceed the sizes of the layout (GTK's buttons, radio buttons and check
+// boxes are larger than their pictures and texts).
+wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
+    const wxSize best = control->GetBestSize();
+    return wxSize(std::max(size.GetWidth(), best.GetWidth()),
+                  std::max(size.GetHeight(), best.GetHeight()));
+}
+
+}  // namespace
+
+QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                           const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style, "frame") {
+    CreateGUIControls();
+}
+
+QuorbelFrame::~QuorbelFrame() {
+    // On GTK a message box becomes a window only while it is shown, so the
+    // window tree does not own it between showings.
+    if (WxFileError && !GetChildren().Find(WxFileError)) delete WxFileError;
+}
+
+void QuorbelFrame::CreateGUIControls() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+
+    SetSizeHints(GetMinSize(), wxSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), 1024));
+    Center(wxBOTH);
+    SetIcon(wxIcon(lumtraIconXpm()));
+
+    WxBoxSizer1 = new wxBoxSizer(wxVERTICAL);
+    createToolBar();
+    WxBoxSizer1->Add(WxPanel2, 0, wxEXPAND, 0);
+    createNotebook();
+    WxBoxSizer1->Add(WxNoteBook1, 1, wxEXPAND, 0);
+    createFooter();
+    WxBoxSizer1->Add(WxPanel3, 0, wxEXPAND, 0);
+
+    SetSizer(WxBoxSizer1);
+    WxBoxSizer1->SetSizeHints(this);
+    SetSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), GetSize().GetHeight());
+    Center(wxVERTICAL | wxCENTRE_ON_SCREEN);
+
+    createInformationTexts();
+
+    // The welcome picture is centred on the size the text panel has now.
+    const wxSize panelSize = textPanel->GetSize();
+    WxStaticBitmapWelcome_BITMAP = LUMTRA_PNG(WelcomeImage);
+    WxStaticBitmapWelcome =
+        new wxStaticBitmap(textPanel, ID_WXSTATICBITMAPWELCOME, WxStaticBitmapWelcome_BITMAP,
+                           wxPoint(panelSize.GetWidth() / 2 - 250, panelSize.GetHeight() / 2 - 75),
+                           wxSize(450, 150), wxNO_BORDER);
+
+    createDialogs();
+    DragAcceptFiles(true);
+
+    WxBitmapButtonSave->Disable();
+    WxBitmapButtonPrint->Disable();
+    WxBitmapButtonSearch->Disable();
+    WxBitmapButtonPrimer->Disable();
+
+    appPath = wxEmptyString;
+    WxNoteBook1->SetSelection(2);
+    fileWasLoaded = false;
+
+    WxSetLabelsInLanguage();
+    WxStaticBitmapPrintLogo_BITMAP = LUMTRA_PNG(Lumtraklein);
+}
+
+void QuorbelFrame::createToolBar() {
+    WxPanel2 = new wxPanel(this, ID_WXPANEL2, wxDefaultPosition, wxSize(900, 66),
+                           wxTAB_TRAVERSAL | wxNO_BORDER);
+    WxPanel2->SetMinSize(wxSize(900, 66));
+    WxPanel2->SetBackgroundColour(toolBarOrange);
+
+    WxStaticBitmapNavLinks_BITMAP = LUMTRA_PNG(LumtraLogoLinks);
+    WxStaticBitmapNavLinks =
+        new wxStaticBitmap(WxPanel2, ID_WXSTATICBITMAPNAVLINKS, WxStaticBitmapNavLinks_BITMAP,
+                           wxPoint(5, 3), wxSize(65, 60), wxNO_BORDER);
+    WxStaticBitmapNavRechts_BITMAP = LUMTRA_PNG(LumtraLogoRechts);
+    WxStaticBitmapNavRechts =
+        new wxStaticBitmap(WxPanel2, ID_WXSTATICBITMAPNAVRECHTS, WxStaticBitmapNavRechts_BITMAP,
+                           wxPoint(75, 3), wxSize(65, 60), wxNO_BORDER);
+
+    WxUsefulLinksChoice = new wxChoice(WxPanel2, ID_WXUSEFULLINKSCHOICE);
+    WxSetChoiceInLanguage(2);
+
+    // Each button keeps its own copies of its two pictures.
+    WxButtonGoToLink = new ownButton(WxPanel2, ID_WXBUTTONGOTOLINK, LUMTRA_PNG(ButtonGoNotSelected),
+                                     LUMTRA_PNG(ButtonGoSelected), wxDefaultPosition,
+                                     wxSize(20, 20), 0, wxDefaultValidator, wxButtonNameStr,
+                                     WxStaticBitmapNavLinks);
+
+    struct ToolButton {
+        ownButton** member;
+        int id;
+        wxBitmap normal, selected;
+        int x;
+        long style;
+    };
+    const ToolButton tools[] = {
+        {&WxBitmapButtonOpen, ID_WXBITMAPBUTTONOPEN, LUMTRA_PNG(WxOpenNormal),
+         LUMTRA_PNG(WxOpenSelected), 210, 0},
+        {&WxBitmapButtonSave, ID_WXBITMAPBUTTONSAVE, LUMTRA_PNG(WxSaveNormal),
+         LUMTRA_PNG(WxSaveSelected), 310, wxSUNKEN_BORDER},
+        {&WxBitmapButtonOption, ID_WXBITMAPBUTTONOPTION, LUMTRA_PNG(WxConfigNormal),
+         LUMTRA_PNG(WxConfigSelected), 410, wxSUNKEN_BORDER},
+        {&WxBitmapButtonPrint, ID_WXBITMAPBUTTONPRINT, LUMTRA_PNG(WxPrintNormal),
+         LUMTRA_PNG(WxPrintSelected), 510, wxSUNKEN_BORDER},
+        {&WxBitmapButtonSearch, ID_WXBITMAPBUTTONSEARCH, LUMTRA_PNG(WxSearchNormal),
+         LUMTRA_PNG(WxSearchSelected), 610, wxSUNKEN_BORDER},
+        {&WxBitmapButtonPrimer, ID_WXBITMAPBUTTONPRIMER, LUMTRA_PNG(WxPrimerNormal),
+         LUMTRA_PNG(WxPrimerSelected), 710, wxSUNKEN_BORDER},
+    };
+    for (const ToolButton& tool : tools)
+        *tool.member = new ownButton(WxPanel2, tool.id, tool.normal, tool.selected,
+                                     wxPoint(tool.x, 19), wxSize(32, 32), tool.style,
+                                     wxDefaultValidator, wxButtonNameStr, WxStaticBitmapNavLinks);
+    // A toolkit that frames its buttons needs room around the picture.
+    for (ownButton* button : {WxButtonGoToLink, WxBitmapButtonOpen, WxBitmapButtonSave,
+                              WxBitmapButtonOption, WxBitmapButtonPrint, WxBitmapButtonSearch,
+                              WxBitmapButtonPrimer}) {
+        const wxSize size = atLeastBestSize(button, button->GetSize());
+        button->SetSize(size);
+        button->SetMinSize(size);
+    }
+
+    // The link menu and its button sit at the right end of the bar, pushed
+    // there by a stretching spacer (the toolkit skips an empty sizer).
+    wxBoxSizer* barSizer = new wxBoxSizer(wxHORIZONTAL);
+    barSizer->AddStretchSpacer(1);
+    wxBoxSizer* linkSizer = new wxBoxSizer(wxHORIZONTAL);
+    linkSizer->Add(WxUsefulLinksChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    linkSizer->Add(WxButtonGoToLink, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    barSizer->Add(linkSizer, 0, wxEXPAND | wxALL, 0);
+    WxPanel2->SetSizer(barSizer);
+}
+
+namespace {
+
+wxPanel* makePanel(wxWindow* parent, int id, const wxSize& size, long style) {
+    return new wxPanel(parent, id, wxDefaultPosition, size, style);
+}
+
+wxStaticText* makeText(wxWindow* parent, const wxString& text, const wxPoint& pos,
+                       const wxSize& size = wxDefaultSize) {
+    return new wxStaticText(parent, wxID_ANY, text, pos, size);
+}
+
+
+wxRadioButton* makeRadio(wxWindow* parent, int id, const wxString& text, const wxPoint& pos,
+                         const wxSize& size) {
+    wxRadioButton* radio = new wxRadioButton(parent, id, text, pos, wxDefaultSize, 0);
+    radio->SetSize(atLeastBestSize(radio, size));
+    return radio;
+}
+
+// Some toolkits keep one member of a radio group always on. The group of
+// each page header starts with this hidden member, which stays on until a
+// trace is loaded, so that none of the three zoom buttons is chosen before.
+void addNoChoiceMember(wxWindow* parent) {
+    wxRadioButton* none = new wxRadioButton(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                            wxDefaultSize, wxRB_GROUP);
+    none->SetValue(true);
+    none->Hide();
+    none->Disable();
+}
+
+}  // namespace
+
+void QuorbelFrame::createNotebook() {
+    WxNoteBook1 = new wxNotebook(this, ID_WXNOTEBOOK1, wxDefaultPosition, wxSize(594, 230), 0);
+    WxNoteBook1->SetForegroundColour(notebookForeground);
+    WxNoteBook1->SetBackgroundColour(darkGrey);
+
+    const long pageStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
+    WxNoteBookPage1 = makePanel(WxNoteBook1, ID_WXNOTEBOOKPAGE1, wxSize(585, 230), pageStyle);
+    WxNoteBookPage2 = makePanel(WxNoteBook1, ID_WXNOTEBOOKPAGE2, wxSize(585, 230), pageStyle);
+    WxNoteBookPage3 = makePanel(WxNoteBook1, ID_WXNOTEBOOKPAGE3, wxSize(585, 230), pageStyle);
+    for (wxPanel* page : {WxNoteBookPage1, WxNoteBookPage2, WxNoteBookPage3})
+        page->SetBackgroundColour(*wxWHITE);
+    WxNoteBook1->AddPage(WxNoteBookPage1, "Rohdaten", false);
+    WxNoteBook1->AddPage(WxNoteBookPage2, "Chromatogramm", false);
+    WxNoteBook1->AddPage(WxNoteBookPage3, "Information", false);
+
+    const wxColour menuColour = wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
+
+    // Raw-data page: header, then the scale beside the ruler and raw view.
+    WxNoteBookDataContainer1 =
+        makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
+    WxNoteBookPage1Top =
+        makePanel(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP, wxSize(585, 30), pageStyle);
+    WxNoteBookPage1Top->SetBackgroundColour(menuColour);
+    WxNoteBookPage1Bottom =
+        makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
+    WxFileR = makeText(WxNoteBookPage1Top, "File:", wxPoint(30, 8));
+    WxFileNameR = makeText(WxNoteBookPage1Top, "-", wxPoint(70, 8), wxSize(200, 8));
+    WxTextZoomR = makeText(WxNoteBookPage1Top, "X-Zoom:", wxPoint(280, 8));
+    addNoChoiceMember(WxNoteBookPage1Top);
+    WxRadioBut1R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT1R, "x1", wxPoint(345, 9), wxSize(30, 11));
+    WxRadioBut2R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT2R, "x4", wxPoint(385, 9), wxSize(30, 11));
+    WxRadioBut3R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT3R, "x8", wxPoint(425, 9), wxSize(30, 11));
+
+    // Chromatogram page: header, then the base strip above the curves.
+    WxNoteBookDataContainer2 =
+        makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
+    WxNoteBookPage2Top =
+        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP, wxSize(585, 30), pageStyle);
+    WxNoteBookPage2Top->SetBackgroundColour(menuColour);
+    WxNoteBookPage2Middle =
+        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
+    WxFileC = makeText(WxNoteBookPage2Top, "File:", wxPoint(30, 8));
+    WxFileNameC = makeText(WxNoteBookPage2Top, "-", wxPoint(70, 8), wxSize(200, 8));
+    WxTextZoomC = makeText(WxNoteBookPage2Top, "X-Zoom:", wxPoint(280, 8));
+    addNoChoiceMember(WxNoteBookPage2Top);
+    WxRadioBut1C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT1C, "x0.5", wxPoint(330, 9), wxSize(45, 11));
+    WxRadioBut2C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT2C, "x1", wxPoint(385, 9), wxSize(30, 11));
+    WxRadioBut3C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT3C, "x2", wxPoint(425, 9), wxSize(30, 11));
+    WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
+                                  wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
+                                  wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
+
+    // Information page: decorations left, right and below the text panel.
+    WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
+    WxStaticBitmapBackMitte_BITMAP = LUMTRA_PNG(backgroundPagesMitte);
+    WxStaticBitmapBackRechts_BITMAP = LUMTRA_PNG(backgroundPagesRechts);
+    WxStaticBitmapP3BackLinks =
+        new wxStaticBitmap(WxNoteBookPage3, ID_WXSTATICBITMAPP3BACKLINKS,
+                           WxStaticBitmapBackLinks_BITMAP, wxDefaultPosition, wxSize(95, 220), 0);
+    WxNoteBookPage3Middle =
+        makePanel(WxNoteBookPage3, ID_WXNOTEBOOKPAGE3MIDDLE, wxSize(466, 210), pageStyle);
+    // The top strip is laid out by the middle panel's sizer, so it is that
+    // panel's child (a sizer only manages children of its own window).
+    WxNoteBookPage3Top =
+        makePanel(WxNoteBookPage3Middle, ID_WXNOTEBOOKPAGE3TOP, wxSize(466, 20), pageStyle);
+    WxStaticBitmapP3BackRechts =
+        new wxStaticBitmap(WxNoteBookPage3, ID_WXSTATICBITMAPP3BACKRECHTS,
+                           WxStaticBitmapBackRechts_BITMAP, wxDefaultPosition, wxSize(24, 220), 0);
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
+             WxCheckBox1C, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R,
+             WxRadioBut3R})
+        control->Disable();
+
+    WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
+                                       wxSize(30, 190), wxNO_BORDER, "scalaPanel");
+    WxScalaWindow->SetBackgroundColour(viewGrey);
+    WxNoteBookPage1Middle =
+        makePanel(WxNoteBookPage1Bottom, ID_WXNOTEBOOKPAGE1MIDDLE, wxSize(535, 200), wxNO_BORDER);
+    WxScrolledWindowBases1 =
+        new ownBasesWindow(true, false, WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOWBASES1,
+                           wxDefaultPosition, wxSize(500, 20), wxHSCROLL | wxNO_BORDER, "basesWindow");
+    WxScrolledWindowBases1->SetBackgroundColour(viewGrey);
+    WxScrolledWindow1 = new ownRawTracesWindow(
+        WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOW1, wxDefaultPosition, wxSize(470, 190),
+        wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
+    WxScrolledWindow1->SetBackgroundColour(viewGrey);
+
+    WxScrolledWindowBases2 =
+        new ownBasesWindow(false, true, WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOWBASES2,
+                           wxDefaultPosition, wxSize(500, 40), wxHSCROLL | wxNO_BORDER, "basesWindow");
+    WxScrolledWindowBases2->SetBackgroundColour(viewGrey);
+    WxScrolledWindow2 = new ownTracesWindow(WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOW2,
+                                            wxDefaultPosition, wxSize(500, 160),
+                                            wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
+    WxScrolledWindow2->SetBackgroundColour(viewGrey);
+
+    textPanel = makePanel(WxNoteBookPage3Middle, wxID_ANY, wxSize(525, 220), wxSUNKEN_BORDER);
+    textPanel->SetBackgroundColour(*wxWHITE);
+    WxStaticBitmapP3BackMitte =
+        new wxStaticBitmap(WxNoteBookPage3Middle, ID_WXSTATICBITMAPP3BACKMITTE,
+                           WxStaticBitmapBackMitte_BITMAP, wxDefaultPosition, wxSize(466, 10), 0);
+
+    auto boxOf = [](wxWindow* window, int orientation) {
+        wxBoxSizer* sizer = new wxBoxSizer(orientation);
+        window->SetSizer(sizer);
+        return sizer;
+    };
+    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, 0, 0);
+    boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
+    wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
+    page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
+    page3->Add(WxNoteBookPage3Middle, 1, wxEXPAND, 0);
+    page3->Add(WxStaticBitmapP3BackRechts, 0, wxALIGN_BOTTOM, 0);
+    wxBoxSizer* container1 = boxOf(WxNoteBookDataContainer1, wxVERTICAL);
+    container1->Add(WxNoteBookPage1Top, 0, wxEXPAND, 0);
+    container1->Add(WxNoteBookPage1Bottom, 1, wxEXPAND, 0);
+    wxBoxSizer* container2 = boxOf(WxNoteBookDataContainer2, wxVERTICAL);
+    container2->Add(WxNoteBookPage2Top, 0, wxEXPAND, 0);
+    container2->Add(WxNoteBookPage2Middle, 1, wxEXPAND, 0);
+    wxBoxSizer* bottom1 = boxOf(WxNoteBookPage1Bottom, wxHORIZONTAL);
+    bottom1->Add(WxScalaWindow, 0, wxEXPAND, 0);
+    bottom1->Add(WxNoteBookPage1Middle, 1, wxEXPAND, 0);
+    wxBoxSizer* middle1 = boxOf(WxNoteBookPage1Middle, wxVERTICAL);
+    middle1->Add(WxScrolledWindowBases1, 0, wxEXPAND, 0);
+    middle1->Add(WxScrolledWindow1, 1, wxEXPAND, 0);
+    wxBoxSizer* middle2 = boxOf(WxNoteBookPage2Middle, wxVERTICAL);
+    middle2->Add(WxScrolledWindowBases2, 0, wxEXPAND, 0);
+    middle2->Add(WxScrolledWindow2, 1, wxEXPAND, 0);
+    wxBoxSizer* middle3 = boxOf(WxNoteBookPage3Middle, wxVERTICAL);
+    middle3->Add(WxNoteBookPage3Top, 0, wxEXPAND, 0);
+    middle3->Add(textPanel, 1, wxEXPAND, 0);
+    middle3->Add(WxStaticBitmapP3BackMitte, 0, 0, 0);
+}
+
+void QuorbelFrame::createFooter() {
+    WxPanel3 = new wxPanel(this, ID_WXPANEL3, wxDefaultPosition, wxSize(594, 20),
+                           wxTAB_TRAVERSAL | wxNO_BORDER);
+    WxPanel3->SetMinSize(wxSize(594, 20));
+    WxPanel3->SetBackgroundColour(darkGrey);
+    WxPanel3->SetForegroundColour(notebookForeground);
+    labelFussNote = new wxStaticText(WxPanel3, wxID_ANY,
+                                     wxString::FromUTF8("\xc2\xa9 2026 Lumtra. All rights reserved."),
+                                     wxPoint(10, 10), wxSize(594, 15), wxALIGN_CENTRE);
+    labelFussNote->SetForegroundColour(*wxWHITE);
+    wxBoxSizer* footerSizer = new wxBoxSizer(wxHORIZONTAL);
+    footerSizer->Add(labelFussNote, 1, wxALIGN_CENTER_VERTICAL, 5);
+    WxPanel3->SetSizer(footerSizer);
+}
+
+void QuorbelFrame::createInformationTexts() {
+    auto text = [this](int x, int y, int width) {
+        return new wxStaticText(textPanel, wxID_ANY, wxEmptyString, wxPoint(x, y),
+                                wxSize(width, 15), 0);
+    };
+    labelTTOP = text(10, 10, 200);
+    labelTSUB = text(10, 25, 200);
+    wxStaticText** rows[10][4] = {
+        {&labelCOMM, &textCOMM, &labelAVGB, &textAVGB}, {&labelNAME, &textNAME, &labelSPAC, &textSPAC},
+        {&labelSCNR, &textSCNR, &labelDYEP, &textDYEP}, {&labelMACH, &textMACH, &labelMTXF, &textMTXF},
+        {&labelMODL, &textMODL, &labelBCAL, &textBCAL}, {&labelCOLV, &textCOLV, &labelANAV, &textANAV},
+        {&labelSTRD, &textSTRD, &labelPRIM, &textPRIM}, {&labelSTOD, &textSTOD, &labelASPt, &textASPt},
+        {&labelGELN, &textGELN, &labelAEPt, &textAEPt}, {&labelLANE, &textLANE, &labelCont, &textCont},
+    };
+    const int columnX[4] = {10, 110, 330, 430};
+    const int columnWidth[4] = {100, 200, 100, 200};
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 4; ++column)
+            *rows[row][column] = text(columnX[column], 55 + 15 * row, columnWidth[column]);
+}
+
+void QuorbelFrame::createDialogs() {
+    WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
+                                         "Specify your filename",
+                                         "SCF Version 2.0 (*.scf)|*.scf|FASTA Format (*.fas)|*.fas",
+                                         wxFD_SAVE);
+    WxOpenFileDialog1 = new wxFileDialog(
+        this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
+        "SCF and ABI files (*.scf;*.AB1;*.ab1;*.abi)|*.scf;*.AB1;*.ab1;*.abi", wxFD_OPEN);
+
+    WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
+                                          wxSize(800, 300),
+                                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    WxSearchDialog->setTraceWindow(WxScrolledWindow2);
+    WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
+                                          wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    WxPrimerDialog->setTraceWindow(WxScrolledWindow2);
+
+    WxFileError = new wxMessageDialog(this, "Falsches Dateiformat", "Ausnahmefehler", wxOK);
+}

@@ -1,0 +1,228 @@
+// The main window: tool bar, notebook with the raw-data, chromatogram and
+// information pages, footer, the file dialogs and the tool dialogs, and the
+// pipeline that turns a trace file into filled pages.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include <cstddef>
+#include <memory>
+
+class read;
+class ownBasesWindow;
+class ownButton;
+class ownRawTracesWindow;
+class ownScalaWindow;
+class ownTracesWindow;
+class WxMySearchDialog;
+class WxMyPrimerDialog;
+
+// Frame style of the main window: caption, sunken border, close box, system
+// menu, minimise and maximise boxes, resizable border.
+constexpr long QuorbelFrameStyle = wxCAPTION | wxSUNKEN_BORDER | wxCLOSE_BOX | wxSYSTEM_MENU |
+                                   wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER;
+
+// Reads a PNG held in memory into a bitmap; a 1 x 1 bitmap when the bytes
+// are no PNG, so that a broken picture never stops the window from opening.
+wxBitmap _wxGetBitmapFromMemory(const unsigned char* data, std::size_t length);
+
+class QuorbelFrame : public wxFrame {
+public:
+    QuorbelFrame(wxWindow* parent, wxWindowID id = 1, const wxString& title = "LumtraViewer 1.00",
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                 long style = QuorbelFrameStyle);
+    ~QuorbelFrame() override;
+
+    // Fixed window ids of the frame's controls.
+    enum {
+        ID_WXPANEL2 = 1002,
+        ID_WXPANEL3 = 1005,
+        ID_WXBITMAPBUTTONOPEN = 1010,
+        ID_WXBITMAPBUTTONSAVE = 1011,
+        ID_WXBITMAPBUTTONOPTION = 1012,
+        ID_WXBUTTONGOTOLINK = 1017,
+        ID_WXBITMAPBUTTONPRINT = 1018,
+        ID_WXBITMAPBUTTONSEARCH = 1019,
+        ID_WXBITMAPBUTTONPRIMER = 1020,
+        ID_WXNOTEBOOK1 = 1021,
+        ID_WXNOTEBOOKPAGE1 = 1022,
+        ID_WXNOTEBOOKPAGE2 = 1023,
+        ID_WXNOTEBOOKPAGE3 = 1024,
+        ID_WXNOTEBOOKPAGE1MIDDLE = 1025,
+        ID_WXNOTEBOOKPAGE2MIDDLE = 1026,
+        ID_WXNOTEBOOKPAGE3MIDDLE = 1027,
+        ID_WXNOTEBOOKPAGE1TOP = 1028,
+        ID_WXNOTEBOOKPAGE2TOP = 1029,
+        ID_WXNOTEBOOKPAGE3TOP = 1030,
+        ID_WXNOTEBOOKDATACONTAINER1 = 1031,
+        ID_WXNOTEBOOKDATACONTAINER2 = 1032,
+        ID_WXSTATICBITMAPNAVLINKS = 1045,
+        ID_WXSTATICBITMAPWELCOME = 1045,
+        ID_WXSTATICBITMAPNAVRECHTS = 1047,
+        ID_WXSTATICBITMAPP3BACKLINKS = 1054,
+        ID_WXSTATICBITMAPP3BACKMITTE = 1055,
+        ID_WXSTATICBITMAPP3BACKRECHTS = 1056,
+        ID_WXSCROLLEDWINDOW1 = 1061,
+        ID_WXSCROLLEDWINDOW2 = 1062,
+        ID_WXSCROLLEDWINDOWBASES1 = 1063,
+        ID_WXSCROLLEDWINDOWBASES2 = 1064,
+        ID_WXRADIOBUT1C = 1075,
+        ID_WXRADIOBUT2C = 1076,
+        ID_WXRADIOBUT3C = 1077,
+        ID_WXRADIOBUT1R = 1078,
+        ID_WXRADIOBUT2R = 1079,
+        ID_WXRADIOBUT3R = 1080,
+        ID_WXUSEFULLINKSCHOICE = 1091,
+        ID_WXCHECKBOX1C = 1093,
+    };
+
+    void CreateGUIControls();
+
+    // Start-up: finds the program's folder (see QuorbelApp.cpp for the order
+    // of the sources). Always returns false; nobody reads the result.
+    bool wxFindAppPath(const wxString& argv0, const wxString& cwd, const wxString& appVariableName);
+
+    // Loading pipeline: reads the trace at `path` and fills the pages.
+    void LoadFileIntoRead(wxString path);
+    // Information page.
+    void PrintAbi(wxWindow* panel);
+    void PrintScf(wxWindow* panel);
+    void clearText();
+
+    // Colours and texts of the views and controls at start.
+    void WxSetColours();
+    void WxSetLabelsInLanguage();
+    void WxSetChoiceInLanguage(int language);
+
+    // Commands.
+    void WxBitmapButtonOpenClick(wxCommandEvent& event);
+    void WxFileDropped(wxDropFilesEvent& event);
+    void WxRadioButtonClicked(wxCommandEvent& event);
+    void WxCheckBoxClicked(wxCommandEvent& event);
+    void WxBitmapButtonSearchClick(wxCommandEvent& event);
+    void WxBitmapButtonPrimerClick(wxCommandEvent& event);
+    void QuorbelFrameClose(wxCloseEvent& event);
+
+    // State.
+    std::unique_ptr<class read> myRead;
+    wxString appPath;
+    bool fileWasLoaded = false;
+    int languageSelected = 2;  // English until a setting says otherwise
+    // 0: the next ABIF load is read a second time (also for a file given on
+    // the command line or dropped before the open command was ever used).
+    int abiGeladen = 0;
+
+    // Dialogs, created once and owned by the frame's window tree.
+    WxMySearchDialog* WxSearchDialog = nullptr;
+    WxMyPrimerDialog* WxPrimerDialog = nullptr;
+    wxFileDialog* WxSaveFileDialog1 = nullptr;
+    wxFileDialog* WxOpenFileDialog1 = nullptr;
+    wxMessageDialog* WxFileError = nullptr;
+
+    // Pictures the frame keeps.
+    wxBitmap WxStaticBitmapNavLinks_BITMAP;
+    wxBitmap WxStaticBitmapNavRechts_BITMAP;
+    wxBitmap WxStaticBitmapBackLinks_BITMAP;
+    wxBitmap WxStaticBitmapBackMitte_BITMAP;
+    wxBitmap WxStaticBitmapBackRechts_BITMAP;
+    wxBitmap WxStaticBitmapWelcome_BITMAP;
+    wxBitmap WxStaticBitmapPrintLogo_BITMAP;
+
+    // Bands.
+    wxBoxSizer* WxBoxSizer1 = nullptr;
+    wxPanel* WxPanel2 = nullptr;
+    wxNotebook* WxNoteBook1 = nullptr;
+    wxPanel* WxPanel3 = nullptr;
+
+    // Tool bar.
+    wxStaticBitmap* WxStaticBitmapNavLinks = nullptr;
+    wxStaticBitmap* WxStaticBitmapNavRechts = nullptr;
+    wxChoice* WxUsefulLinksChoice = nullptr;
+    ownButton* WxButtonGoToLink = nullptr;
+    ownButton* WxBitmapButtonOpen = nullptr;
+    ownButton* WxBitmapButtonSave = nullptr;
+    ownButton* WxBitmapButtonOption = nullptr;
+    ownButton* WxBitmapButtonPrint = nullptr;
+    ownButton* WxBitmapButtonSearch = nullptr;
+    ownButton* WxBitmapButtonPrimer = nullptr;
+
+    // Notebook pages.
+    wxPanel* WxNoteBookPage1 = nullptr;
+    wxPanel* WxNoteBookPage2 = nullptr;
+    wxPanel* WxNoteBookPage3 = nullptr;
+
+    // Raw-data page.
+    wxPanel* WxNoteBookDataContainer1 = nullptr;
+    wxPanel* WxNoteBookPage1Top = nullptr;
+    wxPanel* WxNoteBookPage1Bottom = nullptr;
+    wxPanel* WxNoteBookPage1Middle = nullptr;
+    ownScalaWindow* WxScalaWindow = nullptr;
+    ownBasesWindow* WxScrolledWindowBases1 = nullptr;
+    ownRawTracesWindow* WxScrolledWindow1 = nullptr;
+    wxStaticText* WxFileR = nullptr;
+    wxStaticText* WxFileNameR = nullptr;
+    wxStaticText* WxTextZoomR = nullptr;
+    wxRadioButton* WxRadioBut1R = nullptr;
+    wxRadioButton* WxRadioBut2R = nullptr;
+    wxRadioButton* WxRadioBut3R = nullptr;
+
+    // Chromatogram page.
+    wxPanel* WxNoteBookDataContainer2 = nullptr;
+    wxPanel* WxNoteBookPage2Top = nullptr;
+    wxPanel* WxNoteBookPage2Middle = nullptr;
+    ownBasesWindow* WxScrolledWindowBases2 = nullptr;
+    ownTracesWindow* WxScrolledWindow2 = nullptr;
+    wxStaticText* WxFileC = nullptr;
+    wxStaticText* WxFileNameC = nullptr;
+    wxStaticText* WxTextZoomC = nullptr;
+    wxRadioButton* WxRadioBut1C = nullptr;
+    wxRadioButton* WxRadioBut2C = nullptr;
+    wxRadioButton* WxRadioBut3C = nullptr;
+    wxCheckBox* WxCheckBox1C = nullptr;
+
+    // Information page.
+    wxStaticBitmap* WxStaticBitmapP3BackLinks = nullptr;
+    wxPanel* WxNoteBookPage3Middle = nullptr;
+    wxPanel* WxNoteBookPage3Top = nullptr;
+    wxPanel* textPanel = nullptr;
+    wxStaticBitmap* WxStaticBitmapP3BackMitte = nullptr;
+    wxStaticBitmap* WxStaticBitmapP3BackRechts = nullptr;
+    wxStaticBitmap* WxStaticBitmapWelcome = nullptr;
+    wxStaticText* labelTTOP = nullptr;
+    wxStaticText* labelTSUB = nullptr;
+    wxStaticText *labelCOMM = nullptr, *textCOMM = nullptr, *labelAVGB = nullptr, *textAVGB = nullptr;
+    wxStaticText *labelNAME = nullptr, *textNAME = nullptr, *labelSPAC = nullptr, *textSPAC = nullptr;
+    wxStaticText *labelSCNR = nullptr, *textSCNR = nullptr, *labelDYEP = nullptr, *textDYEP = nullptr;
+    wxStaticText *labelMACH = nullptr, *textMACH = nullptr, *labelMTXF = nullptr, *textMTXF = nullptr;
+    wxStaticText *labelMODL = nullptr, *textMODL = nullptr, *labelBCAL = nullptr, *textBCAL = nullptr;
+    wxStaticText *labelCOLV = nullptr, *textCOLV = nullptr, *labelANAV = nullptr, *textANAV = nullptr;
+    wxStaticText *labelSTRD = nullptr, *textSTRD = nullptr, *labelPRIM = nullptr, *textPRIM = nullptr;
+    wxStaticText *labelSTOD = nullptr, *textSTOD = nullptr, *labelASPt = nullptr, *textASPt = nullptr;
+    wxStaticText *labelGELN = nullptr, *textGELN = nullptr, *labelAEPt = nullptr, *textAEPt = nullptr;
+    wxStaticText *labelLANE = nullptr, *textLANE = nullptr, *labelCont = nullptr, *textCont = nullptr;
+
+    // Footer.
+    wxStaticText* labelFussNote = nullptr;
+
+private:
+    void createToolBar();
+    void createNotebook();
+    void createFooter();
+    void createInformationTexts();
+    void createDialogs();
+    // Shows the message that the file at `path` could not be opened.
+    void showCannotOpen(const wxString& path);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,302 @@
+// The loading pipeline: a trace file becomes point arrays, base strings and
+// peak lists for the views, run information for the information page, and
+// the called sequence for the tool dialogs.
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "formats/read.h"
+#include "frame/QuorbelFrame.h"
+#include "tools/ownPrimerDialog.h"
+#include "tools/ownSearchDialog.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownButton.h"
+#include "views/ownRawTracesWindow.h"
+#include "views/ownScalaWindow.h"
+#include "views/ownTracesWindow.h"
+
+namespace {
+
+// Trace files carry 8-bit texts of no declared encoding: shown as Latin-1,
+// so that every byte maps to a character and no text comes out empty.
+wxString fromFileText(const std::string& bytes) {
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
+
+// The four point arrays of one record: x the sample index, y the value.
+struct PointArrays {
+    std::vector<wxPoint> g, a, t, c;
+    explicit PointArrays(std::size_t n) : g(n), a(n), t(n), c(n) {}
+};
+
+// Number of samples every one of the given arrays really holds.
+template <typename A>
+std::size_t usableSamples(uint_4 samples, const A& g, const A& a, const A& t, const A& c) {
+    std::size_t n = samples;
+    for (const A* array : {&g, &a, &t, &c}) n = std::min(n, array->size());
+    return n;
+}
+
+template <typename A>
+PointArrays pointsOf(std::size_t n, const A& g, const A& a, const A& t, const A& c, int shift) {
+    PointArrays points(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = static_cast<int>(i);
+        points.g[i] = wxPoint(x, g[i] + shift);
+        points.a[i] = wxPoint(x, a[i] + shift);
+        points.t[i] = wxPoint(x, t[i] + shift);
+        points.c[i] = wxPoint(x, c[i] + shift);
+    }
+    return points;
+}
+
+// The called bases of a record and their peak samples.
+struct BaseData {
+    wxString bases;
+    std::vector<int> peaks;
+};
+
+BaseData baseDataOf(const Read& r) {
+    const std::size_t n =
+        std::min<std::size_t>({r.bases, r.base.size(), r.peak_Index.size()});
+    BaseData data;
+    data.bases = wxString(reinterpret_cast<const char*>(r.base.data()), wxConvISO8859_1, n);
+    data.peaks.resize(n);
+    for (std::size_t i = 0; i < n; ++i) data.peaks[i] = static_cast<int>(r.peak_Index[i]);
+    return data;
+}
+
+}  // namespace
+
+void QuorbelFrame::showCannotOpen(const wxString& path) {
+    // In the interface language; the wrong-format box stays German.
+    const char* const message[] = {"Die Datei kann nicht ge\xc3\xb6" "ffnet werden:",
+                                   "Impossible d'ouvrir le fichier :", "The file cannot be opened:"};
+    const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
+    wxMessageDialog box(this, wxString::FromUTF8(message[language]) + "\n" + path, "Ausnahmefehler",
+                        wxOK | wxICON_ERROR);
+    box.ShowModal();
+}
+
+void QuorbelFrame::LoadFileIntoRead(wxString path) {
+    if (path.empty()) return;
+
+    const wxString fileName = path.AfterLast('/');
+    // A folder opens like a file on this platform but holds no bytes to read.
+    if (wxDirExists(path)) {
+        showCannotOpen(path);
+        return;
+    }
+    const wxScopedCharBuffer nativePath = path.fn_str();
+
+    if (!fileWasLoaded) {
+        myRead = std::make_unique<class read>();
+        myRead->wasLoaded = false;
+        const int opened = myRead->transformFile(nativePath.data());
+        myRead->wasLoaded = true;
+        WxStaticBitmapWelcome->Hide();
+        if (opened == 0) {
+            showCannotOpen(path);
+            return;
+        }
+    } else {
+        // The container keeps the previous trace when a file is unusable; the
+        // flags are cleared first so that such a file is told apart from a
+        // good one, and restored so the container stays as it was.
+        const bool wasAbi = myRead->isAbi, wasScf = myRead->isScf;
+        myRead->isAbi = myRead->isScf = false;
+        const int opened = myRead->transformFile(nativePath.data());
+        if (opened == 0 || (!myRead->isAbi && !myRead->isScf)) {
+            myRead->isAbi = wasAbi;
+            myRead->isScf = wasScf;
+            if (opened == 0)
+                showCannotOpen(path);
+            else
+                WxFileError->ShowModal();
+            return;
+        }
+    }
+
+    if (!myRead->isScf && !myRead->isAbi) {
+        WxFileError->ShowModal();
+        return;
+    }
+
+    if (myRead->isScf) {
+        for (wxWindow* control : std::initializer_list<wxWindow*>{
+                 WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
+            control->Disable();
+        fileWasLoaded = true;
+        PrintScf(textPanel);
+        WxScrolledWindowBases1->paintIt = false;
+        WxScrolledWindowBases1->ClearBackground();
+        WxScrolledWindowBases1->Disable();
+        WxScrolledWindow1->SetScrollbars(1, 1, 1, 1, 0, 0, false);
+        WxScrolledWindow1->paintIt = false;
+        WxScrolledWindow1->ClearBackground();
+        WxScrolledWindow1->Disable();
+        WxScalaWindow->drawScala(false);
+    } else if (myRead->isAbi) {
+        WxFileNameR->SetLabelText(fileName);
+        for (wxWindow* control : std::initializer_list<wxWindow*>{
+                 WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
+            control->Enable();
+        fileWasLoaded = true;
+        PrintAbi(textPanel);
+        WxScrolledWindow1->Enable();
+        WxScrolledWindowBases1->Enable();
+
+        const Read& raw = myRead->rawRead;
+        const std::size_t n =
+            usableSamples(raw.samples, raw.sampleRaw_G, raw.sampleRaw_A, raw.sampleRaw_T, raw.sampleRaw_C);
+        // minRawVal is 0 or negative: the shift lifts every raw value to 0 or more.
+        PointArrays points = pointsOf(n, raw.sampleRaw_G, raw.sampleRaw_A, raw.sampleRaw_T,
+                                      raw.sampleRaw_C, -raw.minRawVal);
+        BaseData rawBases = baseDataOf(raw);
+        const int nrBases = static_cast<int>(rawBases.peaks.size());
+        WxScrolledWindow1->setPointArray(points.g.data(), points.a.data(), points.t.data(),
+                                         points.c.data(), static_cast<int>(n), raw.maxSampleVal,
+                                         nrBases, rawBases.peaks.data(), -raw.minRawVal);
+        WxScrolledWindowBases1->setBaseArray(rawBases.bases, nrBases, rawBases.peaks.data(),
+                                             static_cast<int>(n));
+        WxScrolledWindow1->setBaseWindow(WxScrolledWindowBases1);
+        WxScrolledWindow1->scaleTrace(1, 7);
+
+        WxScalaWindow->setMinMax(-raw.minRawVal, raw.maxSampleVal);
+        WxScalaWindow->setFaktor(WxScrolledWindow1->firstTime ? 0.0f : WxScrolledWindow1->getFak());
+        WxScalaWindow->drawScala(true);
+        WxRadioBut1R->SetValue(true);
+    }
+
+    // Common steps, from the processed record.
+    if (!WxBitmapButtonSave->IsEnabled()) {
+        WxBitmapButtonSave->Enable();
+        WxBitmapButtonPrint->Enable();
+        WxBitmapButtonSearch->Enable();
+        WxBitmapButtonPrimer->Enable();
+    }
+
+    WxFileNameC->SetLabelText(fileName);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C, WxCheckBox1C})
+        control->Enable();
+    WxCheckBox1C->SetValue(false);
+
+    const Read& calc = myRead->calcRead;
+    std::size_t n = 0;
+    PointArrays points(0);
+    if (calc.samples_size == 1) {
+        n = usableSamples(calc.samples, calc.sample1_G, calc.sample1_A, calc.sample1_T, calc.sample1_C);
+        points = pointsOf(n, calc.sample1_G, calc.sample1_A, calc.sample1_T, calc.sample1_C, 0);
+    } else {
+        n = usableSamples(calc.samples, calc.sample_G, calc.sample_A, calc.sample_T, calc.sample_C);
+        points = pointsOf(n, calc.sample_G, calc.sample_A, calc.sample_T, calc.sample_C, 0);
+    }
+    BaseData called = baseDataOf(calc);
+    const int nrBases = static_cast<int>(called.peaks.size());
+    WxScrolledWindow2->setPointArray(points.g.data(), points.a.data(), points.t.data(),
+                                     points.c.data(), static_cast<int>(n), calc.maxSampleVal,
+                                     nrBases, called.peaks.data(), 0);
+    WxScrolledWindowBases2->setBaseArray(called.bases, nrBases, called.peaks.data(),
+                                         static_cast<int>(n));
+    WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
+    WxScrolledWindow2->scaleTrace(2, 4);
+
+    WxRadioBut2C->SetValue(true);
+    WxRadioBut2C->Enable();
+    WxNoteBook1->SetSelection(1);
+
+    WxSearchDialog->setBases(called.bases);
+    WxPrimerDialog->setBases(called.bases);
+
+    WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
+
+    if (myRead->isAbi) {
+        const int countC = static_cast<int>(std::count(called.bases.begin(), called.bases.end(), 'C'));
+        const int countT = static_cast<int>(std::count(called.bases.begin(), called.bases.end(), 'T'));
+        textCont->SetLabelText(wxString::Format("GA(%d)  AT(%d)", countC, countT));
+        if (abiGeladen == 0) {
+            abiGeladen = 1;
+            LoadFileIntoRead(path);
+        }
+    }
+}
+
+void QuorbelFrame::clearText() {
+    for (wxStaticText* control :
+         {labelCOMM, textCOMM, labelAVGB, textAVGB, labelNAME, textNAME, labelSPAC, textSPAC,
+          labelSCNR, textSCNR, labelDYEP, textDYEP, labelMACH, textMACH, labelMTXF, textMTXF,
+          labelMODL, textMODL, labelBCAL, textBCAL, labelCOLV, textCOLV, labelANAV, textANAV,
+          labelSTRD, textSTRD, labelPRIM, textPRIM, labelSTOD, textSTOD, labelASPt, textASPt,
+          labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont})
+        control->SetLabelText(wxEmptyString);
+}
+
+void QuorbelFrame::PrintAbi(wxWindow*) {
+    if (fileWasLoaded) clearText();
+    const Read& r = myRead->calcRead;
+    labelTTOP->SetLabelText("ABI INFORMATION ");
+    labelTSUB->SetLabelText("=================");
+    struct Row {
+        wxStaticText* label;
+        const char* caption;
+        wxStaticText* value;
+        wxString text;
+    };
+    const Row rows[] = {
+        {labelCOMM, "SampleComment", textCOMM, fromFileText(r.comCOMM)},
+        {labelNAME, "Sample Name", textNAME, fromFileText(r.comNAME)},
+        {labelSCNR, "Scan Numbers", textSCNR, wxString::Format("%u", r.samples)},
+        {labelMACH, "Machine Name", textMACH, fromFileText(r.comMACH)},
+        {labelMODL, "Model", textMODL, fromFileText(r.comMODL)},
+        {labelCOLV, "Collect Ver.", textCOLV, fromFileText(r.comCOLV)},
+        {labelSTRD, "Start Run", textSTRD, fromFileText(r.comSTRD + "   " + r.comSTRT)},
+        {labelSTOD, "Stop  Run", textSTOD, fromFileText(r.comSTOD + "   " + r.comSTOT)},
+        {labelGELN, "Gel Type", textGELN, fromFileText(r.comGELN)},
+        {labelLANE, "Capillary", textLANE, fromFileText(r.comLANE)},
+        {labelAVGB, "Ave Signal", textAVGB,
+         fromFileText("G(" + r.comG + ")  A(" + r.comA + ")  T(" + r.comT + ")  C(" + r.comC + ")")},
+        {labelSPAC, "Spacing", textSPAC, fromFileText(r.comSPAC)},
+        {labelDYEP, "Dye Primer", textDYEP, fromFileText(r.comDYEP)},
+        {labelMTXF, "Matrix", textMTXF, fromFileText(r.comMTXF)},
+        {labelBCAL, "Basecaller", textBCAL, fromFileText(r.comBCAL)},
+        {labelANAV, "Basecaller Ver.", textANAV, fromFileText(r.comANAV)},
+        {labelPRIM, "Primer Position", textPRIM, fromFileText(r.comPRIM)},
+        {labelASPt, "Base Call Start", textASPt, fromFileText(r.comASPt)},
+        {labelAEPt, "Base Call Stop", textAEPt, fromFileText(r.comAEPt)},
+    };
+    for (const Row& row : rows) {
+        row.label->SetLabelText(row.caption);
+        row.value->SetLabelText(row.text);
+    }
+    labelCont->SetLabelText("Content");
+}
+
+void QuorbelFrame::PrintScf(wxWindow*) {
+    if (fileWasLoaded) clearText();
+    labelTTOP->SetLabelText("SCF INFORMATION ");
+    labelTSUB->SetLabelText("=================");
+
+    // Left column top to bottom, then the right column without the content row.
+    wxStaticText* const rows[19][2] = {
+        {labelCOMM, textCOMM}, {labelNAME, textNAME}, {labelSCNR, textSCNR}, {labelMACH, textMACH},
+        {labelMODL, textMODL}, {labelCOLV, textCOLV}, {labelSTRD, textSTRD}, {labelSTOD, textSTOD},
+        {labelGELN, textGELN}, {labelLANE, textLANE}, {labelAVGB, textAVGB}, {labelSPAC, textSPAC},
+        {labelDYEP, textDYEP}, {labelMTXF, textMTXF}, {labelBCAL, textBCAL}, {labelANAV, textANAV},
+        {labelPRIM, textPRIM}, {labelASPt, textASPt}, {labelAEPt, textAEPt},
+    };
+    std::string remaining = infoText(myRead->calcRead);
+    for (const auto& row : rows) {
+        if (remaining.empty()) break;
+        const std::size_t lineEnd = remaining.find('\n');
+        const std::string line = remaining.substr(0, lineEnd);
+        remaining = lineEnd == std::string::npos ? std::string() : remaining.substr(lineEnd + 1);
+        const std::size_t equals = line.find('=');
+        const std::string key = line.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
+        row[0]->SetLabelText(fromFileText(key));
+        row[1]->SetLabelText(value.empty() ? wxString("-") : fromFileText(value));
+    }
+}

@@ -1,0 +1,417 @@
+#include "tools/ownPrimerDialog.h"
+
+#include <wx/font.h>
+#include <wx/msgdlg.h>
+
+#include <string>
+
+#include "tools/sequence.h"
+#include "tools/toolsText.h"
+#include "views/ownTracesWindow.h"
+
+using toolsText::fromBytes;
+using toolsText::toBytes;
+using toolsText::tr;
+
+namespace {
+
+enum {
+    ID_PRIMER_LENGTH = 10001,
+    ID_PRIMER_START = 10002,
+    ID_PRIMER_REVCOMP = 10003,
+    ID_PRIMER_PREV = 10004,
+    ID_PRIMER_NEXT = 10005,
+    ID_PRIMER_QUIT = 10006,
+};
+
+const wxColour resultBackground(255, 213, 153);
+
+const char* const forwardText = "5'-3'";
+const char* const reverseText = "3'-5'";
+
+// Reverse complement of the first `count` characters of `text`; the
+// characters after them stay where they are. A shorter text has only its
+// own characters complemented.
+wxString reverseComplementPrefix(const wxString& text, size_t count) {
+    if (count > text.length()) count = text.length();
+    wxString out;
+    for (size_t i = count; i-- > 0;) {
+        const wxUniChar c = text[i];
+        if (c == 'G') out += 'C';
+        else if (c == 'A') out += 'T';
+        else if (c == 'T') out += 'A';
+        else if (c == 'C') out += 'G';
+        else out += c;
+    }
+    out += text.Mid(count);
+    return out;
+}
+
+// 60 pixels wide, or as wide as the toolkit needs for the number and its
+// arrows where that is more (GTK 3 draws the arrows beside the number).
+void atLeast60Wide(wxSpinCtrl* spin) {
+    if (spin->GetBestSize().x < 60) spin->SetMinSize(wxSize(60, -1));
+}
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(WxMyPrimerDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(WxMyPrimerDialog, wxDialog)
+    EVT_SPINCTRL(ID_PRIMER_LENGTH, WxMyPrimerDialog::onSpinLengthUpdated)
+    EVT_TEXT(ID_PRIMER_LENGTH, WxMyPrimerDialog::onSpinLengthInputUpdated)
+    EVT_SPINCTRL(ID_PRIMER_START, WxMyPrimerDialog::onSpinStartUpdatedArrows)
+    EVT_TEXT(ID_PRIMER_START, WxMyPrimerDialog::onSpinStartUpdatedInput)
+    EVT_BUTTON(ID_PRIMER_REVCOMP, WxMyPrimerDialog::onRevCompSwitch)
+    EVT_BUTTON(ID_PRIMER_PREV, WxMyPrimerDialog::scrollToPrev)
+    EVT_BUTTON(ID_PRIMER_NEXT, WxMyPrimerDialog::scrollToNext)
+    EVT_BUTTON(ID_PRIMER_QUIT, WxMyPrimerDialog::ownOnCancel)
+    EVT_CLOSE(WxMyPrimerDialog::ownOnCancel2)
+wxEND_EVENT_TABLE()
+
+WxMyPrimerDialog::WxMyPrimerDialog() = default;
+
+WxMyPrimerDialog::WxMyPrimerDialog(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                   const wxPoint& pos, const wxSize& size, long style) {
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool WxMyPrimerDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                              const wxPoint& pos, const wxSize& size, long style) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style);
+    CreateControls();
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre();
+    isReverse = false;
+    ersteSuchAnfrage = true;
+    searchRevComp = false;
+    enableResultControls(false);
+    itemButton20->Disable();
+    return true;
+}
+
+void WxMyPrimerDialog::CreateControls() {
+    itemDialog1 = this;
+
+    itemBoxSizer2 = new wxBoxSizer(wxVERTICAL);
+    itemDialog1->SetSizer(itemBoxSizer2);
+
+    itemStaticBoxSizer3Static = new wxStaticBox(itemDialog1, wxID_ANY, wxEmptyString);
+    itemStaticBoxSizer3 = new wxStaticBoxSizer(itemStaticBoxSizer3Static, wxVERTICAL);
+    // Grown to the full width, so a horizontal centring would change nothing.
+    itemBoxSizer2->Add(itemStaticBoxSizer3, 1, wxGROW | wxALL, 5);
+
+    wxWindow* box = itemStaticBoxSizer3Static;
+    itemStaticText4 = new wxStaticText(
+        box, wxID_STATIC,
+        tr("Entwerfen Sie Ihren Primer, optimiert für die Sequenzierung bei Lumtra\n"
+           "(Schmelztemp. Tm(°C) 52-56)"));
+    itemStaticText4->SetFont(
+        wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    itemStaticBoxSizer3->Add(itemStaticText4, 0, wxALL, 5);
+
+    itemBoxSizer5 = new wxBoxSizer(wxHORIZONTAL);
+    itemStaticBoxSizer3->Add(itemBoxSizer5, 0, wxGROW | wxALL, 0);
+    itemStaticText6 = new wxStaticText(box, wxID_STATIC, tr("Sélectionner la longueur du Primer"));
+    itemBoxSizer5->Add(itemStaticText6, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemSpinCtrl7 = new wxSpinCtrl(box, ID_PRIMER_LENGTH, "17", wxDefaultPosition,
+                                   wxDefaultSize, wxSP_ARROW_KEYS, 17, 19, 17);
+    atLeast60Wide(itemSpinCtrl7);
+    itemBoxSizer5->Add(itemSpinCtrl7, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemStaticText8 = new wxStaticText(box, wxID_STATIC, tr("Chercher à partir de"));
+    itemBoxSizer5->Add(itemStaticText8, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemSpinCtrl9 = new wxSpinCtrl(box, ID_PRIMER_START, "0", wxDefaultPosition,
+                                   wxDefaultSize, wxSP_ARROW_KEYS, 0, 0, 0);
+    atLeast60Wide(itemSpinCtrl9);
+    itemBoxSizer5->Add(itemSpinCtrl9, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    itemBoxSizer8 = new wxBoxSizer(wxHORIZONTAL);
+    itemStaticBoxSizer3->Add(itemBoxSizer8, 0, wxGROW | wxALL, 0);
+    itemStaticText9 = new wxStaticText(box, wxID_STATIC, tr("Séquence"));
+    itemBoxSizer8->Add(itemStaticText9, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemTextCtrl10 = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                    wxSize(150, -1), 0);
+    itemTextCtrl10->SetBackgroundColour(resultBackground);
+    itemTextCtrl10->SetMaxLength(19);
+    // Wide enough to show a whole primer of 19 bases with this font.
+    const int primerWidth =
+        itemTextCtrl10->GetSizeFromTextSize(itemTextCtrl10->GetTextExtent(wxString('G', 19))).x;
+    if (primerWidth > 150) itemTextCtrl10->SetMinSize(wxSize(primerWidth, -1));
+    itemBoxSizer8->Add(itemTextCtrl10, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemBoxSizer11 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer8->Add(itemBoxSizer11, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemButton12 = new wxButton(box, ID_PRIMER_REVCOMP, tr("Complément en Reverse"));
+    itemBoxSizer11->Add(itemButton12, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    itemBoxSizer13 = new wxBoxSizer(wxHORIZONTAL);
+    itemStaticBoxSizer3->Add(itemBoxSizer13, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 0);
+    itemStaticText14 = new wxStaticText(box, wxID_STATIC, tr("Primer a été trouver en direction "));
+    itemBoxSizer13->Add(itemStaticText14, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemStaticText15 = new wxStaticText(box, wxID_STATIC, forwardText);
+    itemStaticText15->SetBackgroundColour(resultBackground);
+    itemBoxSizer13->Add(itemStaticText15, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemStaticText16 = new wxStaticText(box, wxID_STATIC, tr(" à la position "));
+    itemBoxSizer13->Add(itemStaticText16, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemStaticText17 = new wxStaticText(box, wxID_STATIC, "...");
+    itemStaticText17->SetBackgroundColour(resultBackground);
+    itemBoxSizer13->Add(itemStaticText17, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    itemBoxSizer18 = new wxBoxSizer(wxHORIZONTAL);
+    itemBoxSizer2->Add(itemBoxSizer18, 0, wxGROW | wxALL, 0);
+    itemBoxSizer19 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer18->Add(itemBoxSizer19, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemButton20 = new wxButton(itemDialog1, ID_PRIMER_PREV, tr("Chercher Précédent"));
+    itemBoxSizer19->Add(itemButton20, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    itemBoxSizer21 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer18->Add(itemBoxSizer21, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemButton22 = new wxButton(itemDialog1, ID_PRIMER_NEXT, tr("Chercher Suivant"));
+    itemBoxSizer21->Add(itemButton22, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    itemBoxSizer23 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer18->Add(itemBoxSizer23, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemButton24 = new wxButton(itemDialog1, ID_PRIMER_QUIT, tr("Terminer"));
+    itemBoxSizer23->Add(itemButton24, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void WxMyPrimerDialog::setBases(wxString basenKette) {
+    isReverse = false;
+    basen = basenKette;
+    basenAnzahl = static_cast<int>(basen.length());
+    basenReverse = fromBytes(reverseComplementOf(toBytes(basen)));
+    // A read of fewer than 20 bases leaves only the start 0 to choose.
+    itemSpinCtrl9->SetRange(0, basenAnzahl - 20 > 0 ? basenAnzahl - 20 : 0);
+}
+
+void WxMyPrimerDialog::setLanguage(int sprache) {
+    aktuelleSprache = sprache;
+    if (sprache < 0 || sprache > 2) return;
+    static const char* const texts[3][10] = {
+        {"Entwerfen Sie Ihren Primer, optimiert für die Sequenzierung bei Lumtra\n"
+         "(Schmelztemp. Tm(°C) 52-56)",
+         "Primerlänge wählen", "Suchen ab Position", "Sequenz", "Primer gefunden in ",
+         " Richtung, an der Position ", "Reverse complement", "Rückwärts Suchen",
+         "Vorwärts Suchen", "Beenden"},
+        {"Dessiner votre primer, optimisé pour séquencer chéz Lumtra\n"
+         " ( melting temperature Tm (°C) 52-56)",
+         "Sélectionner la longueur du Primer", "Chercher à partir de", "Séquence",
+         "Primer a été trouvé en direction ", " à la position ", "Complément en Reverse",
+         "Chercher Précédent", "Chercher Suivant", "Terminer"},
+        {"Design your primer, optimized for sequencing at Lumtra\n"
+         "(melting temperature Tm(°C) 52-56)",
+         "Select primer length", "Search from base", "Sequence", "Found primer in ",
+         " direction at position ", "Reverse complement", "Find Previous", "Find Next", "Quit"},
+    };
+    const char* const* row = texts[sprache];
+    itemStaticText4->SetLabel(tr(row[0]));
+    itemStaticText6->SetLabel(tr(row[1]));
+    itemStaticText8->SetLabel(tr(row[2]));
+    itemStaticText9->SetLabel(tr(row[3]));
+    itemStaticText14->SetLabel(tr(row[4]));
+    itemStaticText16->SetLabel(tr(row[5]));
+    itemButton12->SetLabel(tr(row[6]));
+    itemButton20->SetLabel(tr(row[7]));
+    itemButton22->SetLabel(tr(row[8]));
+    itemButton24->SetLabel(tr(row[9]));
+    // Room for the new labels.
+    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
+}
+
+void WxMyPrimerDialog::enableResultControls(bool enable) {
+    itemStaticText9->Enable(enable);
+    itemTextCtrl10->Enable(enable);
+    itemButton12->Enable(enable);
+    itemStaticText14->Enable(enable);
+    itemStaticText15->Enable(enable);
+    itemStaticText16->Enable(enable);
+    itemStaticText17->Enable(enable);
+}
+
+void WxMyPrimerDialog::showForwardStrand() {
+    searchRevComp = false;
+    if (traceWindow) traceWindow->searchReverseComplemented(false);
+}
+
+void WxMyPrimerDialog::restartDialog() {
+    itemStaticText9->Disable();
+    itemTextCtrl10->Disable();
+    itemButton12->Disable();
+    itemStaticText14->Disable();
+    itemStaticText15->Disable();
+    itemStaticText15->SetLabel(isReverse ? reverseText : forwardText);
+    itemStaticText16->Disable();
+    itemStaticText17->Disable();
+    itemStaticText17->SetLabel("...");
+    itemButton20->Disable();
+    itemButton22->Enable();
+    ersteSuchAnfrage = true;
+    showForwardStrand();
+}
+
+void WxMyPrimerDialog::toggleDirection() { isReverse = !isReverse; }
+
+void WxMyPrimerDialog::setTraceWindow(ownTracesWindow* window) { traceWindow = window; }
+
+bool WxMyPrimerDialog::checkIfPrimer(wxString prim, int primLen) {
+    return ::checkIfPrimer(toBytes(prim), primLen);
+}
+
+void WxMyPrimerDialog::clampStartPosition() {
+    if (itemSpinCtrl9->GetValue() > itemSpinCtrl9->GetMax())
+        itemSpinCtrl9->SetValue(itemSpinCtrl9->GetMax());
+}
+
+void WxMyPrimerDialog::discardResult() {
+    enableResultControls(false);
+    itemButton20->Disable();
+    itemButton22->Enable();
+    ersteSuchAnfrage = true;
+    showForwardStrand();
+}
+
+void WxMyPrimerDialog::onSpinLengthUpdated(wxSpinEvent&) { discardResult(); }
+
+void WxMyPrimerDialog::onSpinLengthInputUpdated(wxCommandEvent&) { discardResult(); }
+
+void WxMyPrimerDialog::onSpinStartUpdatedArrows(wxSpinEvent&) {
+    clampStartPosition();
+    discardResult();
+}
+
+void WxMyPrimerDialog::onSpinStartUpdatedInput(wxCommandEvent&) {
+    clampStartPosition();
+    discardResult();
+}
+
+void WxMyPrimerDialog::showPrimer(int index) {
+    fund = wxString::Format("%d", fundOrte[index] + 1);
+    itemStaticText17->SetLabel(fund);
+    itemTextCtrl10->ChangeValue(primer[index]);
+    if (traceWindow) traceWindow->scrollToPosition(fundOrte[index], sequenzLaenge);
+    Layout();
+}
+
+void WxMyPrimerDialog::onCheck(wxCommandEvent&) {
+    sequenzLaenge = itemSpinCtrl7->GetValue();
+    const PrimerScan scan = scanForPrimers(toBytes(isReverse ? basenReverse : basen), sequenzLaenge);
+    fundOrte.Clear();
+    primer.Clear();
+    for (int i = 0; i < scan.basenFunde; ++i) {
+        fundOrte.Add(scan.fundOrte[i]);
+        primer.Add(fromBytes(scan.primer[i]));
+    }
+    basenFunde = scan.basenFunde;
+
+    if (basenFunde == 0) {
+        wxMessageBox(tr("No primer was found"), tr("Message"), wxOK | wxCENTRE, this);
+        enableResultControls(false);
+        itemButton20->Disable();
+        itemButton22->Disable();
+        ersteSuchAnfrage = true;
+        return;
+    }
+
+    // The field and the arrow show the forward primer again, also when the
+    // one primer of the read is scanned once more after its reverse
+    // complement was shown.
+    showForwardStrand();
+    enableResultControls(true);
+    itemButton20->Disable();
+    itemButton22->Enable();
+
+    if (basenFunde == 1) {
+        showPrimer(0);
+        aktuelleFundstelle = 1;
+        ersteSuchAnfrage = true;
+        return;
+    }
+
+    // The start position counts bases from 1; show the first primer that
+    // starts there or later, or the last one.
+    clampStartPosition();
+    const int start = itemSpinCtrl9->GetValue();
+    int fundpos = basenFunde - 1;
+    for (int i = 0; i < basenFunde; ++i) {
+        if (fundOrte[i] >= start - 1) {
+            fundpos = i;
+            break;
+        }
+    }
+    if (fundpos != 0) itemButton20->Enable();
+    if (fundpos == basenFunde - 1) itemButton22->Disable();
+    showPrimer(fundpos);
+    aktuelleFundstelle = fundpos + 1;
+    ersteSuchAnfrage = false;
+}
+
+void WxMyPrimerDialog::scrollToNext(wxCommandEvent& event) {
+    if (traceWindow) traceWindow->setPrimerSearchBool(true);
+    itemStaticText15->SetLabel(isReverse ? reverseText : forwardText);
+    if (ersteSuchAnfrage) {
+        onCheck(event);
+        return;
+    }
+    showForwardStrand();
+    ++aktuelleFundstelle;
+    showPrimer(aktuelleFundstelle - 1);
+    if (!itemButton20->IsEnabled()) itemButton20->Enable();
+    if (aktuelleFundstelle == basenFunde) itemButton22->Disable();
+}
+
+void WxMyPrimerDialog::scrollToPrev(wxCommandEvent&) {
+    if (traceWindow) traceWindow->setPrimerSearchBool(true);
+    itemStaticText15->SetLabel(isReverse ? reverseText : forwardText);
+    showForwardStrand();
+    --aktuelleFundstelle;
+    showPrimer(aktuelleFundstelle - 1);
+    if (!itemButton22->IsEnabled()) itemButton22->Enable();
+    if (aktuelleFundstelle == 1) itemButton20->Disable();
+}
+
+void WxMyPrimerDialog::onRevCompSwitch(wxCommandEvent&) {
+    const wxString shown = itemTextCtrl10->GetValue();
+    const int length = itemSpinCtrl7->GetValue();
+    const wxString turned = reverseComplementPrefix(shown, static_cast<size_t>(length));
+
+    // A text shorter than the chosen length is no primer of that length.
+    const bool valid = static_cast<int>(shown.length()) >= length && checkIfPrimer(turned, length);
+    if (!valid) {
+        wxString text, caption;
+        switch (aktuelleSprache) {
+            case 0: text = tr("Kein gültiger Primer!"); caption = tr("Sorry"); break;
+            case 1: text = tr("Primer n'est pas valable"); caption = tr("Désoler"); break;
+            case 2: text = tr("No valid primer!"); caption = tr("Sorry"); break;
+            default: text = tr("Error"); caption = tr("Error"); break;
+        }
+        wxMessageBox(text, caption, wxOK, this);
+        return;
+    }
+
+    itemStaticText15->SetLabel(itemStaticText15->GetLabel() == reverseText ? forwardText
+                                                                           : reverseText);
+    if (!searchRevComp) {
+        // Where the reverse complement begins: the found primer's last base.
+        itemStaticText17->SetLabel(
+            wxString::Format("%d", fundOrte[aktuelleFundstelle - 1] + length));
+    } else {
+        itemStaticText17->SetLabel(fund);
+    }
+    itemTextCtrl10->ChangeValue(turned);
+    searchRevComp = !searchRevComp;
+    if (traceWindow) {
+        traceWindow->searchReverseComplemented(searchRevComp);
+        traceWindow->Refresh();
+    }
+    Layout();
+}
+
+void WxMyPrimerDialog::ownOnCancel(wxCommandEvent&) {
+    if (traceWindow) traceWindow->stopSearchModus();
+    EndModal(wxID_CANCEL);
+}
+
+void WxMyPrimerDialog::ownOnCancel2(wxCloseEvent&) {
+    if (traceWindow) traceWindow->stopSearchModus();
+    EndModal(wxID_CANCEL);
+}

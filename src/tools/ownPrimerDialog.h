@@ -1,0 +1,108 @@
+// The modal dialog that finds sequencing primers in the called sequence,
+// shows one at a time with its direction and position, marks it in the
+// processed trace view and can show its reverse complement.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/dynarray.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+class ownTracesWindow;
+
+class WxMyPrimerDialog : public wxDialog {
+    wxDECLARE_DYNAMIC_CLASS(WxMyPrimerDialog);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    WxMyPrimerDialog();
+    WxMyPrimerDialog(wxWindow* parent, wxWindowID id = wxID_ANY,
+                     const wxString& caption = "Primer design",
+                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(800, 300),
+                     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY,
+                const wxString& caption = "Primer design", const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxSize(800, 300),
+                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    void CreateControls();
+
+    void setBases(wxString basenKette);
+    void setLanguage(int sprache);
+    void restartDialog();
+    void toggleDirection();
+    void setTraceWindow(ownTracesWindow* window);
+    bool checkIfPrimer(wxString prim, int primLen);
+
+    // Handlers (bound in the event table).
+    void onSpinLengthUpdated(wxSpinEvent& event);
+    void onSpinLengthInputUpdated(wxCommandEvent& event);
+    void onSpinStartUpdatedArrows(wxSpinEvent& event);
+    void onSpinStartUpdatedInput(wxCommandEvent& event);
+    void onRevCompSwitch(wxCommandEvent& event);
+    void scrollToPrev(wxCommandEvent& event);
+    void scrollToNext(wxCommandEvent& event);
+    void ownOnCancel(wxCommandEvent& event);
+    void ownOnCancel2(wxCloseEvent& event);
+    void onCheck(wxCommandEvent& event);
+
+    bool isReverse = false;
+    bool searchRevComp = false;
+    int basenFunde = 0;
+    int sequenzLaenge = 0;
+    int basenAnzahl = 0;
+    int aktuelleFundstelle = 0;
+    bool ersteSuchAnfrage = true;
+    int aktuelleSprache = 2;
+    wxArrayInt fundOrte;
+    wxArrayString primer;
+    wxString basen;
+    wxString basenReverse;
+    wxString fund;
+    ownTracesWindow* traceWindow = nullptr;
+
+    WxMyPrimerDialog* itemDialog1 = nullptr;
+    wxBoxSizer* itemBoxSizer2 = nullptr;
+    wxStaticBox* itemStaticBoxSizer3Static = nullptr;
+    wxStaticBoxSizer* itemStaticBoxSizer3 = nullptr;
+    wxStaticText* itemStaticText4 = nullptr;
+    wxBoxSizer* itemBoxSizer5 = nullptr;
+    wxStaticText* itemStaticText6 = nullptr;
+    wxSpinCtrl* itemSpinCtrl7 = nullptr;
+    wxStaticText* itemStaticText8 = nullptr;
+    wxSpinCtrl* itemSpinCtrl9 = nullptr;
+    wxBoxSizer* itemBoxSizer8 = nullptr;
+    wxStaticText* itemStaticText9 = nullptr;
+    wxTextCtrl* itemTextCtrl10 = nullptr;
+    wxBoxSizer* itemBoxSizer11 = nullptr;
+    wxButton* itemButton12 = nullptr;
+    wxBoxSizer* itemBoxSizer13 = nullptr;
+    wxStaticText* itemStaticText14 = nullptr;
+    wxStaticText* itemStaticText15 = nullptr;
+    wxStaticText* itemStaticText16 = nullptr;
+    wxStaticText* itemStaticText17 = nullptr;
+    wxBoxSizer* itemBoxSizer18 = nullptr;
+    wxBoxSizer* itemBoxSizer19 = nullptr;
+    wxButton* itemButton20 = nullptr;
+    wxBoxSizer* itemBoxSizer21 = nullptr;
+    wxButton* itemButton22 = nullptr;
+    wxBoxSizer* itemBoxSizer23 = nullptr;
+    wxButton* itemButton24 = nullptr;
+
+private:
+    // The label, field, button and texts that describe the shown primer.
+    void enableResultControls(bool enable);
+    // Drops the shown primer after a change of length or start position.
+    void discardResult();
+    // The start position is never above the control's maximum.
+    void clampStartPosition();
+    // The forward primer is shown again: the arrow points along the strand.
+    void showForwardStrand();
+    // Shows found primer number `index` (0-based) and marks it in the view.
+    void showPrimer(int index);
+};

@@ -1,0 +1,202 @@
+#include "tools/ownSearchDialog.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include <string>
+
+#include "tools/sequence.h"
+#include "tools/toolsText.h"
+#include "views/ownTracesWindow.h"
+
+using toolsText::fromBytes;
+using toolsText::toBytes;
+using toolsText::tr;
+
+namespace {
+
+enum {
+    ID_SEARCH_LABEL = 10001,
+    ID_SEARCH_TEXT = 10003,
+    ID_SEARCH_PREV = 10007,
+    ID_SEARCH_NEXT = 10008,
+    ID_SEARCH_QUIT = 10009,
+};
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(WxMySearchDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(WxMySearchDialog, wxDialog)
+    EVT_TEXT(ID_SEARCH_TEXT, WxMySearchDialog::textChanged)
+    EVT_TEXT_ENTER(ID_SEARCH_TEXT, WxMySearchDialog::textEnterInput)
+    EVT_BUTTON(ID_SEARCH_PREV, WxMySearchDialog::scrollToPrev)
+    EVT_BUTTON(ID_SEARCH_NEXT, WxMySearchDialog::scrollToNext)
+    EVT_BUTTON(ID_SEARCH_QUIT, WxMySearchDialog::ownOnCancel)
+    EVT_CLOSE(WxMySearchDialog::ownOnCancel2)
+wxEND_EVENT_TABLE()
+
+WxMySearchDialog::WxMySearchDialog() = default;
+
+WxMySearchDialog::WxMySearchDialog(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                   const wxPoint& pos, const wxSize& size, long style) {
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool WxMySearchDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                              const wxPoint& pos, const wxSize& size, long style) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style);
+    CreateControls();
+    ersteSuchAnfrage = true;
+    // Wider on request, never taller than 106 pixels.
+    SetSizeHints(wxDefaultCoord, wxDefaultCoord, wxDefaultCoord, 106);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre();
+    itemButton30->Disable();
+    itemButton32->Enable();
+    return true;
+}
+
+void WxMySearchDialog::CreateControls() {
+    itemDialog1 = this;
+
+    itemBoxSizer2 = new wxBoxSizer(wxVERTICAL);
+    itemDialog1->SetSizer(itemBoxSizer2);
+
+    itemBoxSizer3 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer2->Add(itemBoxSizer3, 0, wxGROW | wxALL, 0);
+
+    itemStaticBoxSizer4Static = new wxStaticBox(itemDialog1, wxID_ANY, wxEmptyString);
+    itemStaticBoxSizer4 = new wxStaticBoxSizer(itemStaticBoxSizer4Static, wxHORIZONTAL);
+    itemBoxSizer3->Add(itemStaticBoxSizer4, 0, wxGROW | wxALL, 0);
+
+    itemBoxSizer5 = new wxBoxSizer(wxHORIZONTAL);
+    itemStaticBoxSizer4->Add(itemBoxSizer5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemStaticText6 = new wxStaticText(itemStaticBoxSizer4Static, ID_SEARCH_LABEL,
+                                       tr("Chercher la Séquence"), wxDefaultPosition,
+                                       wxSize(130, -1), 0);
+    itemBoxSizer5->Add(itemStaticText6, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    auto* fieldSizer = new wxBoxSizer(wxHORIZONTAL);
+    itemStaticBoxSizer4->Add(fieldSizer, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemTextCtrl7 = new wxTextCtrl(itemStaticBoxSizer4Static, ID_SEARCH_TEXT, wxEmptyString,
+                                   wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    fieldSizer->Add(itemTextCtrl7, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    itemBoxSizer28 = new wxBoxSizer(wxHORIZONTAL);
+    itemBoxSizer2->Add(itemBoxSizer28, 0, wxGROW | wxALL, 0);
+
+    itemBoxSizer29 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer28->Add(itemBoxSizer29, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemButton30 = new wxButton(itemDialog1, ID_SEARCH_PREV, tr("Chercher Précédent"));
+    itemBoxSizer29->Add(itemButton30, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    itemBoxSizer31 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer28->Add(itemBoxSizer31, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemButton32 = new wxButton(itemDialog1, ID_SEARCH_NEXT, tr("Chercher Suivant"));
+    itemBoxSizer31->Add(itemButton32, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    itemBoxSizer33 = new wxBoxSizer(wxVERTICAL);
+    itemBoxSizer28->Add(itemBoxSizer33, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+    itemButton34 = new wxButton(itemDialog1, ID_SEARCH_QUIT, tr("Terminer"));
+    itemBoxSizer33->Add(itemButton34, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void WxMySearchDialog::setBases(wxString basenKette) {
+    isReverse = false;
+    basen = basenKette;
+    basenReverse = fromBytes(reverseComplementOf(toBytes(basen)));
+}
+
+void WxMySearchDialog::setLanguage(int sprache) {
+    static const char* const labels[3][4] = {
+        {"Sequenzsuche", "Rückwärts Suchen", "Vorwärts Suchen", "Beenden"},
+        {"Chercher la Séquence", "Chercher Précédent", "Chercher Suivant", "Terminer"},
+        {"Sequence search", "Find Previous", "Find Next", "Quit"},
+    };
+    if (sprache < 0 || sprache > 2) return;
+    itemStaticText6->SetLabel(tr(labels[sprache][0]));
+    itemButton30->SetLabel(tr(labels[sprache][1]));
+    itemButton32->SetLabel(tr(labels[sprache][2]));
+    itemButton34->SetLabel(tr(labels[sprache][3]));
+    // Room for the new labels.
+    GetSizer()->SetSizeHints(this);
+}
+
+void WxMySearchDialog::restartDialog() {
+    itemButton30->Disable();
+    itemButton32->Enable();
+    ersteSuchAnfrage = true;
+}
+
+void WxMySearchDialog::toggleDirection() { isReverse = !isReverse; }
+
+void WxMySearchDialog::setTraceWindow(ownTracesWindow* window) { traceWindow = window; }
+
+void WxMySearchDialog::textChanged(wxCommandEvent&) { restartDialog(); }
+
+void WxMySearchDialog::textEnterInput(wxCommandEvent& event) {
+    if (!itemButton32->IsEnabled()) return;
+    scrollToNext(event);
+}
+
+void WxMySearchDialog::onSearch(wxCommandEvent&) {
+    const wxString suchSequenz = itemTextCtrl7->GetValue().Upper();
+    const std::vector<int> hits =
+        findSequenceHits(toBytes(isReverse ? basenReverse : basen), toBytes(suchSequenz));
+
+    basenFunde = static_cast<int>(hits.size());
+    sequenzLaenge = static_cast<int>(suchSequenz.length());
+    fundOrte.Clear();
+    for (int hit : hits) fundOrte.Add(hit);
+
+    if (basenFunde == 0) {
+        wxMessageBox(tr("No matching Sequence\nwas found"), tr("Message"), wxOK | wxCENTRE, this);
+        itemButton30->Disable();
+        itemButton32->Enable();
+        ersteSuchAnfrage = true;
+        return;
+    }
+    itemButton30->Disable();
+    itemButton32->Enable();
+    aktuelleFundstelle = 1;
+    showCurrentHit();
+    // One hit: the next press repeats the search. More: it steps through them.
+    ersteSuchAnfrage = basenFunde == 1;
+}
+
+void WxMySearchDialog::showCurrentHit() {
+    if (traceWindow) traceWindow->scrollToPosition(fundOrte[aktuelleFundstelle - 1], sequenzLaenge);
+}
+
+void WxMySearchDialog::scrollToNext(wxCommandEvent& event) {
+    if (traceWindow) traceWindow->setPrimerSearchBool(false);
+    if (ersteSuchAnfrage) {
+        onSearch(event);
+        return;
+    }
+    ++aktuelleFundstelle;
+    showCurrentHit();
+    if (!itemButton30->IsEnabled()) itemButton30->Enable();
+    if (aktuelleFundstelle == basenFunde) itemButton32->Disable();
+}
+
+void WxMySearchDialog::scrollToPrev(wxCommandEvent&) {
+    --aktuelleFundstelle;
+    if (traceWindow) traceWindow->setPrimerSearchBool(false);
+    showCurrentHit();
+    if (!itemButton32->IsEnabled()) itemButton32->Enable();
+    if (aktuelleFundstelle == 1) itemButton30->Disable();
+}
+
+void WxMySearchDialog::ownOnCancel(wxCommandEvent&) {
+    if (traceWindow) traceWindow->stopSearchModus();
+    EndModal(wxID_CANCEL);
+}
+
+void WxMySearchDialog::ownOnCancel2(wxCloseEvent&) {
+    if (traceWindow) traceWindow->stopSearchModus();
+    EndModal(wxID_CANCEL);
+}

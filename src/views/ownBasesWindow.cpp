@@ -1,0 +1,246 @@
+#include "views/ownBasesWindow.h"
+
+#include <wx/dcclient.h>
+#include <wx/font.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "views/drawHelpers.h"
+
+namespace {
+
+// Numbers are centred assuming 5 pixels per character.
+int halfTextWidth(const wxString& text) { return static_cast<int>(text.length() * 5) / 2; }
+
+wxUniChar complementOf(wxUniChar c) {
+    if (c == 'G') return 'C';
+    if (c == 'A') return 'T';
+    if (c == 'T') return 'A';
+    if (c == 'C') return 'G';
+    return c;
+}
+
+}  // namespace
+
+ownBasesWindow::ownBasesWindow(bool raw, bool calc, wxWindow* parent, wxWindowID id,
+                               const wxPoint& pos, const wxSize& size, long style,
+                               const wxString& name)
+    : wxScrolledWindow(parent, id, pos, size, style, name) {
+    isRaw = raw;
+    isCalc = calc;
+    // Letters stay readable until the colour settings arrive.
+    colG = colA = colT = colC = colN = *wxBLACK;
+}
+
+void ownBasesWindow::setBaseArray(wxString base, int nrBases, int* peaks, int nrSamples) {
+    Show(true);
+    scalaAlt = 0.0;
+    traceX = 0;
+    scale = 1;
+    bases = base;
+    samAmmount = std::max(0, nrSamples - 1);
+    // Never trust the count beyond the letters and peaks actually given.
+    int count = std::max(0, nrBases);
+    if (!peaks) count = 0;
+    count = std::min(count, static_cast<int>(bases.length()));
+    basAmmount = count;
+
+    basesReverse.clear();
+    peakTraces.assign(count, 0);
+    positions.assign(count, 0.0);
+    peakTracesReverse.assign(count, 0);
+    positionsReverse.assign(count, 0.0);
+    numbers.assign(samAmmount, 0.0);
+    for (int i = 0; i < count; ++i) {
+        peakTraces[i] = peaks[i];
+        positions[i] = peaks[i];
+        peakTracesReverse[i] = samAmmount - peaks[count - 1 - i];
+        positionsReverse[i] = peakTracesReverse[i];
+        basesReverse.Append(complementOf(bases[count - 1 - i]));
+    }
+    for (int i = 0; i < samAmmount; ++i) numbers[i] = i;
+
+    // A hit that ends with the last base is closed one mean base spacing
+    // after it (at least one sample), in both directions alike.
+    endSpacing = 1.0;
+    if (count > 1)
+        endSpacing = std::max(1.0, std::fabs(static_cast<double>(peakTraces[count - 1]) -
+                                             peakTraces[0]) /
+                                       (count - 1));
+    positionsSorted = std::is_sorted(positions.begin(), positions.end()) &&
+                      std::is_sorted(positionsReverse.begin(), positionsReverse.end());
+    currentScala = 1.0;
+
+    reverseDirection = false;
+    searchRectPos = searchRectUntilPos = 0;
+    originalRectPos = originalRectLength = 0;
+    paintIt = true;
+    Refresh();
+    firstTime = false;
+}
+
+void ownBasesWindow::scaleBases(double scala, int length, bool drawBas, bool drawNum) {
+    currentScala = scala;
+    if (isRaw) {
+        scale = std::max(1, length);
+        for (int i = 0; i < samAmmount; ++i) numbers[i] = i * scala;
+    }
+    if (isCalc) {
+        drawBases = drawBas;
+        drawNumbers = drawNum;
+        for (int i = 0; i < basAmmount; ++i) {
+            positions[i] = peakTraces[i] * scala;
+            positionsReverse[i] = peakTracesReverse[i] * scala;
+        }
+    }
+    if (searchRectPos != 0) {
+        searchRectPos = findPosition(originalRectPos);
+        searchRectUntilPos = findPosition(originalRectPos + originalRectLength);
+    }
+    if (scala != scalaAlt) {
+        traceX = 0;
+        scalaAlt = scala;
+    }
+    factorX = length;
+    Refresh();
+}
+
+void ownBasesWindow::setTraceX(int x) {
+    traceX = x;
+    Refresh();
+}
+
+void ownBasesWindow::setColours(wxString forG, wxString forA, wxString forT, wxString forC,
+                                wxString forN) {
+    colG = wxColour(forG);
+    colA = wxColour(forA);
+    colT = wxColour(forT);
+    colC = wxColour(forC);
+    colN = wxColour(forN);
+}
+
+double ownBasesWindow::positionAt(int index) const {
+    if (basAmmount <= 0) return 0.0;
+    const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
+    if (index < 0) index = 0;
+    if (index < basAmmount) return p[index];
+    // One past the last base: the last base plus the mean spacing.
+    return p[basAmmount - 1] + endSpacing * currentScala;
+}
+
+int ownBasesWindow::findPosition(int pos) { return static_cast<int>(positionAt(pos)); }
+
+void ownBasesWindow::setSearchRectangleDimension(int pos, int length) {
+    originalRectPos = pos;
+    originalRectLength = length;
+    if (length == 0) {
+        searchRectPos = searchRectUntilPos = 0;
+    } else {
+        searchRectPos = findPosition(pos);
+        searchRectUntilPos = findPosition(pos + length);
+    }
+    Refresh();
+}
+
+int ownBasesWindow::countNotGreater(double x) const {
+    const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
+    const auto end = p.begin() + basAmmount;
+    if (positionsSorted) return static_cast<int>(std::upper_bound(p.begin(), end, x) - p.begin());
+    int c = 0;
+    while (c < basAmmount && p[c] <= x) ++c;
+    return c;
+}
+
+int ownBasesWindow::countBases(int start, int length) {
+    const int c1 = countNotGreater(start);
+    const int c2 = countNotGreater(static_cast<double>(start) + length);
+    return c2 - c1 + 1;
+}
+
+void ownBasesWindow::reverseComplement() { reverseDirection = !reverseDirection; }
+
+void ownBasesWindow::isScf() {
+    paintIt = false;
+    ClearBackground();
+    Disable();
+    Refresh();
+}
+
+void ownBasesWindow::OnDraw(wxDC& dc) { drawStrip(dc); }
+
+void ownBasesWindow::drawStrip(wxDC& dc) {
+    if (!paintIt) return;
+    lumtraviews::switchOffAntialiasing(dc);
+    GetClientSize(&xpos, &ypos);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+
+    if (isRaw) {
+        dc.DrawLine(0, 19, xpos, 19);
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetFont(GetFont());
+        int step = (samAmmount / 9) / std::max(1, scale);
+        if (step < 1) step = 1;
+        // Only the labels near the visible stretch; the rest would be clipped.
+        int first = 0;
+        if (currentScala > 0.0) {
+            const double leftSample = (traceX - 64) / currentScala;
+            if (leftSample > 0) first = static_cast<int>(leftSample) / step * step;
+        }
+        for (int i = first; i < samAmmount; i += step) {
+            help.Printf("%d", i);
+            ausgleich = halfTextWidth(help);
+            const int x = static_cast<int>(numbers[i] - traceX - ausgleich);
+            if (x > xpos) break;
+            dc.DrawText(help, x, 0);
+        }
+    }
+
+    if (isCalc) {
+        dc.DrawLine(0, 39, xpos, 39);
+        const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
+        const wxString& seq = reverseDirection ? basesReverse : bases;
+        nbr = 0;
+        for (int i = 0; i < basAmmount; ++i) {
+            if (p[i] > traceX) {
+                nbr = i + 1;
+                break;
+            }
+        }
+        if (searchRectPos != 0) {
+            const wxColour markColour(255, 213, 153);
+            dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
+            dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
+            dc.DrawRectangle(searchRectPos - traceX - 1, 0, searchRectUntilPos - searchRectPos,
+                             ypos - 1);
+            dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+        }
+        dc.SetFont(wxFont(11, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        if (nbr > 0) {
+            for (int k = nbr; k <= basAmmount; ++k) {
+                // Letters and numbers reach at most some 30 pixels left of
+                // their base: the rest lies beyond the right edge.
+                if (p[k - 1] - traceX - 30 > xpos) break;
+                const wxUniChar c = seq[k - 1];
+                if (c == 'A') dc.SetTextForeground(colA);
+                else if (c == 'C') dc.SetTextForeground(colC);
+                else if (c == 'G') dc.SetTextForeground(colG);
+                else if (c == 'T') dc.SetTextForeground(colT);
+                else if (c == 'N') dc.SetTextForeground(colN);
+                else continue;
+                drawData(dc, k, c, p[k - 1]);
+            }
+        }
+    }
+}
+
+void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX) {
+    const double x = baseX - traceX;
+    if (drawBases) dc.DrawText(wxString(c), static_cast<int>(x - 2), 20);
+    if (drawNumbers && ((factorX > 1 && k % 10 == 0) || (factorX == 1 && k % 50 == 0))) {
+        dc.SetTextForeground(*wxBLACK);
+        help.Printf("%d", k);
+        ausgleich = halfTextWidth(help);
+        dc.DrawText(help, static_cast<int>(x - ausgleich), 0);
+    }
+}

@@ -1,0 +1,197 @@
+#include "views/ownRawTracesWindow.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+
+#include "views/drawHelpers.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownScalaWindow.h"
+
+wxBEGIN_EVENT_TABLE(ownRawTracesWindow, wxScrolledWindow)
+    EVT_SCROLLWIN(ownRawTracesWindow::ownScrolling)
+    EVT_SIZE(ownRawTracesWindow::resizeRefresh)
+wxEND_EVENT_TABLE()
+
+ownRawTracesWindow::ownRawTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                       const wxSize& size, long style, const wxString& name)
+    : wxScrolledWindow(parent, id, pos, size, style, name) {
+    penG = penA = penT = penC = penN = wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID);
+    penL = wxPen(*wxBLACK, 1, wxPENSTYLE_DOT);
+    knowsBase = false;
+    paintIt = false;
+    firstTime = true;
+}
+
+void ownRawTracesWindow::fitHeight() {
+    // The largest shifted value fills the client height; the raw value 0
+    // lies maxValue * fak below the top.
+    const long long range = static_cast<long long>(maxValue) + minValue;
+    fak = range > 0 ? static_cast<float>(clientHeight) / static_cast<float>(range) : 0.0f;
+    groundZero = static_cast<float>(maxValue) * fak;
+    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::vector<int>& v = values[ch];
+        std::vector<RealPoint>& out = *pts[ch];
+        for (size_t i = 0; i < v.size(); ++i) out[i].y = v[i] * fak;
+    }
+}
+
+void ownRawTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT,
+                                       wxPoint* feldC, int length, int max, int nrBases,
+                                       int* peaks, int min) {
+    Show(true);
+    if (length < 0 || !feldG || !feldA || !feldT || !feldC) length = 0;
+    ammount = length - 1;
+    maxValue = max;
+    minValue = min;
+    GetClientSize(&clientWidth, &clientHeight);
+
+    wxPoint* const in[4] = {feldG, feldA, feldT, feldC};
+    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
+    std::vector<RealPoint>* const paint[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
+                                              &pointsToPaintC};
+    for (int ch = 0; ch < 4; ++ch) {
+        values[ch].resize(length);
+        pts[ch]->assign(length, RealPoint());
+        for (int i = 0; i < length; ++i) {
+            values[ch][i] = in[ch][i].y;
+            (*pts[ch])[i].x = i;
+        }
+    }
+    fitHeight();
+    for (int ch = 0; ch < 4; ++ch) *paint[ch] = *pts[ch];
+    paintIt = true;
+    firstTime = false;
+}
+
+void ownRawTracesWindow::scaleTrace(int x, int y) {
+    if (!paintIt) return;
+    faktorX = x;
+    faktorY = y;
+    drawBases = drawNumbers = true;
+    int xx = x;
+    if (x == 1) xx = 1;
+    else if (x == 2) xx = 4;
+    else if (x == 3) xx = 8;
+    GetClientSize(&clientWidth, &clientHeight);
+    fitHeight();
+    if (scalaWindow) {
+        scalaWindow->setFaktor(fak);
+        scalaWindow->Refresh();
+    }
+
+    // Samples per pixel at level 1, exact so that the whole read (its end
+    // included) spans xx client widths; never more than one pixel per sample
+    // at level 1 for reads shorter than the view.
+    double perPixel = clientWidth > 0 ? static_cast<double>(ammount) / clientWidth : 1.0;
+    if (perPixel < 1.0) perPixel = 1.0;
+    const double scala = xx / perPixel;
+
+    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
+    std::vector<RealPoint>* const paint[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
+                                              &pointsToPaintC};
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::vector<RealPoint>& in = *pts[ch];
+        std::vector<RealPoint>& out = *paint[ch];
+        for (size_t i = 0; i < in.size(); ++i) {
+            out[i].x = static_cast<double>(i) * scala;
+            out[i].y = clientHeight - in[i].y;
+        }
+    }
+    // The range reaches the last sample. The toolkit offers no scrolling
+    // while the virtual width fits the window including its scroll bar, so a
+    // curve only just wider than the client area gets that much more.
+    const int curveEnd = ammount > 0 ? static_cast<int>(ammount * scala) + 1 : 0;
+    int virtualWidth = std::max(xx * clientWidth, curveEnd);
+    if (curveEnd > clientWidth) virtualWidth = std::max(virtualWidth, GetSize().x + 1);
+    SetScrollbars(1, 1, virtualWidth, clientHeight, 0, 0);
+
+    if (knowsBase) baseWindow->scaleBases(scala, xx, true, true);
+    Refresh();
+    Scroll(0, 0);
+    if (knowsBase) baseWindow->setTraceX(0);
+}
+
+void ownRawTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
+    baseWindow = baseWin;
+    knowsBase = baseWin != nullptr;
+}
+
+void ownRawTracesWindow::setScalaWindow(ownScalaWindow* scala) { scalaWindow = scala; }
+
+void ownRawTracesWindow::setPens(wxString myG, wxString myA, wxString myT, wxString myC,
+                                 wxString myN) {
+    penG = wxPen(wxColour(myG), 1, wxPENSTYLE_SOLID);
+    penA = wxPen(wxColour(myA), 1, wxPENSTYLE_SOLID);
+    penT = wxPen(wxColour(myT), 1, wxPENSTYLE_SOLID);
+    penC = wxPen(wxColour(myC), 1, wxPENSTYLE_SOLID);
+    penN = wxPen(wxColour(myN), 1, wxPENSTYLE_SOLID);
+}
+
+void ownRawTracesWindow::isScf() {
+    SetScrollbars(1, 1, 1, 1, 0, 0);
+    paintIt = false;
+    ClearBackground();
+    Disable();
+    Refresh();
+}
+
+float ownRawTracesWindow::getFak() { return firstTime ? 0.0f : fak; }
+
+void ownRawTracesWindow::OnDraw(wxDC& dc) {
+    if (!paintIt) return;
+    // Only the segments that cross the repainted area, drawn off-screen over
+    // the background and copied in one go: the window shows exactly what a
+    // memory DC shows.
+    wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(GetClientSize()));
+    if (box.IsEmpty()) return;
+    box.SetPosition(CalcUnscrolledPosition(box.GetPosition()));
+    if (!buffer.IsOk() || buffer.GetWidth() < box.width || buffer.GetHeight() < box.height)
+        buffer.Create(std::max(box.width, buffer.IsOk() ? buffer.GetWidth() : 0),
+                      std::max(box.height, buffer.IsOk() ? buffer.GetHeight() : 0), 24);
+    wxMemoryDC mem(buffer);
+    mem.SetDeviceOrigin(-box.x, -box.y);
+    mem.SetPen(*wxTRANSPARENT_PEN);
+    mem.SetBrush(wxBrush(GetBackgroundColour()));
+    mem.DrawRectangle(box);
+    drawTraces(mem, box);
+    dc.Blit(box.x, box.y, box.width, box.height, &mem, box.x, box.y);
+    mem.SelectObject(wxNullBitmap);
+}
+
+void ownRawTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
+    if (!paintIt) return;
+    lumtraviews::switchOffAntialiasing(dc);
+    const int left = visible.GetLeft();
+    const int right = visible.GetRight();
+    dc.SetPen(penG);
+    lumtraviews::drawChannel(dc, pointsToPaintG, left, right, scratch);
+    dc.SetPen(penA);
+    lumtraviews::drawChannel(dc, pointsToPaintA, left, right, scratch);
+    dc.SetPen(penT);
+    lumtraviews::drawChannel(dc, pointsToPaintT, left, right, scratch);
+    dc.SetPen(penC);
+    lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
+    if (ammount > 0) {
+        const int zeroY = static_cast<int>(groundZero) - 5;
+        // Dotted in pieces of 840 pixels that start at fixed x (a multiple
+        // of the dot period), so a partial repaint puts every dot where a
+        // full one does.
+        constexpr int kPiece = 840;
+        const int stop = std::min(ammount, right + 1);
+        dc.SetPen(penL);
+        for (int x = std::max(0, left - 1) / kPiece * kPiece; x < stop; x += kPiece)
+            dc.DrawLine(x, zeroY, std::min(x + kPiece, ammount), zeroY);
+    }
+    dc.SetPen(wxNullPen);
+}
+
+void ownRawTracesWindow::ownScrolling(wxScrollWinEvent& event) {
+    HandleOnScroll(event);
+    if (knowsBase) baseWindow->setTraceX(GetViewStart().x - 1);
+    Refresh();
+}
+
+void ownRawTracesWindow::resizeRefresh(wxSizeEvent& event) { scaleTrace(faktorX, faktorY); }

@@ -1,0 +1,347 @@
+#include "views/ownTracesWindow.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "views/drawHelpers.h"
+#include "views/ownBasesWindow.h"
+
+wxBEGIN_EVENT_TABLE(ownTracesWindow, wxScrolledWindow)
+    EVT_SCROLLWIN(ownTracesWindow::ownScrolling)
+    EVT_SIZE(ownTracesWindow::resizeRefresh)
+    EVT_LEFT_DOWN(ownTracesWindow::isMouseEvent)
+    EVT_LEFT_UP(ownTracesWindow::isMouseEvent)
+    EVT_LEAVE_WINDOW(ownTracesWindow::isMouseEvent)
+    EVT_MOTION(ownTracesWindow::isMouseEvent)
+    EVT_ERASE_BACKGROUND(ownTracesWindow::eraseWin)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// Widest trace, in pixels, that a selection zoom may produce.
+constexpr double kMaxTracePixels = 1 << 24;
+
+// First sample whose x is not less than `x`; the last sample if there is none.
+size_t firstSampleAtOrRightOf(const std::vector<RealPoint>& points, double x) {
+    if (points.empty()) return 0;
+    auto it = std::lower_bound(points.begin(), points.end(), x,
+                               [](const RealPoint& p, double v) { return p.x < v; });
+    if (it == points.end()) return points.size() - 1;
+    return static_cast<size_t>(it - points.begin());
+}
+
+}  // namespace
+
+ownTracesWindow::ownTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                 const wxSize& size, long style, const wxString& name)
+    : wxScrolledWindow(parent, id, pos, size, style, name) {
+    // Black until the colour settings arrive.
+    penG = penA = penT = penC = penN = wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID);
+    knowsBase = false;
+    paintIt = false;
+    firstTime = true;
+}
+
+void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT,
+                                    wxPoint* feldC, int length, int max, int nrBases, int* peaks,
+                                    int min) {
+    Show(true);
+    if (length < 0 || !feldG || !feldA || !feldT || !feldC) length = 0;
+    ammount = length - 1;
+    maxValue = max;
+
+    wxPoint* const in[4] = {feldG, feldA, feldT, feldC};
+    std::vector<wxPoint>* const ints[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
+    std::vector<RealPoint>* const reals[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
+                                              &pointsToPaintC};
+    for (int ch = 0; ch < 4; ++ch) {
+        ints[ch]->assign(length, wxPoint());
+        reals[ch]->assign(length, RealPoint());
+        for (int i = 0; i < length; ++i) {
+            (*ints[ch])[i] = wxPoint(i, in[ch][i].y);
+            (*reals[ch])[i] = RealPoint{static_cast<double>(i), static_cast<double>(in[ch][i].y)};
+        }
+    }
+
+    searchRectPos = searchRectUntilPos = 0;
+    originalRectPos = originalRectLength = 0;
+    searchRevComp = isPrimerSearch = false;
+    mousePressed = false;
+    paintIt = true;
+    scalaFromPreviousSelection = 1.0;
+    firstTime = false;
+
+    SetScrollbars(1, 1, 0, 0, 0, 0);
+    scaleTrace(2, 1);
+}
+
+int ownTracesWindow::lastSampleX() const {
+    if (pointsToPaintG.empty()) return 0;
+    return static_cast<int>(pointsToPaintG.back().x);
+}
+
+void ownTracesWindow::placeSamples(double pixelsPerSample, double& yScale) {
+    GetClientSize(&clientWidth, &clientHeight);
+    // A read without any signal (largest value 0) lies flat on the baseline.
+    const bool flat = maxValue <= 0;
+    yScale = flat ? 0.0 : static_cast<double>(clientHeight) / maxValue;
+    const std::vector<wxPoint>* const ints[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
+    std::vector<RealPoint>* const reals[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
+                                              &pointsToPaintC};
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::vector<wxPoint>& in = *ints[ch];
+        std::vector<RealPoint>& out = *reals[ch];
+        for (size_t i = 0; i < in.size(); ++i) {
+            out[i].x = static_cast<double>(i) * pixelsPerSample;
+            out[i].y = flat ? clientHeight : (maxValue - in[i].y) * yScale;
+        }
+    }
+    // One pixel per scroll unit; a vertical range only for low reads.
+    const int virtH = (maxValue + 5) * static_cast<int>(std::floor(yScale));
+    SetScrollbars(1, 1, lastSampleX(), std::max(0, virtH), 0, 0);
+}
+
+void ownTracesWindow::scaleTrace(int x, int y) {
+    if (!paintIt) return;
+    scalaFromPreviousSelection = 1.0;
+    int vx = 0, vy = 0;
+    GetViewStart(&vx, &vy);
+    const size_t anchor = firstSampleAtOrRightOf(pointsToPaintG, vx);
+
+    faktorX = x;
+    faktorY = y;
+    drawBases = drawNumbers = true;
+    switch (x) {
+        case 1: actualXX = 1; break;
+        case 2: actualXX = 2; break;
+        case 3: actualXX = 4; break;
+        default: actualXX = x; break;
+    }
+    GetClientSize(&clientWidth, &clientHeight);
+    scalaTest = actualXX * (clientWidth / 1260.0) * 0.5;
+    scaledMaxValue = y != 0 ? maxValue / y : maxValue;
+
+    double yScale = 0.0;
+    placeSamples(scalaTest, yScale);
+
+    if (knowsBase) {
+        baseWindow->scaleBases(scalaTest, static_cast<int>(actualXX), drawBases, drawNumbers);
+        if (searchRectPos != 0) {
+            searchRectPos = baseWindow->findPosition(originalRectPos);
+            searchRectUntilPos = baseWindow->findPosition(originalRectPos + originalRectLength);
+        }
+    }
+    const int anchorX = pointsToPaintG.empty() ? 0 : static_cast<int>(pointsToPaintG[anchor].x);
+    lumtraviews::scrollClamped(this, anchorX,
+                               (maxValue + 5) * static_cast<int>(std::floor(yScale)));
+    if (knowsBase) baseWindow->setTraceX(GetViewStart().x);
+    Refresh(false);
+}
+
+void ownTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
+    baseWindow = baseWin;
+    knowsBase = baseWin != nullptr;
+}
+
+void ownTracesWindow::setPens(wxString myG, wxString myA, wxString myT, wxString myC,
+                              wxString myN) {
+    penG = wxPen(wxColour(myG), 1, wxPENSTYLE_SOLID);
+    penA = wxPen(wxColour(myA), 1, wxPENSTYLE_SOLID);
+    penT = wxPen(wxColour(myT), 1, wxPENSTYLE_SOLID);
+    penC = wxPen(wxColour(myC), 1, wxPENSTYLE_SOLID);
+    penN = wxPen(wxColour(myN), 1, wxPENSTYLE_SOLID);
+}
+
+void ownTracesWindow::reverseComplement() {
+    std::vector<wxPoint>* const ints[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
+    for (std::vector<wxPoint>* channel : ints) {
+        std::vector<wxPoint>& pts = *channel;
+        const size_t n = pts.size();
+        for (size_t i = 0; i < n / 2; ++i) std::swap(pts[i].y, pts[n - 1 - i].y);
+    }
+    scaleTrace(faktorX, faktorY);
+    if (knowsBase) baseWindow->reverseComplement();
+    Refresh(false);
+}
+
+void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
+    if (!paintIt || !knowsBase || pointsToPaintG.empty()) return;
+    const size_t anchor = firstSampleAtOrRightOf(pointsToPaintG, xstart);
+
+    // Widen to the right until at least eight bases are covered or the
+    // selection reaches the end of the trace.
+    const int lastX = lastSampleX();
+    while (baseWindow->countBases(xstart, xwidth) <= 7 && xstart + xwidth < lastX) ++xwidth;
+    if (baseWindow->countBases(xstart, xwidth) <= 7 || xwidth <= 0) return;
+
+    scaledMaxValue = maxValue / 4;
+    drawBases = drawNumbers = true;
+    GetClientSize(&clientWidth, &clientHeight);
+    const double f = actualXX * (static_cast<double>(clientWidth) / xwidth) * 0.5;
+    const double pixelsPerSample = f * scalaFromPreviousSelection;
+    // Bases piled on one sample (a damaged file) would let successive
+    // selections grow the trace past what pixel coordinates can hold.
+    if (pixelsPerSample * std::max(0, ammount) > kMaxTracePixels) return;
+
+    double yScale = 0.0;
+    placeSamples(pixelsPerSample, yScale);
+
+    baseWindow->scaleBases(pixelsPerSample, static_cast<int>(actualXX), true, true);
+    if (searchRectPos != 0) {
+        searchRectPos = baseWindow->findPosition(originalRectPos);
+        searchRectUntilPos = baseWindow->findPosition(originalRectPos + originalRectLength);
+    }
+    lumtraviews::scrollClamped(this, static_cast<int>(pointsToPaintG[anchor].x),
+                               (maxValue + 5) * static_cast<int>(std::floor(yScale)));
+    baseWindow->setTraceX(GetViewStart().x);
+    scalaFromPreviousSelection = pixelsPerSample;
+    Refresh(false);
+}
+
+void ownTracesWindow::scrollToPosition(int pos, int length) {
+    if (!paintIt || !knowsBase) return;
+    originalRectPos = pos;
+    originalRectLength = length;
+    const int w = GetClientSize().x;
+    const int maximum = lastSampleX() - w;
+    const int fundOrt = baseWindow->findPosition(pos);
+    searchRectPos = fundOrt - 1;
+    searchRectUntilPos = baseWindow->findPosition(pos + length) - 1;
+    baseWindow->setSearchRectangleDimension(pos, length);
+    const int targetX = fundOrt < maximum ? fundOrt - 50 : maximum;
+    lumtraviews::scrollClamped(this, targetX, scaledMaxValue + 5);
+    baseWindow->setTraceX(GetViewStart().x);
+    Refresh(false);
+}
+
+void ownTracesWindow::stopSearchModus() {
+    if (knowsBase) baseWindow->setSearchRectangleDimension(0, 0);
+    searchRectPos = searchRectUntilPos = originalRectPos = originalRectLength = 0;
+    Refresh(false);
+}
+
+void ownTracesWindow::setPrimerSearchBool(bool b) { isPrimerSearch = b; }
+
+void ownTracesWindow::searchReverseComplemented(bool b) { searchRevComp = b; }
+
+void ownTracesWindow::OnDraw(wxDC& dc) {
+    if (!paintIt) return;
+    int vx = 0, vy = 0;
+    GetViewStart(&vx, &vy);
+    const wxSize client = GetClientSize();
+    if (client.x <= 0 || client.y <= 0) return;
+    // The buffer covers the client area; its origin follows the scroll
+    // position, so it takes the same trace-pixel drawing as the window.
+    if (!buffer.IsOk() || buffer.GetWidth() != client.x || buffer.GetHeight() != client.y)
+        buffer.Create(client.x, client.y, 24);
+    wxMemoryDC mem(buffer);
+    mem.SetDeviceOrigin(-vx, -vy);
+    drawTraces(mem, wxRect(vx, vy, client.x, client.y));
+    dc.Blit(vx, vy, client.x, client.y, &mem, vx, vy);
+    mem.SelectObject(wxNullBitmap);
+}
+
+void ownTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
+    if (!paintIt) return;
+    lumtraviews::switchOffAntialiasing(dc);
+    dc.SetClippingRegion(visible);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawRectangle(visible);
+
+    if (mousePressed) {
+        dc.SetBrush(wxBrush(wxColour(250, 226, 190), wxBRUSHSTYLE_SOLID));
+        dc.SetPen(wxPen(wxColour(255, 155, 6), 1, wxPENSTYLE_SOLID));
+        const int left = std::min(mousePosStartX, mousePosStopX);
+        const int top = std::min(mousePosStartY, mousePosStopY);
+        dc.DrawRectangle(left, top, std::abs(mousePosStopX - mousePosStartX),
+                         std::abs(mousePosStopY - mousePosStartY));
+    }
+
+    if (searchRectPos != 0) {
+        const wxColour markColour(255, 213, 153);
+        dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
+        dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
+        dc.DrawRectangle(searchRectPos, 0, searchRectUntilPos - searchRectPos, 5000);
+        if (isPrimerSearch) {
+            const int p = searchRectPos;
+            const int u = searchRectUntilPos;
+            if (!searchRevComp) {
+                dc.SetPen(wxPen(wxColour(57, 148, 10), 1, wxPENSTYLE_SOLID));
+                dc.DrawLine(p, 20, u, 20);
+                dc.DrawLine(u - 10, 15, u, 20);
+                dc.DrawLine(u - 10, 25, u, 20);
+            } else {
+                dc.SetPen(wxPen(wxColour(255, 0, 0), 1, wxPENSTYLE_SOLID));
+                dc.DrawLine(p, 20, u, 20);
+                dc.DrawLine(p + 10, 15, p, 20);
+                dc.DrawLine(p + 10, 25, p, 20);
+            }
+        }
+    }
+
+    const int left = visible.GetLeft();
+    const int right = visible.GetRight();
+    dc.SetPen(penG);
+    lumtraviews::drawChannel(dc, pointsToPaintG, left, right, scratch);
+    dc.SetPen(penA);
+    lumtraviews::drawChannel(dc, pointsToPaintA, left, right, scratch);
+    dc.SetPen(penT);
+    lumtraviews::drawChannel(dc, pointsToPaintT, left, right, scratch);
+    dc.SetPen(penC);
+    lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
+    dc.SetPen(wxNullPen);
+    dc.DestroyClippingRegion();
+}
+
+void ownTracesWindow::ownScrolling(wxScrollWinEvent& event) {
+    HandleOnScroll(event);
+    if (knowsBase) baseWindow->setTraceX(GetViewStart().x);
+}
+
+void ownTracesWindow::resizeRefresh(wxSizeEvent& event) { scaleTrace(faktorX, faktorY); }
+
+void ownTracesWindow::isMouseEvent(wxMouseEvent& event) {
+    int xx = 0, yy = 0;
+    GetViewStart(&xx, &yy);
+    const wxPoint at = event.GetPosition() + wxPoint(xx, yy);
+    const wxEventType type = event.GetEventType();
+
+    if (type == wxEVT_LEFT_DOWN) {
+        mousePosStartX = mousePosStopX = at.x;
+        mousePosStartY = mousePosStopY = at.y;
+        mousePressed = true;
+    }
+    if (mousePressed) {
+        if (type == wxEVT_MOTION && event.Dragging()) {
+            mousePosStopX = at.x;
+            mousePosStopY = at.y;
+            Refresh(false);
+        } else if (type == wxEVT_LEFT_UP) {
+            mousePosStopX = at.x;
+            mousePosStopY = at.y;
+            mousePressed = false;
+            if (mousePosStopX > mousePosStartX)
+                ownSelectedScaling(mousePosStopX - mousePosStartX, mousePosStartX);
+            else
+                scaleTrace(faktorX, faktorY);
+            Refresh(false);
+        } else if (type == wxEVT_LEAVE_WINDOW) {
+            mousePressed = false;
+            Refresh(false);
+        } else {
+            Refresh(false);
+        }
+    } else {
+        Refresh(false);
+    }
+    event.Skip(type == wxEVT_LEFT_DOWN);
+}
+
+void ownTracesWindow::eraseWin(wxEraseEvent& event) {
+    // Once data are there OnDraw covers the whole client area.
+    if (firstTime) event.Skip();
+}

@@ -1,0 +1,285 @@
+// The main window's commands: dropped files, zoom radio buttons, the
+// reverse-complement check box, the tool dialogs and unusable files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "frame/QuorbelFrame.h"
+#include "frame_test_facts.h"
+#include "frame_test_support.h"
+#include "gui_support.h"
+#include "tools/ownPrimerDialog.h"
+#include "tools/ownSearchDialog.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownButton.h"
+#include "views/ownRawTracesWindow.h"
+#include "views/ownTracesWindow.h"
+
+using frametest::FrameTest;
+
+namespace {
+
+const wxString wrongFormat = "Falsches Dateiformat|Ausnahmefehler";
+
+wxString writeAbif(const wxString& name, const std::string& sequence = "ACGTNACGTA", int samples = 120) {
+    const wxString path = frametest::scratchPath(name);
+    EXPECT_TRUE(fixtures::smallAbifTrace(sequence, samples).write(path.ToStdString()));
+    return path;
+}
+
+wxString writeScf(const wxString& name) {
+    const wxString path = frametest::scratchPath(name);
+    EXPECT_TRUE(fixtures::smallScfTrace().write(path.ToStdString()));
+    return path;
+}
+
+// The sample whose pixel is the first at or right of the view's left edge.
+std::size_t leftEdgeSample(ownTracesWindow& view) {
+    const int start = view.GetViewStart().x;
+    const auto& points = view.pointsToPaintG;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (points[i].x >= start) return i;
+    return points.size();
+}
+
+}  // namespace
+
+TEST_F(FrameTest, DroppedTraceFilesLoadWhateverTheCaseOfTheirExtension) {
+    const struct {
+        const char* name;
+        bool abif;
+    } cases[] = {{"run1.ab1", true}, {"run1.Ab1", true}, {"run1.ABI", true}, {"run1.SCF", false},
+                 {"run1.scf", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = c.abif ? writeAbif(c.name) : writeScf(c.name);
+        frametest::dropFiles(*frame, {path});
+        ASSERT_TRUE(frame->fileWasLoaded);
+        EXPECT_EQ(frametest::traceFacts(*frame).isAbi, c.abif);
+        EXPECT_EQ(frame->WxFileNameC->GetLabelText(), c.name);
+    }
+}
+
+TEST_F(FrameTest, DroppedFilesOfOtherKindsBringUpTheGermanBox) {
+    // The extension is whatever follows the last dot of the whole path.
+    const wxString notes = frametest::writeFile("notes.txt", "ABIF but not a trace");
+    wxFileName::Mkdir(frametest::scratchPath("my.data"));
+    const wxString inFolder = writeAbif("my.data/trace");
+    for (const wxString& path : {notes, inFolder}) {
+        wxString seen;
+        wxTEST_DIALOG(frametest::dropFiles(*frame, {path}), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, wrongFormat) << path;
+        EXPECT_FALSE(frame->fileWasLoaded);
+        EXPECT_EQ(frame->myRead, nullptr);
+    }
+    // Nothing dropped, nothing done.
+    frametest::dropFiles(*frame, {});
+    EXPECT_EQ(frame->myRead, nullptr);
+}
+
+TEST_F(FrameTest, OfSeveralDroppedFilesOnlyTheFirstLoads) {
+    const wxString first = writeScf("first.scf");
+    const wxString second = writeAbif("second.ab1");
+    const wxString third = writeAbif("third.abi");
+    frametest::dropFiles(*frame, {first, second, third});
+    EXPECT_TRUE(frametest::traceFacts(*frame).isScf);
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "first.scf");
+    EXPECT_EQ(frame->abiGeladen, 0);
+}
+
+TEST_F(FrameTest, ZoomButtonsSetTheLevelsOfTheirView) {
+    frame->LoadFileIntoRead(writeAbif("zoom.ab1"));
+    const struct {
+        wxRadioButton* radio;
+        int id;
+        bool chromatogram;
+        int x, y;
+    } cases[] = {
+        {frame->WxRadioBut1C, 1075, true, 1, 4},  {frame->WxRadioBut3C, 1077, true, 3, 4},
+        {frame->WxRadioBut2C, 1076, true, 2, 4},  {frame->WxRadioBut2R, 1079, false, 2, 7},
+        {frame->WxRadioBut3R, 1080, false, 3, 7}, {frame->WxRadioBut1R, 1078, false, 1, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_EQ(c.radio->GetId(), c.id);
+        // The other page's view must not move.
+        const int otherX = c.chromatogram ? frame->WxScrolledWindow1->faktorX
+                                          : frame->WxScrolledWindow2->faktorX;
+        c.radio->SetValue(true);
+        frametest::click(*c.radio, wxEVT_RADIOBUTTON);
+        if (c.chromatogram) {
+            EXPECT_EQ(frame->WxScrolledWindow2->faktorX, c.x);
+            EXPECT_EQ(frame->WxScrolledWindow2->faktorY, c.y);
+            EXPECT_EQ(frame->WxScrolledWindow1->faktorX, otherX);
+        } else {
+            EXPECT_EQ(frame->WxScrolledWindow1->faktorX, c.x);
+            EXPECT_EQ(frame->WxScrolledWindow1->faktorY, c.y);
+            EXPECT_EQ(frame->WxScrolledWindow2->faktorX, otherX);
+        }
+    }
+    // Any other id does nothing.
+    wxCommandEvent other(wxEVT_RADIOBUTTON, 1081);
+    frame->WxRadioButtonClicked(other);
+    EXPECT_EQ(frame->WxScrolledWindow1->faktorX, 1);
+    EXPECT_EQ(frame->WxScrolledWindow2->faktorX, 2);
+}
+
+TEST_F(FrameTest, ZoomingOutKeepsTheLeftEdgeSample) {
+    std::string sequence;
+    for (int i = 0; i < 150; ++i) sequence += "ACGT"[(i * 7) % 4];
+    frame->LoadFileIntoRead(writeAbif("long.ab1", sequence, 6000));
+    guitest::settle();
+    ownTracesWindow& view = *frame->WxScrolledWindow2;
+
+    frametest::click(*frame->WxRadioBut3C, wxEVT_RADIOBUTTON);
+    ASSERT_EQ(view.faktorX, 3);
+    const std::size_t wanted = 2000;
+    view.Scroll(static_cast<int>(view.pointsToPaintG[wanted].x), 0);
+    guitest::settle(5);
+    const std::size_t before = leftEdgeSample(view);
+    ASSERT_GT(before, 1000u);
+
+    frametest::click(*frame->WxRadioBut1C, wxEVT_RADIOBUTTON);
+    ASSERT_EQ(view.faktorX, 1);
+    EXPECT_NEAR(static_cast<double>(leftEdgeSample(view)), static_cast<double>(before), 2.0);
+}
+
+TEST_F(FrameTest, TwoClicksOnReverseComplementRestoreTheDirection) {
+    frame->LoadFileIntoRead(writeAbif("dir.ab1", "AACGTTTGCA"));
+    ownTracesWindow& view = *frame->WxScrolledWindow2;
+    const std::vector<RealPoint> forwardG = view.pointsToPaintG;
+    const wxString forwardBases = frame->WxScrolledWindowBases2->bases;
+    auto sameCurve = [&](const std::vector<RealPoint>& a, const std::vector<RealPoint>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+        return true;
+    };
+
+    frame->WxCheckBox1C->SetValue(true);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    EXPECT_TRUE(frame->WxSearchDialog->isReverse);
+    EXPECT_TRUE(frame->WxPrimerDialog->isReverse);
+    EXPECT_TRUE(frame->WxScrolledWindowBases2->reverseDirection);
+    EXPECT_FALSE(sameCurve(view.pointsToPaintG, forwardG));
+
+    frame->WxCheckBox1C->SetValue(false);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    EXPECT_FALSE(frame->WxSearchDialog->isReverse);
+    EXPECT_FALSE(frame->WxPrimerDialog->isReverse);
+    EXPECT_FALSE(frame->WxScrolledWindowBases2->reverseDirection);
+    EXPECT_TRUE(sameCurve(view.pointsToPaintG, forwardG));
+    EXPECT_EQ(frame->WxScrolledWindowBases2->bases, forwardBases);
+
+    // Loading a trace clears the box and puts everything back in reading direction.
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    frame->LoadFileIntoRead(writeAbif("dir2.ab1", "AACGTTTGCA"));
+    EXPECT_FALSE(frame->WxCheckBox1C->GetValue());
+    EXPECT_FALSE(frame->WxSearchDialog->isReverse);
+    EXPECT_FALSE(frame->WxPrimerDialog->isReverse);
+    EXPECT_TRUE(sameCurve(view.pointsToPaintG, forwardG));
+}
+
+TEST_F(FrameTest, ToolDialogsLockZoomAndDirectionWhileShown) {
+    frame->LoadFileIntoRead(writeAbif("tools.ab1"));
+    frame->WxNoteBook1->SetSelection(2);
+    auto lockedWhileShown = [&](wxDialog*) {
+        EXPECT_EQ(frame->WxNoteBook1->GetSelection(), 1);
+        for (wxWindow* control : std::initializer_list<wxWindow*>{
+                 frame->WxRadioBut1C, frame->WxRadioBut2C, frame->WxRadioBut3C, frame->WxCheckBox1C})
+            EXPECT_FALSE(control->IsEnabled());
+        return wxID_CANCEL;
+    };
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
+                  frametest::ExpectDialog<WxMySearchDialog>(lockedWhileShown));
+    frame->WxNoteBook1->SetSelection(2);
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonPrimer, wxEVT_BUTTON),
+                  frametest::ExpectDialog<WxMyPrimerDialog>(lockedWhileShown));
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             frame->WxRadioBut1C, frame->WxRadioBut2C, frame->WxRadioBut3C, frame->WxCheckBox1C})
+        EXPECT_TRUE(control->IsEnabled());
+    EXPECT_EQ(frame->WxSearchDialog->traceWindow, frame->WxScrolledWindow2);
+    EXPECT_EQ(frame->WxPrimerDialog->traceWindow, frame->WxScrolledWindow2);
+}
+
+TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
+    const wxString good = writeAbif("good.ab1", "GGGAAACCCTTT");
+    frame->LoadFileIntoRead(good);
+    const std::vector<wxPoint> shownG = frame->WxScrolledWindow2->pointsG;
+    const wxString shownSample = frame->textNAME->GetLabelText();
+    ASSERT_FALSE(shownSample.empty());
+
+    const wxString missing = frametest::scratchPath("missing.ab1");
+    const wxString noTrace = frametest::writeFile("garbage.ab1", "this is not a trace file");
+    const wxString empty = frametest::writeFile("empty.scf", "");
+    const wxString folder = frametest::scratchPath("folder.ab1");
+    wxFileName::Mkdir(folder);
+    const struct {
+        wxString path;
+        wxString message;
+    } cases[] = {
+        {missing, "The file cannot be opened:\n" + missing + "|Ausnahmefehler"},
+        {noTrace, wrongFormat},
+        {empty, wrongFormat},
+        {folder, "The file cannot be opened:\n" + folder + "|Ausnahmefehler"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        wxString seen;
+        wxTEST_DIALOG(frame->LoadFileIntoRead(c.path), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, c.message);
+        EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "good.ab1");
+        EXPECT_EQ(frame->WxFileNameR->GetLabelText(), "good.ab1");
+        EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "good");
+        EXPECT_EQ(frame->textNAME->GetLabelText(), shownSample);
+        EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
+        EXPECT_TRUE(frametest::traceFacts(*frame).isAbi);
+        EXPECT_FALSE(frametest::traceFacts(*frame).isScf);
+        EXPECT_EQ(frame->WxScrolledWindowBases2->bases, "GGGAAACCCTTT");
+    }
+    // The container still serves the trace it shows.
+    frame->LoadFileIntoRead(good);
+    EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
+}
+
+TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
+    const wxString noTrace = frametest::writeFile("first.scf", "no magic here");
+    wxString seen;
+    wxTEST_DIALOG(frame->LoadFileIntoRead(noTrace), frametest::expectMessage(&seen));
+    EXPECT_EQ(seen, wrongFormat);
+    EXPECT_FALSE(frame->fileWasLoaded);
+    EXPECT_FALSE(frame->WxBitmapButtonSave->IsEnabled());
+    EXPECT_EQ(frame->WxNoteBook1->GetSelection(), 2);
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "-");
+
+    // A good file afterwards loads as the first one.
+    frame->LoadFileIntoRead(writeScf("then.scf"));
+    EXPECT_TRUE(frame->fileWasLoaded);
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "then.scf");
+}
+
+TEST_F(FrameTest, DamagedRealTracesNeverBringTheWindowDown) {
+    REQUIRE_REAL_TRACE(whole, "3730.ab1");
+    const std::vector<uint8_t> bytes = fixtures::readBytes(whole.ToStdString());
+    ASSERT_GT(bytes.size(), 100000u);
+    // Cut at the header, inside the data and just before the directory.
+    for (std::size_t length : {std::size_t{3}, std::size_t{30}, std::size_t{5000},
+                               bytes.size() / 2, bytes.size() - 100}) {
+        SCOPED_TRACE(length);
+        const wxString path = frametest::scratchPath(wxString::Format("cut%zu.ab1", length));
+        ASSERT_TRUE(fixtures::writeBytes(path.ToStdString(),
+                                         fixtures::Bytes(bytes.begin(), bytes.begin() + length)));
+        wxString seen;
+        wxTEST_DIALOG(frame->LoadFileIntoRead(path),
+                      frametest::expectMessage(&seen).Optional());
+        if (!seen.empty()) {
+            EXPECT_EQ(seen, wrongFormat);
+        } else {
+            EXPECT_EQ(frame->WxFileNameC->GetLabelText(), path.AfterLast('/'));
+        }
+        frame->Refresh();
+        guitest::settle(3);  // paint whatever was loaded
+    }
+}

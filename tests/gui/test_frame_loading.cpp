@@ -1,0 +1,385 @@
+// The loading pipeline and the information page: fixture files and real
+// sequencer files fill the views, the controls, the dialogs and the grid.
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "frame/QuorbelFrame.h"
+#include "frame_test_facts.h"
+#include "frame_test_support.h"
+#include "gui_support.h"
+#include "tools/ownPrimerDialog.h"
+#include "tools/ownSearchDialog.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownButton.h"
+#include "views/ownRawTracesWindow.h"
+#include "views/ownScalaWindow.h"
+#include "views/ownTracesWindow.h"
+
+using frametest::FrameTest;
+using frametest::RecordFacts;
+using frametest::traceFacts;
+
+namespace {
+
+wxString latin1(const std::string& bytes) {
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
+
+wxString basesOf(const RecordFacts& r) { return latin1(r.baseLetters); }
+
+// Label and value texts of the 19 SCF rows, in reading order.
+std::vector<std::pair<wxString, wxString>> scfRows(const QuorbelFrame& f) {
+    const wxStaticText* const rows[19][2] = {
+        {f.labelCOMM, f.textCOMM}, {f.labelNAME, f.textNAME}, {f.labelSCNR, f.textSCNR},
+        {f.labelMACH, f.textMACH}, {f.labelMODL, f.textMODL}, {f.labelCOLV, f.textCOLV},
+        {f.labelSTRD, f.textSTRD}, {f.labelSTOD, f.textSTOD}, {f.labelGELN, f.textGELN},
+        {f.labelLANE, f.textLANE}, {f.labelAVGB, f.textAVGB}, {f.labelSPAC, f.textSPAC},
+        {f.labelDYEP, f.textDYEP}, {f.labelMTXF, f.textMTXF}, {f.labelBCAL, f.textBCAL},
+        {f.labelANAV, f.textANAV}, {f.labelPRIM, f.textPRIM}, {f.labelASPt, f.textASPt},
+        {f.labelAEPt, f.textAEPt},
+    };
+    std::vector<std::pair<wxString, wxString>> out;
+    for (const auto& row : rows) out.emplace_back(row[0]->GetLabelText(), row[1]->GetLabelText());
+    return out;
+}
+
+std::vector<const wxStaticText*> allGridValues(const QuorbelFrame& f) {
+    return {f.textCOMM, f.textAVGB, f.textNAME, f.textSPAC, f.textSCNR, f.textDYEP, f.textMACH,
+            f.textMTXF, f.textMODL, f.textBCAL, f.textCOLV, f.textANAV, f.textSTRD, f.textPRIM,
+            f.textSTOD, f.textASPt, f.textGELN, f.textAEPt, f.textLANE, f.textCont};
+}
+
+}  // namespace
+
+// What every recognised file leaves on the chromatogram page and in the tools.
+void expectChromatogramShows(QuorbelFrame& f, const wxString& fileName) {
+    const RecordFacts calc = traceFacts(f).calc;
+    ownTracesWindow& view = *f.WxScrolledWindow2;
+    ASSERT_TRUE(view.paintIt);
+    ASSERT_EQ(view.pointsG.size(), calc.samples);
+    EXPECT_EQ(view.maxValue, calc.maxSampleVal);
+    const std::vector<wxPoint>* channels[4] = {&view.pointsG, &view.pointsA, &view.pointsT,
+                                               &view.pointsC};
+    for (int ch = 0; ch < 4; ++ch)
+        for (std::size_t i = 0; i < calc.samples; i += std::max<std::size_t>(1, calc.samples / 97)) {
+            ASSERT_EQ((*channels[ch])[i].y, calc.processed[ch][i]) << "channel " << ch << " at " << i;
+            ASSERT_EQ((*channels[ch])[i].x, static_cast<int>(i));
+        }
+    EXPECT_EQ(view.faktorX, 2);
+    EXPECT_EQ(view.faktorY, 4);
+    EXPECT_EQ(view.baseWindow, f.WxScrolledWindowBases2);
+
+    const wxString bases = basesOf(calc);
+    EXPECT_EQ(f.WxScrolledWindowBases2->bases, bases);
+    EXPECT_EQ(f.WxSearchDialog->basen, bases);
+    EXPECT_EQ(f.WxPrimerDialog->basen, bases);
+
+    EXPECT_TRUE(f.WxRadioBut2C->GetValue());
+    EXPECT_FALSE(f.WxRadioBut1C->GetValue());
+    EXPECT_FALSE(f.WxRadioBut3C->GetValue());
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             f.WxFileC, f.WxFileNameC, f.WxTextZoomC, f.WxRadioBut1C, f.WxRadioBut2C,
+             f.WxRadioBut3C, f.WxCheckBox1C, f.WxBitmapButtonSave, f.WxBitmapButtonPrint,
+             f.WxBitmapButtonSearch, f.WxBitmapButtonPrimer})
+        EXPECT_TRUE(control->IsEnabled());
+    EXPECT_FALSE(f.WxCheckBox1C->GetValue());
+    EXPECT_EQ(f.WxNoteBook1->GetSelection(), 1);
+    EXPECT_EQ(f.WxFileNameC->GetLabelText(), fileName);
+    EXPECT_FALSE(f.WxStaticBitmapWelcome->IsShown());
+    EXPECT_TRUE(f.fileWasLoaded);
+}
+
+void expectRawPageShows(QuorbelFrame& f, const wxString& fileName) {
+    const RecordFacts raw = traceFacts(f).raw;
+    ownRawTracesWindow& view = *f.WxScrolledWindow1;
+    ASSERT_TRUE(view.paintIt);
+    ASSERT_EQ(view.pointsG.size(), raw.samples);
+    EXPECT_EQ(view.minValue, -raw.minRawVal);
+    EXPECT_EQ(view.maxValue, raw.maxSampleVal);
+    ASSERT_GT(view.fak, 0.0f);
+    const std::vector<RealPoint>* channels[4] = {&view.pointsG, &view.pointsA, &view.pointsT,
+                                                 &view.pointsC};
+    // Every channel is lifted by the same amount, so the lowest value is 0.
+    for (int ch = 0; ch < 4; ++ch)
+        for (std::size_t i = 0; i < raw.samples; i += std::max<std::size_t>(1, raw.samples / 89)) {
+            const double shifted = raw.raw[ch][i] - raw.minRawVal;
+            ASSERT_NEAR((*channels[ch])[i].y / view.fak, shifted, 0.01) << "channel " << ch;
+            ASSERT_GE(shifted, 0.0);
+        }
+    EXPECT_EQ(view.baseWindow, f.WxScrolledWindowBases1);
+    EXPECT_EQ(view.faktorX, 1);
+    EXPECT_EQ(view.faktorY, 7);
+    EXPECT_EQ(f.WxScrolledWindowBases1->bases, basesOf(raw));
+
+    EXPECT_TRUE(f.WxScalaWindow->drawScale);
+    EXPECT_EQ(f.WxScalaWindow->minVal, -raw.minRawVal);
+    EXPECT_EQ(f.WxScalaWindow->maxVal, raw.maxSampleVal);
+    EXPECT_FLOAT_EQ(f.WxScalaWindow->faktor, view.getFak());
+    EXPECT_TRUE(f.WxRadioBut1R->GetValue());
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             f.WxFileR, f.WxFileNameR, f.WxTextZoomR, f.WxRadioBut1R, f.WxRadioBut2R,
+             f.WxRadioBut3R, f.WxScrolledWindow1, f.WxScrolledWindowBases1})
+        EXPECT_TRUE(control->IsEnabled());
+    EXPECT_EQ(f.WxFileNameR->GetLabelText(), fileName);
+}
+
+void expectRawPageBlank(QuorbelFrame& f) {
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             f.WxFileR, f.WxFileNameR, f.WxTextZoomR, f.WxRadioBut1R, f.WxRadioBut2R,
+             f.WxRadioBut3R, f.WxScrolledWindow1, f.WxScrolledWindowBases1})
+        EXPECT_FALSE(control->IsEnabled());
+    EXPECT_FALSE(f.WxScrolledWindow1->paintIt);
+    EXPECT_FALSE(f.WxScrolledWindowBases1->paintIt);
+    EXPECT_FALSE(f.WxScalaWindow->drawScale);
+}
+
+void expectAbiInformation(QuorbelFrame& f) {
+    const RecordFacts r = traceFacts(f).calc;
+    auto com = [&](const char* key) { return r.com.at(key); };
+    EXPECT_EQ(f.labelTTOP->GetLabelText(), "ABI INFORMATION ");
+    EXPECT_EQ(f.labelTSUB->GetLabelText(), "=================");
+    const struct {
+        const wxStaticText* label;
+        const char* caption;
+        const wxStaticText* value;
+        wxString text;
+    } rows[] = {
+        {f.labelCOMM, "SampleComment", f.textCOMM, latin1(com("COMM"))},
+        {f.labelNAME, "Sample Name", f.textNAME, latin1(com("NAME"))},
+        {f.labelSCNR, "Scan Numbers", f.textSCNR, wxString::Format("%u", r.samples)},
+        {f.labelMACH, "Machine Name", f.textMACH, latin1(com("MACH"))},
+        {f.labelMODL, "Model", f.textMODL, latin1(com("MODL"))},
+        {f.labelCOLV, "Collect Ver.", f.textCOLV, latin1(com("COLV"))},
+        {f.labelSTRD, "Start Run", f.textSTRD, latin1(com("STRD") + "   " + com("STRT"))},
+        {f.labelSTOD, "Stop  Run", f.textSTOD, latin1(com("STOD") + "   " + com("STOT"))},
+        {f.labelGELN, "Gel Type", f.textGELN, latin1(com("GELN"))},
+        {f.labelLANE, "Capillary", f.textLANE, latin1(com("LANE"))},
+        {f.labelAVGB, "Ave Signal", f.textAVGB,
+         latin1("G(" + com("G") + ")  A(" + com("A") + ")  T(" + com("T") + ")  C(" + com("C") + ")")},
+        {f.labelSPAC, "Spacing", f.textSPAC, latin1(com("SPAC"))},
+        {f.labelDYEP, "Dye Primer", f.textDYEP, latin1(com("DYEP"))},
+        {f.labelMTXF, "Matrix", f.textMTXF, latin1(com("MTXF"))},
+        {f.labelBCAL, "Basecaller", f.textBCAL, latin1(com("BCAL"))},
+        {f.labelANAV, "Basecaller Ver.", f.textANAV, latin1(com("ANAV"))},
+        {f.labelPRIM, "Primer Position", f.textPRIM, latin1(com("PRIM"))},
+        {f.labelASPt, "Base Call Start", f.textASPt, latin1(com("ASPt"))},
+        {f.labelAEPt, "Base Call Stop", f.textAEPt, latin1(com("AEPt"))},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.label->GetLabelText(), row.caption);
+        EXPECT_EQ(row.value->GetLabelText(), row.text) << row.caption;
+        EXPECT_FALSE(row.value->GetLabelText().empty()) << row.caption;
+    }
+    EXPECT_EQ(f.labelCont->GetLabelText(), "Content");
+    const wxString bases = basesOf(r);
+    EXPECT_EQ(f.textCont->GetLabelText(),
+              wxString::Format("GA(%d)  AT(%d)", static_cast<int>(bases.Freq('C')),
+                               static_cast<int>(bases.Freq('T'))));
+}
+
+TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
+    const struct {
+        const char* version;
+        uint32_t sampleSize;
+    } cases[] = {{"2.00", 2}, {"3.00", 2}, {"3.00", 1}, {"1.00", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " size " + std::to_string(c.sampleSize));
+        const wxString path = frametest::scratchPath("trace.scf");
+        ASSERT_TRUE(fixtures::smallScfTrace(c.version, c.sampleSize, "ACGTNACGTAccgT")
+                        .write(path.ToStdString()));
+        frame->LoadFileIntoRead(path);
+        ASSERT_TRUE(traceFacts(*frame).isScf);
+        EXPECT_EQ(traceFacts(*frame).calc.samplesSize, c.sampleSize);
+        expectChromatogramShows(*frame, "trace.scf");
+        EXPECT_EQ(basesOf(traceFacts(*frame).calc), "ACGTNACGTAccgT");
+        expectRawPageBlank(*frame);
+        EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "trace");
+        EXPECT_EQ(frame->labelTTOP->GetLabelText(), "SCF INFORMATION ");
+        EXPECT_EQ(frame->textCont->GetLabelText(), "");
+        EXPECT_EQ(frame->abiGeladen, 0);  // SCF files are read once
+    }
+}
+
+TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
+    const wxString path = frametest::scratchPath("run7.ab1");
+    // Upper-case C and T only count: "cct" adds nothing.
+    ASSERT_TRUE(fixtures::smallAbifTrace("ACGTNACGTAcctTTC", 200).write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    ASSERT_TRUE(traceFacts(*frame).isAbi);
+    ASSERT_LT(traceFacts(*frame).raw.minRawVal, 0);  // the fixture's raw data dips below zero
+    expectChromatogramShows(*frame, "run7.ab1");
+    expectRawPageShows(*frame, "run7.ab1");
+    expectAbiInformation(*frame);
+    EXPECT_EQ(frame->textCont->GetLabelText(), "GA(3)  AT(4)");
+    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "run7");
+    EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
+}
+
+TEST_F(FrameTest, OpenCommandReadsAbifTwiceAndLaterDropsOnce) {
+    const wxString abif = frametest::scratchPath("first.ab1");
+    const wxString scf = frametest::scratchPath("second.scf");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(abif.ToStdString()));
+    ASSERT_TRUE(fixtures::smallScfTrace().write(scf.ToStdString()));
+
+    frame->abiGeladen = 1;
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON),
+                  frametest::chooseFile(abif));
+    EXPECT_EQ(frame->abiGeladen, 1);  // cleared by the command, set by the second pass
+    expectChromatogramShows(*frame, "first.ab1");
+
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON),
+                  frametest::chooseFile(scf));
+    EXPECT_EQ(frame->abiGeladen, 0);  // an SCF file has no second pass
+    expectChromatogramShows(*frame, "second.scf");
+
+    // A cancelled open dialog changes nothing.
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON),
+                  wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "second.scf");
+
+    frame->abiGeladen = 1;
+    frametest::dropFiles(*frame, {abif});
+    EXPECT_EQ(frame->abiGeladen, 1);
+    expectChromatogramShows(*frame, "first.ab1");
+}
+
+TEST_F(FrameTest, ScfAfterAbifClearsTheRawPageAndEveryAbifRow) {
+    const wxString abif = frametest::scratchPath("a.ab1");
+    const wxString scf = frametest::scratchPath("b.scf");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(abif.ToStdString()));
+    fixtures::ScfBuilder noComments = fixtures::smallScfTrace();
+    noComments.comments.clear();
+    ASSERT_TRUE(noComments.write(scf.ToStdString()));
+
+    frame->LoadFileIntoRead(abif);
+    expectRawPageShows(*frame, "a.ab1");
+    frame->LoadFileIntoRead(scf);
+    expectRawPageBlank(*frame);
+    EXPECT_EQ(frame->labelTTOP->GetLabelText(), "SCF INFORMATION ");
+    for (const wxStaticText* value : allGridValues(*frame)) EXPECT_EQ(value->GetLabelText(), "");
+    for (const auto& [label, value] : scfRows(*frame)) EXPECT_EQ(label, "");
+    expectChromatogramShows(*frame, "b.scf");
+}
+
+TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
+    std::string twentyFive;
+    for (int i = 1; i <= 25; ++i) twentyFive += "K" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+    std::vector<std::pair<wxString, wxString>> first19;
+    for (int i = 1; i <= 19; ++i)
+        first19.emplace_back("K" + std::to_string(i), "v" + std::to_string(i));
+    const struct {
+        const char* name;
+        std::string comments;
+        std::vector<std::pair<wxString, wxString>> rows;  // the rest stay empty
+    } cases[] = {
+        {"key=value lines", "NAME=scf-sample\nMACH=unit 3\n", {{"NAME", "scf-sample"}, {"MACH", "unit 3"}}},
+        {"empty value", "DYEP=\nSPAC=12.5", {{"DYEP", "-"}, {"SPAC", "12.5"}}},
+        {"no equals sign", "just a note\nX=1\n", {{"just a note", "-"}, {"X", "1"}}},
+        {"second equals sign", "A=B=C\n", {{"A", "B=C"}}},
+        {"text after NUL", std::string("N=1\n\0M=2\n", 9), {{"N", "1"}}},
+        {"25 lines", twentyFive, first19},
+        {"latin-1", "NAME=Probe \xe4\xf6\xfc\n", {{"NAME", wxString::FromUTF8("Probe \xc3\xa4\xc3\xb6\xc3\xbc")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::ScfBuilder scf = fixtures::smallScfTrace();
+        scf.comments = c.comments;
+        const wxString path = frametest::scratchPath("comments.scf");
+        ASSERT_TRUE(scf.write(path.ToStdString()));
+        frame->LoadFileIntoRead(path);
+        const auto rows = scfRows(*frame);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto expected = i < c.rows.size() ? c.rows[i] : std::pair<wxString, wxString>();
+            EXPECT_EQ(rows[i], expected) << "row " << i;
+        }
+        EXPECT_EQ(frame->labelCont->GetLabelText(), "");
+        EXPECT_EQ(frame->textCont->GetLabelText(), "");
+    }
+}
+
+TEST_F(FrameTest, NamesAndExtensions) {
+    const wxString dir = frametest::scratchDir();
+    ASSERT_TRUE(fixtures::smallScfTrace().write((dir + "/noext").ToStdString()));
+    ASSERT_TRUE(fixtures::smallScfTrace().write((dir + "/two.dots.scf").ToStdString()));
+
+    frame->LoadFileIntoRead(dir + "/two.dots.scf");
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "two.dots.scf");
+    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "two.dots");
+
+    // A relative path without any folder shows as it is; no dot, no proposal.
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(dir));
+    frame->LoadFileIntoRead("noext");
+    wxSetWorkingDirectory(before);
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "noext");
+    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "");
+
+    // An empty path does nothing.
+    frame->LoadFileIntoRead(wxString());
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "noext");
+}
+
+// ---------------------------------------------------------- real files ----
+
+class RealTraceTest : public FrameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RealTraceTest, AbifFromASequencerFillsAllPages) {
+    REQUIRE_REAL_TRACE(path, GetParam());
+    frame->abiGeladen = 0;
+    frame->LoadFileIntoRead(path);
+    ASSERT_TRUE(traceFacts(*frame).isAbi);
+    EXPECT_GT(traceFacts(*frame).calc.samples, 1000u);
+    EXPECT_GT(traceFacts(*frame).calc.bases, 100u);
+    expectChromatogramShows(*frame, GetParam());
+    expectRawPageShows(*frame, GetParam());
+    expectAbiInformation(*frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Biopython, RealTraceTest, ::testing::Values("310.ab1", "3730.ab1"),
+                         [](const auto& param) {
+                             const std::string name = param.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST_F(FrameTest, ScfWrittenByAnotherProgramFromARealTrace) {
+    REQUIRE_REAL_TRACE(abif, "3730.ab1");
+    for (const char* version : {"-2", "-3"}) {
+        SCOPED_TRACE(version);
+        const wxString scf = frametest::scratchPath(wxString("3730") + version + ".scf");
+        const wxString command =
+            wxString::Format("makeSCF %s -abi '%s' -output '%s' >/dev/null 2>&1", version, abif, scf);
+        if (std::system(command.mb_str()) != 0 || !wxFileExists(scf)) {
+            if (frametest::onCi()) FAIL() << "makeSCF failed";
+            GTEST_SKIP() << "makeSCF not available";
+        }
+        frame->LoadFileIntoRead(abif);
+        const uint32_t abifSamples = traceFacts(*frame).calc.samples;
+        const wxString abifBases = basesOf(traceFacts(*frame).calc);
+
+        frame->LoadFileIntoRead(scf);
+        ASSERT_TRUE(traceFacts(*frame).isScf);
+        expectChromatogramShows(*frame, scf.AfterLast('/'));
+        expectRawPageBlank(*frame);
+        EXPECT_EQ(traceFacts(*frame).calc.samples, abifSamples);
+        EXPECT_EQ(basesOf(traceFacts(*frame).calc).length(), abifBases.length());
+        EXPECT_EQ(frame->labelTTOP->GetLabelText(), "SCF INFORMATION ");
+        EXPECT_FALSE(frame->labelCOMM->GetLabelText().empty());  // the writer's comment block
+    }
+}
+
+TEST_F(FrameTest, TextsWithBytesAbove127ShowAsLatin1) {
+    REQUIRE_REAL_TRACE(path, "nonascii_encoding.ab1");
+    frame->LoadFileIntoRead(path);
+    ASSERT_TRUE(traceFacts(*frame).isAbi);
+    const std::string comment = traceFacts(*frame).calc.com.at("COMM");
+    ASSERT_TRUE(std::any_of(comment.begin(), comment.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+    EXPECT_EQ(frame->textCOMM->GetLabelText(), latin1(comment));
+    EXPECT_NE(frame->textCOMM->GetLabelText().Find(wxUniChar(0xe6)), wxNOT_FOUND);
+}

@@ -1,0 +1,641 @@
+// The primer dialog driving a real processed trace view and strip.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+// Unexpected message boxes fail the test and are dismissed instead of
+// blocking it.
+#include <wx/modalhook.h>
+class PrimerTestModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS PrimerTestModalHook
+#include <wx/testing.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui_support.h"
+#include "tools/ownPrimerDialog.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownTracesWindow.h"
+
+class PrimerTestModalHook : public wxTestingModalHook {
+public:
+    PrimerTestModalHook(const char* file, int line, const char* func)
+        : wxTestingModalHook(file, line, func) {}
+
+protected:
+    int Enter(wxDialog* dlg) override {
+        const int rc = wxTestingModalHook::Enter(dlg);
+        return rc == wxID_NONE ? wxID_CANCEL : rc;
+    }
+    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg; }
+};
+
+namespace {
+
+struct SeenMessage {
+    wxString text, caption;
+    long style = 0;
+    int count = 0;
+};
+
+// A message box that records what it says and is answered with OK.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    explicit ExpectMessage(SeenMessage* seen) : seen_(seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        seen_->text = dlg->GetMessage();
+        seen_->caption = dlg->GetCaption();
+        seen_->style = dlg->GetMessageDialogStyle();
+        ++seen_->count;
+        return wxID_OK;
+    }
+
+private:
+    SeenMessage* seen_;
+};
+
+constexpr int kSpacing = 12;  // samples between two peaks
+constexpr int kFirstPeak = 8;
+
+const char* const kTwoPrimerRead = "ACGTTAGCATCAGTACAGACGTTAGCATCAGTACAG";
+
+// 300 bases of N with one primer, CGAAAGGTTGTAAGTAGC, at 0-based 200. The
+// N around it keeps any other candidate from passing.
+std::string longRead() {
+    std::string read(300, 'N');
+    read.replace(200, 18, "CGAAAGGTTGTAAGTAGC");
+    return read;
+}
+
+// A shown frame holding a base strip above a processed trace view, loaded
+// the way the main window loads a read, and a primer dialog bound to them.
+class PrimerDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "primer", wxPoint(0, 0), wxSize(800, 500));
+        strip = new ownBasesWindow(false, true, frame, wxID_ANY, wxPoint(0, 0), wxSize(780, 60));
+        view = new ownTracesWindow(frame, wxID_ANY, wxPoint(0, 60), wxSize(780, 300));
+        frame->Show();
+        guitest::settle();
+        view->SetClientSize(780, 300);
+        dialog = new WxMyPrimerDialog(frame, wxID_ANY, "Primer design", wxDefaultPosition,
+                                      wxSize(800, 300), 0x20001800);
+        dialog->setTraceWindow(view);
+        dialog->setLanguage(2);
+    }
+
+    void TearDown() override {
+        frame->Destroy();
+        guitest::settle(5);
+    }
+
+    void loadRead(const std::string& bases) {
+        const int n = static_cast<int>(bases.size());
+        const int samples = kFirstPeak + kSpacing * n;
+        std::vector<wxPoint> g(samples), a(samples), t(samples), c(samples);
+        peaks.assign(n, 0);
+        for (int i = 0; i < n; ++i) peaks[i] = kFirstPeak + kSpacing * i;
+        for (int s = 0; s < samples; ++s) {
+            for (auto* ch : {&g, &a, &t, &c}) (*ch)[s] = wxPoint(s, 10);
+            if (n == 0) continue;
+            const int nearest =
+                std::max(0, std::min(n - 1, (s - kFirstPeak + kSpacing / 2) / kSpacing));
+            const double d = s - peaks[nearest];
+            const int y = 10 + static_cast<int>(900 * std::exp(-d * d / 8.0));
+            switch (bases[nearest]) {
+                case 'G': g[s].y = y; break;
+                case 'A': a[s].y = y; break;
+                case 'T': t[s].y = y; break;
+                case 'C': c[s].y = y; break;
+                default: break;
+            }
+        }
+        view->setPointArray(g.data(), a.data(), t.data(), c.data(), samples, 910, n, peaks.data(),
+                            0);
+        strip->setBaseArray(wxString(bases), n, peaks.data(), samples);
+        view->setBaseWindow(strip);
+        view->scaleTrace(2, 4);
+        dialog->setBases(wxString(bases));
+        dialog->restartDialog();
+        guitest::settle();
+    }
+
+    void click(wxButton* button) {
+        ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+
+    // Sets a spin control as its arrows would and sends their event.
+    void spin(wxSpinCtrl* control, int value) {
+        control->SetValue(value);
+        wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
+        event.SetEventObject(control);
+        event.SetPosition(control->GetValue());
+        control->ProcessWindowEvent(event);
+    }
+
+    void setLength(int length) { spin(dialog->itemSpinCtrl7, length); }
+    void setStart(int start) { spin(dialog->itemSpinCtrl9, start); }
+
+    // The view and the strip mark a primer at bases pos .. pos+length-1,
+    // drawn as a primer, in sight.
+    void expectMarked(int pos, int length) {
+        EXPECT_TRUE(view->isPrimerSearch);
+        EXPECT_EQ(view->originalRectPos, pos);
+        EXPECT_EQ(view->originalRectLength, length);
+        EXPECT_EQ(view->searchRectPos, strip->findPosition(pos) - 1);
+        EXPECT_EQ(view->searchRectUntilPos, strip->findPosition(pos + length) - 1);
+        EXPECT_EQ(strip->originalRectPos, pos);
+        EXPECT_EQ(strip->originalRectLength, length);
+        const int start = view->GetViewStart().x;
+        EXPECT_LE(start, strip->searchRectPos);
+        EXPECT_LT(strip->searchRectPos, start + view->GetClientSize().x);
+        EXPECT_EQ(strip->traceX, start);
+    }
+
+    void expectNoMark() {
+        EXPECT_EQ(view->searchRectPos, 0);
+        EXPECT_EQ(view->originalRectLength, 0);
+        EXPECT_EQ(strip->searchRectPos, 0);
+        EXPECT_EQ(strip->originalRectLength, 0);
+    }
+
+    // The primer field, the direction and the position text as shown.
+    void expectShown(const char* primerText, const char* direction, const char* position) {
+        EXPECT_EQ(dialog->itemTextCtrl10->GetValue(), primerText);
+        EXPECT_EQ(dialog->itemStaticText15->GetLabel(), direction);
+        EXPECT_EQ(dialog->itemStaticText17->GetLabel(), position);
+    }
+
+    void expectResultControls(bool enabled) {
+        for (wxWindow* w : resultControls()) EXPECT_EQ(w->IsEnabled(), enabled) << w->GetLabel();
+    }
+
+    std::vector<wxWindow*> resultControls() const {
+        return {dialog->itemStaticText9,  dialog->itemTextCtrl10,   dialog->itemButton12,
+                dialog->itemStaticText14, dialog->itemStaticText15, dialog->itemStaticText16,
+                dialog->itemStaticText17};
+    }
+
+    void expectButtons(bool prev, bool next) {
+        EXPECT_EQ(dialog->itemButton20->IsEnabled(), prev);
+        EXPECT_EQ(dialog->itemButton22->IsEnabled(), next);
+    }
+
+    std::vector<int> found() const {
+        return std::vector<int>(dialog->fundOrte.begin(), dialog->fundOrte.end());
+    }
+
+    wxFrame* frame = nullptr;
+    ownBasesWindow* strip = nullptr;
+    ownTracesWindow* view = nullptr;
+    WxMyPrimerDialog* dialog = nullptr;
+    std::vector<int> peaks;
+};
+
+TEST_F(PrimerDialogTest, BuildsItsControls) {
+    EXPECT_EQ(dialog->GetTitle(), "Primer design");
+    EXPECT_EQ(dialog->GetWindowStyleFlag() & 0x20001800, 0x20001800);
+    EXPECT_FALSE(dialog->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(dialog->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS);
+    EXPECT_EQ(dialog->itemDialog1, dialog);
+    EXPECT_EQ(dialog->GetSizer(), dialog->itemBoxSizer2);
+    EXPECT_EQ(dialog->itemSpinCtrl7->GetId(), 10001);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetId(), 10002);
+    EXPECT_EQ(dialog->itemButton12->GetId(), 10003);
+    EXPECT_EQ(dialog->itemButton20->GetId(), 10004);
+    EXPECT_EQ(dialog->itemButton22->GetId(), 10005);
+    EXPECT_EQ(dialog->itemButton24->GetId(), 10006);
+    EXPECT_EQ(dialog->itemSpinCtrl7->GetMin(), 17);
+    EXPECT_EQ(dialog->itemSpinCtrl7->GetMax(), 19);
+    EXPECT_EQ(dialog->itemSpinCtrl7->GetValue(), 17);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 0);
+    EXPECT_GE(dialog->itemSpinCtrl7->GetSize().x, 60);
+    EXPECT_GE(dialog->itemTextCtrl10->GetSize().x, 150);
+    // A whole primer of 19 bases fits into the field.
+    EXPECT_GE(dialog->itemTextCtrl10->GetSize().x,
+              dialog->itemTextCtrl10->GetTextExtent(wxString('G', 19)).x);
+    const wxColour orange(255, 213, 153);
+    EXPECT_EQ(dialog->itemTextCtrl10->GetBackgroundColour(), orange);
+    EXPECT_EQ(dialog->itemStaticText15->GetBackgroundColour(), orange);
+    EXPECT_EQ(dialog->itemStaticText17->GetBackgroundColour(), orange);
+    EXPECT_EQ(dialog->itemStaticText4->GetFont().GetPointSize(), 8);
+    EXPECT_EQ(dialog->itemStaticText4->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(dialog->itemStaticText15->GetLabel(), "5'-3'");
+    EXPECT_EQ(dialog->itemStaticText17->GetLabel(), "...");
+    EXPECT_FALSE(dialog->isReverse);
+    EXPECT_FALSE(dialog->searchRevComp);
+    EXPECT_TRUE(dialog->ersteSuchAnfrage);
+    expectResultControls(false);
+    expectButtons(false, true);
+    // Fitted to the controls: smaller than the requested 800 x 300.
+    EXPECT_LT(dialog->GetSize().x, 800);
+    EXPECT_EQ(dialog->GetMinSize(), dialog->GetSize());
+
+    // The field holds at most 19 characters.
+    dialog->itemTextCtrl10->Enable();
+    dialog->itemTextCtrl10->SetValue("");
+    dialog->itemTextCtrl10->WriteText("ACGTACGTACGTACGTACG");
+    EXPECT_EQ(dialog->itemTextCtrl10->GetValue().length(), 19u);
+    dialog->itemTextCtrl10->WriteText("T");
+    EXPECT_EQ(dialog->itemTextCtrl10->GetValue(), "ACGTACGTACGTACGTACG");
+}
+
+TEST(DialogRegistration, WxMyPrimerDialogIsCreatedDynamicallyWithoutAWindow) {
+    wxObject* object = wxCreateDynamicObject("WxMyPrimerDialog");
+    ASSERT_NE(object, nullptr);
+    auto* created = dynamic_cast<WxMyPrimerDialog*>(object);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetHandle(), nullptr);
+    EXPECT_EQ(created->traceWindow, nullptr);
+    delete created;
+}
+
+TEST_F(PrimerDialogTest, InitialLabelsAreFrenchButTheHeadingIsGerman) {
+    auto* fresh = new WxMyPrimerDialog(frame);
+    EXPECT_EQ(fresh->itemStaticText4->GetLabel(),
+              wxString::FromUTF8("Entwerfen Sie Ihren Primer, optimiert für die Sequenzierung bei "
+                                 "Lumtra\n(Schmelztemp. Tm(°C) 52-56)"));
+    EXPECT_EQ(fresh->itemStaticText14->GetLabel(),
+              wxString::FromUTF8("Primer a été trouver en direction "));
+    EXPECT_EQ(fresh->itemStaticText16->GetLabel(), wxString::FromUTF8(" à la position "));
+    EXPECT_EQ(fresh->itemButton22->GetLabel(), "Chercher Suivant");
+    fresh->Destroy();
+}
+
+TEST_F(PrimerDialogTest, SetLanguageRelabelsForKnownLanguagesOnly) {
+    struct Row {
+        int sprache;
+        const char* heading;
+        const char* length;
+        const char* from;
+        const char* sequence;
+        const char* found;
+        const char* at;
+        const char* revComp;
+        const char* prev;
+        const char* next;
+        const char* quit;
+    };
+    const Row table[] = {
+        {0,
+         "Entwerfen Sie Ihren Primer, optimiert für die Sequenzierung bei Lumtra\n(Schmelztemp. "
+         "Tm(°C) 52-56)",
+         "Primerlänge wählen", "Suchen ab Position", "Sequenz", "Primer gefunden in ",
+         " Richtung, an der Position ", "Reverse complement", "Rückwärts Suchen",
+         "Vorwärts Suchen", "Beenden"},
+        {1,
+         "Dessiner votre primer, optimisé pour séquencer chéz Lumtra\n ( melting temperature Tm "
+         "(°C) 52-56)",
+         "Sélectionner la longueur du Primer", "Chercher à partir de", "Séquence",
+         "Primer a été trouvé en direction ", " à la position ", "Complément en Reverse",
+         "Chercher Précédent", "Chercher Suivant", "Terminer"},
+        {2,
+         "Design your primer, optimized for sequencing at Lumtra\n(melting temperature Tm(°C) "
+         "52-56)",
+         "Select primer length", "Search from base", "Sequence", "Found primer in ",
+         " direction at position ", "Reverse complement", "Find Previous", "Find Next", "Quit"},
+    };
+    for (const Row& row : table) {
+        dialog->setLanguage(row.sprache);
+        EXPECT_EQ(dialog->aktuelleSprache, row.sprache);
+        const std::pair<wxWindow*, const char*> labels[] = {
+            {dialog->itemStaticText4, row.heading}, {dialog->itemStaticText6, row.length},
+            {dialog->itemStaticText8, row.from},    {dialog->itemStaticText9, row.sequence},
+            {dialog->itemStaticText14, row.found},  {dialog->itemStaticText16, row.at},
+            {dialog->itemButton12, row.revComp},    {dialog->itemButton20, row.prev},
+            {dialog->itemButton22, row.next},       {dialog->itemButton24, row.quit},
+        };
+        for (const auto& [window, text] : labels)
+            EXPECT_EQ(window->GetLabel(), wxString::FromUTF8(text)) << row.sprache;
+        // Another number is kept, but no text changes.
+        dialog->setLanguage(5);
+        EXPECT_EQ(dialog->aktuelleSprache, 5);
+        for (const auto& [window, text] : labels)
+            EXPECT_EQ(window->GetLabel(), wxString::FromUTF8(text)) << row.sprache;
+        EXPECT_EQ(dialog->GetTitle(), "Primer design");
+    }
+}
+
+TEST_F(PrimerDialogTest, StartZeroShowsTheFirstOfTwoPrimersAndNextTheSecond) {
+    loadRead(kTwoPrimerRead);
+    EXPECT_EQ(dialog->basenAnzahl, 36);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetMin(), 0);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetMax(), 16);
+    setLength(18);
+    click(dialog->itemButton22);
+    EXPECT_EQ(dialog->basenFunde, 2);
+    EXPECT_EQ(found(), (std::vector<int>{0, 16}));
+    EXPECT_EQ(dialog->sequenzLaenge, 18);
+    EXPECT_FALSE(dialog->ersteSuchAnfrage);
+    EXPECT_EQ(dialog->aktuelleFundstelle, 1);
+    expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
+    EXPECT_EQ(dialog->fund, "1");
+    expectResultControls(true);
+    expectButtons(false, true);
+    expectMarked(0, 18);
+    EXPECT_FALSE(view->searchRevComp);
+
+    click(dialog->itemButton22);
+    EXPECT_EQ(dialog->aktuelleFundstelle, 2);
+    expectShown("AGACGTTAGCATCAGTAC", "5'-3'", "17");
+    expectButtons(true, false);
+    expectMarked(16, 18);
+
+    click(dialog->itemButton20);
+    expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
+    expectButtons(false, true);
+    expectMarked(0, 18);
+}
+
+TEST_F(PrimerDialogTest, StartPositionChoosesWhichPrimerIsShownFirst) {
+    loadRead(kTwoPrimerRead);
+    setLength(18);
+    struct Case {
+        int start;
+        const char* position;
+        bool prev, next;
+    };
+    // 1-based start: the first primer starting there or later, else the last.
+    const Case cases[] = {{1, "1", false, true},  {2, "17", true, false}, {10, "17", true, false},
+                          {16, "17", true, false}, {0, "1", false, true}};
+    for (const Case& c : cases) {
+        setStart(c.start);
+        EXPECT_TRUE(dialog->ersteSuchAnfrage);
+        expectResultControls(false);
+        click(dialog->itemButton22);
+        EXPECT_EQ(dialog->itemStaticText17->GetLabel(), c.position) << c.start;
+        expectButtons(c.prev, c.next);
+        expectResultControls(true);
+    }
+    // A start beyond the last primer shows the last one; a value above the
+    // maximum is taken as the maximum.
+    setStart(40);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 16);
+    click(dialog->itemButton22);
+    expectShown("AGACGTTAGCATCAGTAC", "5'-3'", "17");
+    expectButtons(true, false);
+    click(dialog->itemButton20);
+    expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
+    expectButtons(false, true);
+}
+
+TEST_F(PrimerDialogTest, RefusedReverseComplementShowsTheBoxOfTheLanguage) {
+    loadRead(kTwoPrimerRead);
+    setLength(18);
+    click(dialog->itemButton22);
+    ASSERT_EQ(dialog->itemTextCtrl10->GetValue(), "ACGTTAGCATCAGTACAG");
+    struct Case {
+        int sprache;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {{0, "Kein gültiger Primer!", "Sorry"},
+                          {1, "Primer n'est pas valable", "Désoler"},
+                          {2, "No valid primer!", "Sorry"},
+                          {3, "Error", "Error"},
+                          {-1, "Error", "Error"}};
+    for (const Case& c : cases) {
+        dialog->setLanguage(c.sprache);
+        SeenMessage seen;
+        wxTEST_DIALOG(click(dialog->itemButton12), ExpectMessage(&seen));
+        EXPECT_EQ(seen.count, 1);
+        EXPECT_EQ(seen.text, wxString::FromUTF8(c.text));
+        EXPECT_EQ(seen.caption, wxString::FromUTF8(c.caption));
+        EXPECT_TRUE(seen.style & wxOK);
+        // Nothing else changes.
+        expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
+        EXPECT_FALSE(dialog->searchRevComp);
+        EXPECT_FALSE(view->searchRevComp);
+        expectMarked(0, 18);
+    }
+}
+
+TEST_F(PrimerDialogTest, ReverseComplementRoundTripWithDirectionAndPosition) {
+    loadRead(longRead());
+    setLength(18);
+    setStart(150);
+    click(dialog->itemButton22);
+    ASSERT_EQ(found(), std::vector<int>{200});
+    expectShown("CGAAAGGTTGTAAGTAGC", "5'-3'", "201");
+    expectMarked(200, 18);
+    // Scrolled into view: the primer starts 50 pixels right of the edge
+    // where the scroll range
+    // allows it, else as far right as the view goes.
+    const int maximum = static_cast<int>(view->pointsToPaintG.back().x) - view->GetClientSize().x;
+    const int fundOrt = strip->findPosition(200);
+    ASSERT_GT(fundOrt, maximum);  // this primer lies in the last view width
+    EXPECT_EQ(view->GetViewStart().x, maximum);
+    EXPECT_EQ(strip->searchRectPos, static_cast<int>(peaks[200] * view->scalaTest));
+
+    click(dialog->itemButton12);
+    expectShown("GCTACTTACAACCTTTCG", "3'-5'", "218");
+    EXPECT_TRUE(dialog->searchRevComp);
+    EXPECT_TRUE(view->searchRevComp);
+    expectMarked(200, 18);  // the same bases, now with the arrow reversed
+
+    click(dialog->itemButton12);
+    expectShown("CGAAAGGTTGTAAGTAGC", "5'-3'", "201");
+    EXPECT_FALSE(dialog->searchRevComp);
+    EXPECT_FALSE(view->searchRevComp);
+}
+
+TEST_F(PrimerDialogTest, ScanningTheOnePrimerAgainShowsItForwardAgain) {
+    loadRead(longRead());
+    setLength(18);
+    click(dialog->itemButton22);
+    EXPECT_TRUE(dialog->ersteSuchAnfrage);  // one primer: next scans again
+    expectButtons(false, true);
+    click(dialog->itemButton12);
+    ASSERT_TRUE(view->searchRevComp);
+
+    click(dialog->itemButton22);
+    expectShown("CGAAAGGTTGTAAGTAGC", "5'-3'", "201");
+    EXPECT_FALSE(dialog->searchRevComp);
+    EXPECT_FALSE(view->searchRevComp);
+    // So the button turns it to its reverse complement, not back.
+    click(dialog->itemButton12);
+    expectShown("GCTACTTACAACCTTTCG", "3'-5'", "218");
+}
+
+TEST_F(PrimerDialogTest, ReverseComplementOfAnEditedField) {
+    loadRead(longRead());
+    setLength(18);
+    click(dialog->itemButton22);
+    struct Case {
+        const char* edited;
+        bool accepted;
+        const char* shown;  // the field afterwards
+    };
+    const Case cases[] = {
+        // The reverse complement of the edited text is checked.
+        {"GCTACTTACAACCTTTCG", true, "CGAAAGGTTGTAAGTAGC"},
+        // Characters after the chosen length stay in place.
+        {"GCTACTTACAACCTTTCGA", false, "GCTACTTACAACCTTTCGA"},
+        // N has no complement: it stays N and is refused.
+        {"GCTACTTACAACNTTTCG", false, "GCTACTTACAACNTTTCG"},
+        {"gctacttacaacctttcg", false, "gctacttacaacctttcg"},
+        // Fewer characters than the chosen length are refused.
+        {"GCTACTTACAACCTTTC", false, "GCTACTTACAACCTTTC"},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        dialog->restartDialog();
+        setLength(18);
+        click(dialog->itemButton22);
+        dialog->itemTextCtrl10->ChangeValue(c.edited);
+        SeenMessage seen;
+        if (c.accepted) {
+            click(dialog->itemButton12);
+        } else {
+            wxTEST_DIALOG(click(dialog->itemButton12), ExpectMessage(&seen));
+            EXPECT_EQ(seen.count, 1) << c.edited;
+        }
+        EXPECT_EQ(dialog->itemTextCtrl10->GetValue(), c.shown);
+        EXPECT_EQ(dialog->searchRevComp, c.accepted) << c.edited;
+    }
+}
+
+TEST_F(PrimerDialogTest, LengthChangeWhileBrowsingScansAgain) {
+    loadRead(kTwoPrimerRead);
+    setLength(18);
+    click(dialog->itemButton22);
+    click(dialog->itemButton22);
+    ASSERT_EQ(dialog->aktuelleFundstelle, 2);
+
+    setLength(19);
+    expectResultControls(false);
+    expectButtons(false, true);
+    EXPECT_TRUE(dialog->ersteSuchAnfrage);
+    EXPECT_FALSE(dialog->searchRevComp);
+    EXPECT_FALSE(view->searchRevComp);
+
+    click(dialog->itemButton22);
+    EXPECT_EQ(dialog->sequenzLaenge, 19);
+    EXPECT_EQ(found(), (std::vector<int>{1, 15}));
+    expectShown("CGTTAGCATCAGTACAGAC", "5'-3'", "2");
+    expectMarked(1, 19);
+    expectResultControls(true);
+}
+
+TEST_F(PrimerDialogTest, ArrowsOrTypingInEitherSpinControlDiscardsTheShownPrimer) {
+    loadRead(kTwoPrimerRead);
+    struct Case {
+        bool lengthControl;
+        bool typed;  // text typed into the control rather than its arrows
+    };
+    const Case cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const Case& c : cases) {
+        setLength(18);
+        setStart(0);
+        click(dialog->itemButton22);
+        click(dialog->itemButton22);
+        ASSERT_EQ(dialog->aktuelleFundstelle, 2);
+        expectButtons(true, false);
+
+        wxSpinCtrl* control = c.lengthControl ? dialog->itemSpinCtrl7 : dialog->itemSpinCtrl9;
+        if (c.typed) {
+            wxCommandEvent event(wxEVT_TEXT, control->GetId());
+            event.SetEventObject(control);
+            control->ProcessWindowEvent(event);
+        } else {
+            wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
+            event.SetEventObject(control);
+            control->ProcessWindowEvent(event);
+        }
+        expectResultControls(false);
+        expectButtons(false, true);
+        EXPECT_TRUE(dialog->ersteSuchAnfrage);
+        // The next press scans again and starts from the first primer.
+        click(dialog->itemButton22);
+        EXPECT_EQ(dialog->aktuelleFundstelle, 1);
+        expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
+    }
+}
+
+TEST_F(PrimerDialogTest, NoPrimerDisablesBothButtonsUntilASpinChange) {
+    for (const char* read : {"ACGTTAGCATCAG", "", "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"}) {
+        loadRead(read);
+        // A read of fewer than 20 bases leaves only start 0.
+        EXPECT_EQ(dialog->itemSpinCtrl9->GetMin(), 0);
+        EXPECT_GE(dialog->itemSpinCtrl9->GetMax(), 0);
+        for (int length : {17, 18, 19}) {
+            setLength(length);
+            expectButtons(false, true);
+            SeenMessage seen;
+            wxTEST_DIALOG(click(dialog->itemButton22), ExpectMessage(&seen));
+            EXPECT_EQ(seen.count, 1) << read;
+            EXPECT_EQ(seen.text, "No primer was found");
+            EXPECT_EQ(seen.caption, "Message");
+            EXPECT_EQ(dialog->basenFunde, 0);
+            EXPECT_TRUE(dialog->ersteSuchAnfrage);
+            expectResultControls(false);
+            expectButtons(false, false);
+            expectNoMark();
+        }
+    }
+    loadRead("ACGTTAGCATCAG");
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetMax(), 0);
+    setStart(5);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 0);
+}
+
+TEST_F(PrimerDialogTest, ScansTheReverseComplementWhenThatIsShown) {
+    loadRead(longRead());
+    view->reverseComplement();
+    dialog->toggleDirection();
+    dialog->restartDialog();
+    EXPECT_EQ(dialog->itemStaticText15->GetLabel(), "3'-5'");
+    setLength(18);
+    click(dialog->itemButton22);
+    // The primer's reverse complement lies at 300 - 218 = 82 of the reversed read.
+    ASSERT_EQ(found(), std::vector<int>{82});
+    expectShown("GCTACTTACAACCTTTCG", "3'-5'", "83");
+    expectMarked(82, 18);
+    click(dialog->itemButton12);
+    expectShown("CGAAAGGTTGTAAGTAGC", "5'-3'", "100");
+    click(dialog->itemButton12);
+    expectShown("GCTACTTACAACCTTTCG", "3'-5'", "83");
+
+    // Back to forward.
+    view->reverseComplement();
+    dialog->toggleDirection();
+    dialog->restartDialog();
+    EXPECT_EQ(dialog->itemStaticText15->GetLabel(), "5'-3'");
+    EXPECT_EQ(dialog->itemStaticText17->GetLabel(), "...");
+    expectResultControls(false);
+    click(dialog->itemButton22);
+    expectShown("CGAAAGGTTGTAAGTAGC", "5'-3'", "201");
+}
+
+TEST_F(PrimerDialogTest, QuitButtonAndCloseBoxEndTheModalRunAndRemoveTheMark) {
+    loadRead(longRead());
+    setLength(18);
+    for (bool useCloseBox : {false, true}) {
+        bool marked = false;
+        dialog->restartDialog();
+        dialog->CallAfter([&] {
+            click(dialog->itemButton22);
+            marked = view->originalRectPos == 200 && strip->originalRectLength == 18 &&
+                     view->isPrimerSearch;
+            if (useCloseBox)
+                dialog->Close();
+            else
+                click(dialog->itemButton24);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+        EXPECT_TRUE(marked) << useCloseBox;
+        EXPECT_FALSE(dialog->IsShown());
+        expectNoMark();
+    }
+}
+
+}  // namespace

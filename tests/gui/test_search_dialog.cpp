@@ -1,0 +1,501 @@
+// The sequence search dialog driving a real processed trace view and strip.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+// Unexpected message boxes fail the test and are dismissed instead of
+// blocking it.
+#include <wx/modalhook.h>
+class FailingModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS FailingModalHook
+#include <wx/testing.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui_support.h"
+#include "tools/ownSearchDialog.h"
+#include "views/ownBasesWindow.h"
+#include "views/ownTracesWindow.h"
+
+class FailingModalHook : public wxTestingModalHook {
+public:
+    FailingModalHook(const char* file, int line, const char* func)
+        : wxTestingModalHook(file, line, func) {}
+
+protected:
+    int Enter(wxDialog* dlg) override {
+        const int rc = wxTestingModalHook::Enter(dlg);
+        return rc == wxID_NONE ? wxID_CANCEL : rc;
+    }
+    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg; }
+};
+
+namespace {
+
+struct SeenMessage {
+    wxString text, caption;
+    long style = 0;
+    int count = 0;
+};
+
+// A message box that records what it says and is answered with OK.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    explicit ExpectMessage(SeenMessage* seen) : seen_(seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        seen_->text = dlg->GetMessage();
+        seen_->caption = dlg->GetCaption();
+        seen_->style = dlg->GetMessageDialogStyle();
+        ++seen_->count;
+        return wxID_OK;
+    }
+
+private:
+    SeenMessage* seen_;
+};
+
+constexpr int kSpacing = 12;  // samples between two peaks
+constexpr int kFirstPeak = 8;
+
+// A shown frame holding a base strip above a processed trace view, loaded
+// the way the main window loads a read, and a search dialog bound to them.
+class SearchDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "search", wxPoint(0, 0), wxSize(800, 500));
+        strip = new ownBasesWindow(false, true, frame, wxID_ANY, wxPoint(0, 0), wxSize(780, 60));
+        view = new ownTracesWindow(frame, wxID_ANY, wxPoint(0, 60), wxSize(780, 300));
+        frame->Show();
+        guitest::settle();
+        view->SetClientSize(780, 300);
+        dialog = new WxMySearchDialog(frame, wxID_ANY, "Sequence search", wxDefaultPosition,
+                                      wxSize(800, 300), 0x20001840);
+        dialog->setTraceWindow(view);
+        dialog->setLanguage(2);
+    }
+
+    void TearDown() override {
+        frame->Destroy();
+        guitest::settle(5);
+    }
+
+    // Loads `bases` as the read: one peak every kSpacing samples in the
+    // base's channel; the dialog gets the same bases.
+    void loadRead(const std::string& bases) {
+        const int n = static_cast<int>(bases.size());
+        const int samples = kFirstPeak + kSpacing * n;
+        std::vector<wxPoint> g(samples), a(samples), t(samples), c(samples);
+        peaks.assign(n, 0);
+        for (int i = 0; i < n; ++i) peaks[i] = kFirstPeak + kSpacing * i;
+        for (int s = 0; s < samples; ++s) {
+            for (auto* ch : {&g, &a, &t, &c}) (*ch)[s] = wxPoint(s, 10);
+            const int nearest = std::max(0, std::min(n - 1, (s - kFirstPeak + kSpacing / 2) / kSpacing));
+            const double d = s - peaks[nearest];
+            const int y = 10 + static_cast<int>(900 * std::exp(-d * d / 8.0));
+            switch (bases[nearest]) {
+                case 'G': g[s].y = y; break;
+                case 'A': a[s].y = y; break;
+                case 'T': t[s].y = y; break;
+                case 'C': c[s].y = y; break;
+                default: break;
+            }
+        }
+        view->setPointArray(g.data(), a.data(), t.data(), c.data(), samples, 910, n, peaks.data(),
+                            0);
+        strip->setBaseArray(wxString(bases), n, peaks.data(), samples);
+        view->setBaseWindow(strip);
+        view->scaleTrace(2, 4);
+        dialog->setBases(wxString(bases));
+        dialog->restartDialog();
+        guitest::settle();
+    }
+
+    void click(wxButton* button) {
+        ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+
+    void pressEnter() {
+        wxCommandEvent event(wxEVT_TEXT_ENTER, dialog->itemTextCtrl7->GetId());
+        event.SetEventObject(dialog->itemTextCtrl7);
+        dialog->itemTextCtrl7->ProcessWindowEvent(event);
+    }
+
+    // Typing into the field (SetValue sends the text event as typing does).
+    void type(const char* text) { dialog->itemTextCtrl7->SetValue(text); }
+
+    // Pixel x of base `i` of the forward read at the view's current scale.
+    int baseX(int i) const { return static_cast<int>(peaks[i] * view->scalaTest); }
+
+    // The view and the strip mark bases pos .. pos+length-1 of the read as
+    // shown, and the view has scrolled the mark into sight.
+    void expectMarked(int pos, int length) {
+        EXPECT_EQ(view->originalRectPos, pos);
+        EXPECT_EQ(view->originalRectLength, length);
+        EXPECT_EQ(view->searchRectPos, strip->findPosition(pos) - 1);
+        EXPECT_EQ(view->searchRectUntilPos, strip->findPosition(pos + length) - 1);
+        EXPECT_EQ(strip->originalRectPos, pos);
+        EXPECT_EQ(strip->originalRectLength, length);
+        EXPECT_EQ(strip->searchRectPos, strip->findPosition(pos));
+        EXPECT_FALSE(view->isPrimerSearch);
+        const int start = view->GetViewStart().x;
+        const int width = view->GetClientSize().x;
+        EXPECT_LE(start, strip->searchRectPos);
+        EXPECT_LT(strip->searchRectPos, start + width);
+        EXPECT_EQ(strip->traceX, start);
+    }
+
+    void expectNoMark() {
+        EXPECT_EQ(view->searchRectPos, 0);
+        EXPECT_EQ(view->searchRectUntilPos, 0);
+        EXPECT_EQ(view->originalRectLength, 0);
+        EXPECT_EQ(strip->searchRectPos, 0);
+        EXPECT_EQ(strip->searchRectUntilPos, 0);
+        EXPECT_EQ(strip->originalRectLength, 0);
+    }
+
+    void expectButtons(bool prev, bool next) {
+        EXPECT_EQ(dialog->itemButton30->IsEnabled(), prev);
+        EXPECT_EQ(dialog->itemButton32->IsEnabled(), next);
+    }
+
+    std::vector<int> hitList() const {
+        return std::vector<int>(dialog->fundOrte.begin(), dialog->fundOrte.end());
+    }
+
+    wxFrame* frame = nullptr;
+    ownBasesWindow* strip = nullptr;
+    ownTracesWindow* view = nullptr;
+    WxMySearchDialog* dialog = nullptr;
+    std::vector<int> peaks;
+};
+
+// 300 bases of N with a few stretches that can be found, near the start,
+// in the middle and at the end.
+std::string longRead() {
+    std::string read(300, 'N');
+    read.replace(2, 4, "TTAA");
+    read.replace(150, 7, "GATTACA");
+    read.replace(240, 4, "TGCA");  // within the last view width
+    read.replace(296, 4, "CCGG");
+    return read;
+}
+
+TEST_F(SearchDialogTest, BuildsItsControlsAndKeepsItsHeight) {
+    EXPECT_EQ(dialog->GetTitle(), "Sequence search");
+    EXPECT_EQ(dialog->GetWindowStyleFlag() & 0x20001840, 0x20001840);
+    EXPECT_TRUE(dialog->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS);
+    EXPECT_EQ(dialog->itemDialog1, dialog);
+    EXPECT_EQ(dialog->GetSizer(), dialog->itemBoxSizer2);
+    EXPECT_EQ(dialog->itemStaticText6->GetId(), 10001);
+    EXPECT_EQ(dialog->itemTextCtrl7->GetId(), 10003);
+    EXPECT_EQ(dialog->itemButton30->GetId(), 10007);
+    EXPECT_EQ(dialog->itemButton32->GetId(), 10008);
+    EXPECT_EQ(dialog->itemButton34->GetId(), 10009);
+    EXPECT_TRUE(dialog->itemTextCtrl7->HasFlag(wxTE_PROCESS_ENTER));
+    EXPECT_EQ(dialog->itemStaticText6->GetSize().x, 130);
+    EXPECT_TRUE(dialog->ersteSuchAnfrage);
+    expectButtons(false, true);
+
+    // Fitted to its controls instead of 800 x 300, at most 106 high, wider
+    // on request but not taller.
+    EXPECT_EQ(dialog->GetMaxSize().y, 106);
+    EXPECT_EQ(dialog->GetMaxSize().x, wxDefaultCoord);
+    EXPECT_LE(dialog->GetSize().y, 106);
+    EXPECT_LT(dialog->GetSize().x, 800);
+    EXPECT_EQ(dialog->GetMinSize(), dialog->GetSize());
+    dialog->Show();
+    dialog->SetSize(900, 400);
+    guitest::settle();
+    EXPECT_EQ(dialog->GetSize().x, 900);
+    EXPECT_LE(dialog->GetSize().y, 106);
+    // Every control lies inside the dialog.
+    for (wxWindow* control : {static_cast<wxWindow*>(dialog->itemTextCtrl7),
+                              static_cast<wxWindow*>(dialog->itemButton30),
+                              static_cast<wxWindow*>(dialog->itemButton34)}) {
+        const wxRect r = control->GetScreenRect();
+        EXPECT_TRUE(dialog->GetScreenRect().Contains(r)) << control->GetLabel();
+    }
+}
+
+TEST(DialogRegistration, WxMySearchDialogIsCreatedDynamicallyWithoutAWindow) {
+    wxObject* object = wxCreateDynamicObject("WxMySearchDialog");
+    ASSERT_NE(object, nullptr);
+    auto* created = dynamic_cast<WxMySearchDialog*>(object);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetHandle(), nullptr);
+    EXPECT_EQ(created->traceWindow, nullptr);
+    delete created;
+}
+
+TEST_F(SearchDialogTest, SetLanguageRelabelsForKnownLanguagesOnly) {
+    struct Labels {
+        int sprache;
+        const char* label;
+        const char* prev;
+        const char* next;
+        const char* quit;
+    };
+    const Labels table[] = {
+        {0, "Sequenzsuche", "Rückwärts Suchen", "Vorwärts Suchen", "Beenden"},
+        {1, "Chercher la Séquence", "Chercher Précédent", "Chercher Suivant", "Terminer"},
+        {2, "Sequence search", "Find Previous", "Find Next", "Quit"},
+    };
+    for (const Labels& row : table) {
+        dialog->setLanguage(row.sprache);
+        EXPECT_EQ(dialog->itemStaticText6->GetLabel(), wxString::FromUTF8(row.label));
+        EXPECT_EQ(dialog->itemButton30->GetLabel(), wxString::FromUTF8(row.prev));
+        EXPECT_EQ(dialog->itemButton32->GetLabel(), wxString::FromUTF8(row.next));
+        EXPECT_EQ(dialog->itemButton34->GetLabel(), wxString::FromUTF8(row.quit));
+        // Unknown languages leave the last labels alone.
+        for (int other : {-1, 3, 99}) {
+            dialog->setLanguage(other);
+            EXPECT_EQ(dialog->itemButton34->GetLabel(), wxString::FromUTF8(row.quit));
+            EXPECT_EQ(dialog->itemStaticText6->GetLabel(), wxString::FromUTF8(row.label));
+        }
+        EXPECT_EQ(dialog->GetTitle(), "Sequence search");
+    }
+}
+
+TEST_F(SearchDialogTest, LowerCaseQueryFindsOneHitThatNextShowsAgain) {
+    loadRead("GAATTC");
+    type("aatt");
+    click(dialog->itemButton32);
+    EXPECT_EQ(dialog->basenFunde, 1);
+    EXPECT_EQ(hitList(), std::vector<int>{1});
+    EXPECT_EQ(dialog->sequenzLaenge, 4);
+    EXPECT_EQ(dialog->aktuelleFundstelle, 1);
+    EXPECT_TRUE(dialog->ersteSuchAnfrage);
+    expectButtons(false, true);
+    expectMarked(1, 4);
+    EXPECT_EQ(strip->searchRectPos, baseX(1));
+
+    view->stopSearchModus();
+    click(dialog->itemButton32);  // the same hit again, by a new search
+    EXPECT_EQ(dialog->basenFunde, 1);
+    expectButtons(false, true);
+    expectMarked(1, 4);
+}
+
+TEST_F(SearchDialogTest, StepsThroughOverlappingHitsWithTheButtonStates) {
+    loadRead("AAAAA");
+    type("AA");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(dialog->basenFunde, 4);
+    EXPECT_FALSE(dialog->ersteSuchAnfrage);
+    EXPECT_EQ(dialog->aktuelleFundstelle, 1);
+    expectButtons(false, true);
+    expectMarked(0, 2);
+
+    for (int hit = 2; hit <= 4; ++hit) {
+        click(dialog->itemButton32);
+        EXPECT_EQ(dialog->aktuelleFundstelle, hit);
+        expectMarked(hit - 1, 2);
+        expectButtons(true, hit < 4);
+    }
+    for (int hit = 3; hit >= 1; --hit) {
+        click(dialog->itemButton30);
+        EXPECT_EQ(dialog->aktuelleFundstelle, hit);
+        expectMarked(hit - 1, 2);
+        expectButtons(hit > 1, true);
+    }
+    EXPECT_EQ(strip->searchRectPos, baseX(0));
+}
+
+TEST_F(SearchDialogTest, MatchesTheLetterNLiterally) {
+    loadRead("CANNA");
+    type("AN");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), std::vector<int>{1});
+    expectMarked(1, 2);
+}
+
+TEST_F(SearchDialogTest, SearchesTheSequenceInTheDirectionShown) {
+    loadRead("AACG");
+    type("CG");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), std::vector<int>{2});
+    expectMarked(2, 2);
+    EXPECT_EQ(strip->searchRectPos, baseX(2));
+
+    // The main window shows the reverse complement CGTT.
+    view->reverseComplement();
+    dialog->toggleDirection();
+    dialog->restartDialog();
+    EXPECT_TRUE(dialog->isReverse);
+    EXPECT_EQ(dialog->basenReverse, "CGTT");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), std::vector<int>{0});
+    expectMarked(0, 2);
+
+    // And back to forward.
+    view->reverseComplement();
+    dialog->toggleDirection();
+    dialog->restartDialog();
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), std::vector<int>{2});
+
+    // A new read always starts forward.
+    dialog->toggleDirection();
+    loadRead("AACG");
+    EXPECT_FALSE(dialog->isReverse);
+}
+
+TEST_F(SearchDialogTest, NothingFoundShowsTheEnglishMessageAndStaysPending) {
+    loadRead("ACGTACGT");
+    dialog->setLanguage(0);
+    for (const char* query : {"", "GGG", "acgtt", "ACGTACGTA"}) {
+        type(query);
+        SeenMessage seen;
+        wxTEST_DIALOG(click(dialog->itemButton32), ExpectMessage(&seen));
+        EXPECT_EQ(seen.count, 1) << query;
+        EXPECT_EQ(seen.text, "No matching Sequence\nwas found");
+        EXPECT_EQ(seen.caption, "Message");
+        EXPECT_TRUE(seen.style & wxOK);
+        EXPECT_EQ(dialog->basenFunde, 0);
+        EXPECT_TRUE(dialog->ersteSuchAnfrage);
+        expectButtons(false, true);
+        expectNoMark();
+    }
+}
+
+TEST_F(SearchDialogTest, LowerCaseBasesAreNeverFound) {
+    loadRead("ACgtAC");
+    type("gt");
+    SeenMessage seen;
+    wxTEST_DIALOG(click(dialog->itemButton32), ExpectMessage(&seen));
+    EXPECT_EQ(seen.count, 1);
+    type("AC");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), (std::vector<int>{0, 4}));
+}
+
+TEST_F(SearchDialogTest, EditingWhileBrowsingStartsAFreshSearch) {
+    loadRead("AAAAA");
+    type("AA");
+    click(dialog->itemButton32);
+    click(dialog->itemButton32);
+    click(dialog->itemButton32);
+    EXPECT_EQ(dialog->aktuelleFundstelle, 3);
+    expectButtons(true, true);
+
+    type("AAA");
+    expectButtons(false, true);
+    EXPECT_TRUE(dialog->ersteSuchAnfrage);
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(dialog->aktuelleFundstelle, 1);
+    expectMarked(0, 3);
+    expectButtons(false, true);
+}
+
+TEST_F(SearchDialogTest, EnterSearchesStepsAndDoesNothingAtTheLastHit) {
+    loadRead("AAAAA");
+    type("aa");
+    pressEnter();
+    EXPECT_EQ(dialog->basenFunde, 4);
+    expectMarked(0, 2);
+    for (int hit = 2; hit <= 4; ++hit) pressEnter();
+    EXPECT_EQ(dialog->aktuelleFundstelle, 4);
+    expectButtons(true, false);
+
+    pressEnter();  // at the last hit: nothing moves, nothing is searched
+    EXPECT_EQ(dialog->aktuelleFundstelle, 4);
+    EXPECT_EQ(dialog->basenFunde, 4);
+    expectMarked(3, 2);
+    expectButtons(true, false);
+
+    // Enter also repeats a one-hit search.
+    type("AAAAA");
+    pressEnter();
+    pressEnter();
+    EXPECT_EQ(dialog->basenFunde, 1);
+    expectMarked(0, 5);
+}
+
+TEST_F(SearchDialogTest, ScrollsEachHitIntoViewOfALongRead) {
+    loadRead(longRead());
+    const int range = view->GetVirtualSize().x - view->GetClientSize().x;
+    ASSERT_GT(range, 600);  // the read is far wider than the view
+
+    struct Case {
+        const char* query;
+        int pos;
+    };
+    const Case cases[] = {{"gattaca", 150}, {"CCGG", 296}, {"TTAA", 2},
+                          {"GATTACA", 150}, {"TGCA", 240}};
+    for (const Case& c : cases) {
+        type(c.query);
+        click(dialog->itemButton32);
+        ASSERT_EQ(hitList(), std::vector<int>{c.pos}) << c.query;
+        expectMarked(c.pos, static_cast<int>(std::string(c.query).size()));
+        EXPECT_EQ(strip->searchRectPos, baseX(c.pos));
+        // 50 pixels right of the left edge where the range allows it; a
+        // hit in the last view width scrolls to the end.
+        const int maximum =
+            static_cast<int>(view->pointsToPaintG.back().x) - view->GetClientSize().x;
+        const int fundOrt = baseX(c.pos);
+        const int wanted = fundOrt < maximum ? std::max(0, fundOrt - 50) : maximum;
+        EXPECT_EQ(view->GetViewStart().x, wanted) << c.query;
+    }
+}
+
+TEST_F(SearchDialogTest, QuitButtonEndsTheModalRunAndRemovesTheMark) {
+    loadRead(longRead());
+    type("GATTACA");
+    bool markedWhileShown = false;
+    dialog->CallAfter([&] {
+        click(dialog->itemButton32);
+        markedWhileShown = view->originalRectPos == 150 && strip->originalRectLength == 7;
+        click(dialog->itemButton34);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(markedWhileShown);
+    EXPECT_FALSE(dialog->IsShown());
+    expectNoMark();
+    // The dialog survives for the next showing, which re-arms the search.
+    dialog->restartDialog();
+    EXPECT_TRUE(dialog->ersteSuchAnfrage);
+    EXPECT_EQ(dialog->itemTextCtrl7->GetValue(), "GATTACA");
+}
+
+TEST_F(SearchDialogTest, CloseBoxBehavesLikeTheQuitButton) {
+    loadRead("AAAAA");
+    type("AA");
+    bool marked = false;
+    dialog->CallAfter([&] {
+        click(dialog->itemButton32);
+        click(dialog->itemButton32);
+        marked = view->originalRectPos == 1;
+        dialog->Close();  // what the title-bar close box sends
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(dialog->IsShown());
+    expectNoMark();
+    // State persists into the next showing.
+    EXPECT_EQ(dialog->basenFunde, 4);
+    EXPECT_EQ(dialog->aktuelleFundstelle, 2);
+
+    // Shown again: restarted, then the first search finds hit 1 again.
+    dialog->CallAfter([&] {
+        click(dialog->itemButton32);
+        marked = view->originalRectPos == 0 && dialog->aktuelleFundstelle == 1;
+        dialog->Close();
+    });
+    dialog->restartDialog();
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(marked);
+    expectNoMark();
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The processed trace view and its base-call strip: scale, keeping in step,
+// the pictures, the selection zoom and the hit mark.
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include <cmath>
+
+#include "test_views_fixture.h"
+
+using namespace viewtest;
+
+namespace {
+
+struct LevelCase {
+    int width;
+    int level;
+    double pixelsPerSample;
+    int strideMultiplier;  // actualXX handed to the strip
+};
+
+}  // namespace
+
+TEST_F(TracesFixture, LevelsGivePixelsPerSampleProportionalToWidth) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    const LevelCase cases[] = {
+        {1260, 1, 0.5, 1}, {1260, 2, 1.0, 2}, {1260, 3, 2.0, 4},
+        {630, 2, 0.5, 2},  {630, 3, 1.0, 4},  {2520, 2, 2.0, 2},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " level " << c.level);
+        setViewWidth(c.width);
+        view->scaleTrace(c.level, 4);
+        ASSERT_EQ(view->GetClientSize().x, c.width);
+        EXPECT_DOUBLE_EQ(view->scalaTest, c.pixelsPerSample);
+        const int h = view->GetClientSize().y;
+        for (int i : {0, 1, 10, 1234, 2999}) {
+            EXPECT_DOUBLE_EQ(view->pointsToPaintG[i].x, i * c.pixelsPerSample);
+            const double expectedY = (1000.0 - view->pointsG[i].y) * h / 1000.0;
+            EXPECT_NEAR(view->pointsToPaintG[i].y, expectedY, 1e-9);
+        }
+        EXPECT_EQ(view->GetVirtualSize().x, static_cast<int>(2999 * c.pixelsPerSample));
+        EXPECT_EQ(strip->factorX, c.strideMultiplier);
+        for (int k : {0, 7, 148})
+            EXPECT_DOUBLE_EQ(strip->positions[k], r.peaks[k] * c.pixelsPerSample);
+    }
+}
+
+TEST_F(TracesFixture, LevelChangeResizeAndScrollKeepTheLeftEdgeSample) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    scrollViewTo(300);  // level 2: sample 300 at the left edge
+    ASSERT_EQ(view->GetViewStart().x, 300);
+    EXPECT_EQ(strip->traceX, 300);
+
+    view->scaleTrace(3, 4);  // two pixels per sample
+    EXPECT_EQ(view->GetViewStart().x, 600);
+    EXPECT_EQ(strip->traceX, 600);
+
+    view->scaleTrace(1, 4);  // half a pixel per sample
+    EXPECT_EQ(view->GetViewStart().x, 150);
+    EXPECT_EQ(strip->traceX, 150);
+
+    view->scaleTrace(2, 4);
+    setViewWidth(630);  // resize: level 2 now shows two samples per pixel
+    EXPECT_DOUBLE_EQ(view->scalaTest, 0.5);
+    EXPECT_EQ(view->GetViewStart().x, 150);
+    EXPECT_EQ(strip->traceX, 150);
+
+    // A line step moves one pixel and tells the strip.
+    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
+    line.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(line);
+    EXPECT_EQ(view->GetViewStart().x, 151);
+    EXPECT_EQ(strip->traceX, 151);
+
+    // Near the end the range limits the anchor.
+    scrollViewTo(100000);
+    const int end = view->GetVirtualSize().x - view->GetClientSize().x;
+    EXPECT_EQ(view->GetViewStart().x, end);
+    EXPECT_EQ(strip->traceX, end);
+}
+
+TEST_F(TracesFixture, BeforeAnyReadNothingHappens) {
+    view->scaleTrace(3, 4);
+    EXPECT_FALSE(view->paintIt);
+    EXPECT_TRUE(view->pointsToPaintG.empty());
+    setViewWidth(800);
+    const wxImage img = viewPicture();
+    // Nothing is drawn: the picture keeps the background it was given.
+    EXPECT_FALSE(anyPixel(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()), *wxBLACK));
+    EXPECT_FALSE(strip->paintIt);
+}
+
+TEST_F(TracesFixture, CurvesLieFivePixelsAboveTheirComputedPositions) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    const wxImage img = viewPicture();
+    const int h = view->GetClientSize().y;
+    const std::vector<RealPoint>* paint[4] = {&view->pointsToPaintG, &view->pointsToPaintA,
+                                              &view->pointsToPaintT, &view->pointsToPaintC};
+    const wxColour colours[4] = {wxColour("black"), wxColour("green"), wxColour("red"),
+                                 wxColour("blue")};
+    // Base k's peak in its own channel: the other channels are at 0 there.
+    for (int k = 0; k < 8; ++k) {
+        const int channel = channelOf(r.bases[k]);
+        const int i = r.peaks[k];
+        SCOPED_TRACE(testing::Message() << "base " << k);
+        // Beside the peak (whose top lies above the view) and half way down
+        // its flank.
+        for (int d : {-1, 1, 3}) {
+            const RealPoint p = (*paint[channel])[i + d];
+            EXPECT_EQ(guitest::pixel(img, static_cast<int>(p.x), static_cast<int>(p.y) - 5),
+                      colours[channel]);
+        }
+    }
+    // Value 0 lies at client height - 5; C is drawn last and covers the others.
+    EXPECT_EQ(guitest::pixel(img, 3, h - 5), wxColour("blue"));
+    EXPECT_EQ(guitest::pixel(img, 3, h - 4), *wxWHITE);
+    EXPECT_EQ(guitest::pixel(img, 3, h - 6), *wxWHITE);
+}
+
+TEST_F(TracesFixture, ZeroMaximumLiesFlatOnTheBaseline) {
+    SyntheticRead r(500, cycle("GATC", 20), 10, 20, 0);
+    load(r);
+    const int h = view->GetClientSize().y;
+    for (const RealPoint& p : view->pointsToPaintA) ASSERT_DOUBLE_EQ(p.y, h);
+    const wxImage img = viewPicture();
+    EXPECT_EQ(guitest::pixel(img, 100, h - 5), wxColour("blue"));
+    EXPECT_FALSE(anyPixel(img, wxRect(0, 0, 500, h - 6), wxColour("blue")));
+}
+
+TEST_F(TracesFixture, SingleSampleAndEmptyReadsDrawNoSegment) {
+    for (int samples : {0, 1}) {
+        SCOPED_TRACE(samples);
+        SyntheticRead r(samples, "", 0, 20);
+        load(r);
+        view->scaleTrace(3, 4);
+        const wxImage img = viewPicture();
+        for (const char* name : {"black", "green", "red", "blue"})
+            EXPECT_FALSE(anyPixel(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()),
+                                  wxColour(name)));
+    }
+}
+
+TEST_F(TracesFixture, StripDrawsColouredLettersAndNumbersByLevel) {
+    std::string calls = cycle("GATC", 120);
+    calls[29] = 'x';  // base 30: neither letter nor number
+    calls[44] = 'N';
+    SyntheticRead r(3000, calls, 10, 20);
+    load(r);
+    view->scaleTrace(3, 4);  // 2 px per sample: bases 40 px apart
+    ASSERT_EQ(strip->factorX, 4);
+    wxImage img = stripPicture();
+    auto letterBox = [&](int k) {  // 1-based base number
+        const int x = static_cast<int>(strip->positions[k - 1]) - strip->traceX;
+        return wxRect(x - 2, 20, 14, 19);
+    };
+    auto numberBox = [&](int k) {
+        const int x = static_cast<int>(strip->positions[k - 1]) - strip->traceX;
+        return wxRect(x - 10, 0, 22, 19);
+    };
+    const wxColour colourOf[4] = {wxColour("black"), wxColour("green"), wxColour("red"),
+                                  wxColour("blue")};
+    for (int k = 1; k <= 28; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(anyPixel(img, letterBox(k), colourOf[channelOf(calls[k - 1])]));
+    }
+    EXPECT_FALSE(anyDark(img, letterBox(30)));
+    EXPECT_FALSE(anyDark(img, numberBox(30)));
+    EXPECT_TRUE(anyDark(img, numberBox(10)));
+    EXPECT_TRUE(anyDark(img, numberBox(20)));
+    EXPECT_FALSE(anyDark(img, numberBox(15)));
+    EXPECT_FALSE(anyDark(img, numberBox(25)));
+    // The black line along the bottom edge.
+    EXPECT_EQ(guitest::pixel(img, 5, 39), *wxBLACK);
+
+    // N in its own colour, once scrolled into view.
+    scrollViewTo(static_cast<int>(strip->positions[40]));
+    img = stripPicture();
+    EXPECT_TRUE(anyPixel(img, letterBox(45), wxColour("light grey")));
+
+    // Level 1 numbers every 50th base only.
+    view->scaleTrace(1, 4);
+    ASSERT_EQ(strip->factorX, 1);
+    scrollViewTo(0);
+    img = stripPicture();
+    EXPECT_FALSE(anyDark(img, numberBox(10)));
+    EXPECT_FALSE(anyDark(img, numberBox(40)));
+    EXPECT_TRUE(anyDark(img, numberBox(50)));
+    EXPECT_TRUE(anyDark(img, numberBox(100)));
+}
+
+TEST_F(TracesFixture, NumberIsCentredAndFirstBaseRightOfTheEdgeIsDrawn) {
+    SyntheticRead r(2010, cycle("GATC", 100), 10, 20);
+    load(r);
+    view->scaleTrace(3, 4);  // 40 px between bases
+    // Base 21 sits exactly on the left edge: it is not drawn, base 22 is.
+    scrollViewTo(static_cast<int>(strip->positions[20]));
+    ASSERT_EQ(strip->traceX, static_cast<int>(strip->positions[20]));
+    const wxImage img = stripPicture();
+    EXPECT_FALSE(anyDark(img, wxRect(0, 20, 12, 19)));
+    EXPECT_TRUE(anyPixel(img, wxRect(38, 20, 14, 19), wxColour("green")));  // base 22: A
+    // "30" starts 5 pixels left of base 30's x (5 pixels per character).
+    const int x30 = static_cast<int>(strip->positions[29]) - strip->traceX;
+    EXPECT_FALSE(anyDark(img, wxRect(x30 - 12, 0, 7, 19)));
+    EXPECT_TRUE(anyDark(img, wxRect(x30 - 5, 0, 4, 19)));
+    // The last base is drawn and numbered.
+    scrollViewTo(100000);
+    const wxImage end = stripPicture();
+    const int x100 = static_cast<int>(strip->positions[99]) - strip->traceX;
+    ASSERT_LT(x100, strip->GetClientSize().x - 12);
+    EXPECT_TRUE(anyPixel(end, wxRect(x100 - 2, 20, 14, 19), wxColour("blue")));  // C
+    EXPECT_TRUE(anyDark(end, wxRect(x100 - 7, 0, 16, 19)));                      // "100"
+}
+
+TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    view->scrollToPosition(60, 4);
+    view->scaleTrace(3, 4);
+    scrollViewTo(2001);  // the mark lies at 2420
+    ASSERT_EQ(view->GetViewStart().x, 2001);
+    view->Refresh();
+    view->Update();
+    guitest::settle();
+    const wxSize cs = view->GetClientSize();
+    wxBitmap grabbed(cs.x, cs.y, 24);
+    {
+        wxClientDC client(view);
+        wxMemoryDC mem(grabbed);
+        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
+        mem.SelectObject(wxNullBitmap);
+    }
+    const wxImage screen = grabbed.ConvertToImage();
+    const wxImage drawn = viewPicture();
+    ASSERT_TRUE(anyPixel(drawn, wxRect(0, 0, cs.x, cs.y), wxColour(255, 213, 153)));
+    int differing = 0;
+    for (int y = 0; y < cs.y; ++y)
+        for (int x = 0; x < cs.x; ++x)
+            if (guitest::pixel(screen, x, y) != guitest::pixel(drawn, x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
