@@ -235,14 +235,27 @@ void abi::abi2Read(TraceStream* fp) {
     r.samples_size = 2;
     const Entry pbas = find("PBAS", 1);
     r.bases = countOf(fp, pbas, 1);
-    if (firstTime) readAllocate(&r);
-    else reReadAllocate(&r);
 
     const Entry fwoEntry = find("FWO_", 1);
     const uint_4 fwo = fwoEntry.found ? fwoEntry.word5 : 0;
     std::optional<uint64_t> channelPos[4];
     for (int k = 0; k < 4; ++k)
         if (data[k].found) channelPos[channelOf(fwo, k)] = data[k].dataPosition();
+    const Entry pcon = find("PCON", 1);
+    const Entry ploc = find("PLOC", 1);
+
+    if (firstTime) {
+        readAllocate(&r);
+    } else {
+        // The arrays the items below overwrite whole need no zeroing.
+        reReadAllocate(&r, {channelPos[G] ? &r.sample_G : nullptr,
+                            channelPos[A] ? &r.sample_A : nullptr,
+                            channelPos[T] ? &r.sample_T : nullptr,
+                            channelPos[C] ? &r.sample_C : nullptr, pbas.found ? &r.base : nullptr,
+                            pcon.found ? &r.prob_A : nullptr, pcon.found ? &r.prob_C : nullptr,
+                            pcon.found ? &r.prob_G : nullptr, pcon.found ? &r.prob_T : nullptr,
+                            ploc.found ? &r.peak_Index : nullptr});
+    }
 
     std::vector<uint8_t> scratch;
     Array<uint_2>* channels[4] = {&r.sample_G, &r.sample_A, &r.sample_T, &r.sample_C};
@@ -250,15 +263,14 @@ void abi::abi2Read(TraceStream* fp) {
     for (int c = 0; c < 4; ++c) {
         if (!channelPos[c]) continue;
         fp->seek(uint64_t(abiOffset) + *channelPos[c]);
-        uint_2* v = channels[c]->data();
-        decodeU16(readItems(fp, r.samples, 2, scratch), v, r.samples);
-        most = std::max(most, maxOf(v, r.samples));
+        most = std::max(most, decodeU16(readItems(fp, r.samples, 2, scratch),
+                                        channels[c]->data(), r.samples));
     }
     r.maxSampleVal = most;
 
     readBases(fp, abiOffset, pbas, r);
-    distributeQualities(fp, find("PCON", 1), r);
-    readPeaks(fp, abiOffset, find("PLOC", 1), r);
+    distributeQualities(fp, pcon, r);
+    readPeaks(fp, abiOffset, ploc, r);
 
     // Run information: one comment line per item found, "-" for each missing.
     std::string text;
@@ -363,12 +375,24 @@ void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
     r.samples = countOf(fp, data[0], 2);
     const Entry pbas = find("PBAS", 2);
     r.bases = countOf(fp, pbas, 1);
-    if (firstTime) readAllocate(&r);
-    else reReadAllocate(&r);
 
     std::optional<uint64_t> channelPos[4];
     for (int k = 0; k < 4; ++k)
         if (data[k].found) channelPos[channelOf(fwo_, k)] = data[k].dataPosition();
+    const Entry pcon = find("PCON", 2);
+    const Entry ploc = find("PLOC", 1);
+
+    if (firstTime) {
+        readAllocate(&r);
+    } else {
+        reReadAllocate(&r, {channelPos[G] ? &r.sampleRaw_G : nullptr,
+                            channelPos[A] ? &r.sampleRaw_A : nullptr,
+                            channelPos[T] ? &r.sampleRaw_T : nullptr,
+                            channelPos[C] ? &r.sampleRaw_C : nullptr, pbas.found ? &r.base : nullptr,
+                            pcon.found ? &r.prob_A : nullptr, pcon.found ? &r.prob_C : nullptr,
+                            pcon.found ? &r.prob_G : nullptr, pcon.found ? &r.prob_T : nullptr,
+                            ploc.found ? &r.peak_Index : nullptr});
+    }
 
     std::vector<uint8_t> scratch;
     Array<int_2>* channels[4] = {&r.sampleRaw_G, &r.sampleRaw_A, &r.sampleRaw_T, &r.sampleRaw_C};
@@ -376,15 +400,15 @@ void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
     for (int c = 0; c < 4; ++c) {
         if (!channelPos[c]) continue;
         fp->seek(uint64_t(abiOffset) + *channelPos[c]);
-        int_2* v = channels[c]->data();
-        decodeI16(readItems(fp, r.samples, 2, scratch), v, r.samples);
-        most = std::max(most, maxOf(v, r.samples));
-        least = std::min(least, minOf(v, r.samples));
+        int_2 low;
+        most = std::max(most, decodeI16(readItems(fp, r.samples, 2, scratch),
+                                        channels[c]->data(), r.samples, &low));
+        least = std::min(least, low);
     }
     r.maxSampleVal = static_cast<uint_2>(most);
     r.minRawVal = least;
 
     readBases(fp, abiOffset, pbas, r);
-    distributeQualities(fp, find("PCON", 2), r);
-    readPeaks(fp, abiOffset, find("PLOC", 1), r);
+    distributeQualities(fp, pcon, r);
+    readPeaks(fp, abiOffset, ploc, r);
 }

@@ -13,15 +13,22 @@ public:
     Read calcRead;
     Read rawRead;
 
+    // Fills calcRead (DATA 9-12, PBAS/PCON 1, PLOC 1, run information),
+    // then rawRead through abi2RawRead (DATA 1-4, PBAS/PCON 2, PLOC 1).
     void abi2Read(TraceStream* fp);
     void abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_);
 
+    // Stores word `lw` of the entry (3 elements, 4 data size, 5 data position
+    // or in-entry data) in `val`; returns the entry's position, 0 when there
+    // is no such entry (then `val` is left alone).
     int getIntAtIndexedLabel(TraceStream* fp, long indexO, int_4 label, int_4 count, int lw,
                              uint_4* val);
     // Reads a string item into `string` (at least 256 bytes), NUL-terminated;
     // returns its length, -1 when the entry is missing, 0 for data size 0.
     int getStringAtIndexedLabel(TraceStream* fp, long indexO, uint_4 label, uint_4 count,
                                 char* string);
+    // abiOffset = 0 for a file starting with "ABIF", else 128; `indexO` =
+    // the directory position. Always 0.
     int setABIOffset(TraceStream* fp, uint_4* indexO);
     void replace_nl(char* string);
 

@@ -19,10 +19,16 @@ bool holds(const Array<T>& a, std::size_t n) {
 
 int read::transformFile(const char* name) {
     filePath = name ? name : "";
-    TraceStream stream;
     if (!name || !stream.open(name)) return 0;
     transformFile(&stream);
     return 1;
+}
+
+// The copies are refreshed right after the read, so they can let go of the
+// reader's arrays before it: the reader then reuses blocks nobody else holds.
+void read::dropCopies() {
+    calcRead = Read();
+    rawRead = Read();
 }
 
 void read::transformFile(TraceStream* fp) {
@@ -30,6 +36,7 @@ void read::transformFile(TraceStream* fp) {
     const uint_4 magic = read_uint_4(fp);
     fp->rewind();
     if (magic == SCF_MAGIC) {
+        dropCopies();
         myScf.scf2Read(fp);
         myScf.firstTime = false;
         isScf = true;
@@ -37,6 +44,7 @@ void read::transformFile(TraceStream* fp) {
         calcRead = myScf.calcRead;
         rawRead = myScf.calcRead;
     } else if (magic == ABIF_MAGIC) {
+        dropCopies();
         myAbi.abi2Read(fp);
         myAbi.firstTime = false;
         isAbi = true;

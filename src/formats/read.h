@@ -35,4 +35,10 @@ public:
     bool writeFile(int mode, const char* name);
     bool writeVersion2(const char* name);
     bool writeVersionFasta(const char* name);
+
+private:
+    // The bytes of the file being read; kept so that its buffer is reused.
+    TraceStream stream;
+    // Lets the reader reuse the arrays that only the container's copies share.
+    void dropCopies();
 };

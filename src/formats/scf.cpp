@@ -34,8 +34,19 @@ void readHeader(TraceStream* fp, Read& r, bool firstTime, Header& h) {
     r.samples_size = h.sample_size;
     r.bases_left_clip = h.bases_left_clip;
     r.bases_right_clipPos = h.bases_right_clip;
-    if (firstTime) readAllocate(&r);
-    else reReadAllocate(&r);
+    if (firstTime) {
+        readAllocate(&r);
+        return;
+    }
+    // Both layouts overwrite the sample arrays of the stated size and every
+    // base array whole.
+    const bool one = h.sample_size == 1, two = h.sample_size == 2;
+    reReadAllocate(&r, {two ? &r.sample_G : nullptr, two ? &r.sample_A : nullptr,
+                        two ? &r.sample_T : nullptr, two ? &r.sample_C : nullptr,
+                        one ? &r.sample1_G : nullptr, one ? &r.sample1_A : nullptr,
+                        one ? &r.sample1_T : nullptr, one ? &r.sample1_C : nullptr, &r.base,
+                        &r.peak_Index, &r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.prob_sub,
+                        &r.prob_ins, &r.prob_del});
 }
 
 // Copies `size` bytes at `offset` into `block` and ends them with a NUL;

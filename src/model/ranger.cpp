@@ -135,9 +135,31 @@ void readFreecate(Read* r) {
         a->reset();
 }
 
-void reReadAllocate(Read* r) {
-    readFreecate(r);
-    readAllocate(r);
+// Each array gets a block of the new size; a block that no copy shares is
+// reused, one that a copy still holds stays with that copy.
+void reReadAllocate(Read* r) { reReadAllocate(r, {}); }
+
+void reReadAllocate(Read* r, std::initializer_list<const void*> filled) {
+    const std::size_t n = r->samples;
+    const std::size_t b = r->bases;
+    auto fills = [&filled](const void* array) {
+        for (const void* f : filled)
+            if (f == array) return true;
+        return false;
+    };
+    for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C})
+        a->renew(n, fills(a));
+    for (Array<int_2>* a : {&r->sampleRaw_G, &r->sampleRaw_A, &r->sampleRaw_T, &r->sampleRaw_C})
+        a->renew(n, fills(a));
+    for (Array<uint_1>* a : {&r->sample1_G, &r->sample1_A, &r->sample1_T, &r->sample1_C})
+        a->renew(n, fills(a));
+    r->maxSampleVal = 0;
+    r->minRawVal = 0;
+    r->base.renew(b, fills(&r->base));
+    r->peak_Index.renew(b, fills(&r->peak_Index));
+    for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
+                             &r->prob_ins, &r->prob_del})
+        a->renew(b, fills(a));
 }
 
 void clearData(Read* r) {
@@ -174,30 +196,28 @@ uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize) {
     return static_cast<uint_4>(count < most ? count : most);
 }
 
-void decodeU16(const uint8_t* src, uint_2* dst, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = static_cast<uint_2>((uint_2(src[2 * i]) << 8) | src[2 * i + 1]);
-}
-
-void decodeI16(const uint8_t* src, int_2* dst, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = static_cast<int_2>((uint_2(src[2 * i]) << 8) | src[2 * i + 1]);
-}
-
-uint_2 maxOf(const uint_2* v, std::size_t n) {
+uint_2 decodeU16(const uint8_t* src, uint_2* dst, std::size_t n) {
     uint_2 most = 0;
-    for (std::size_t i = 0; i < n; ++i) most = v[i] > most ? v[i] : most;
+    for (std::size_t i = 0; i < n; ++i) {
+        uint_2 v;
+        std::memcpy(&v, src + 2 * i, 2);
+        v = __builtin_bswap16(v);
+        dst[i] = v;
+        most = v > most ? v : most;
+    }
     return most;
 }
 
-int_2 maxOf(const int_2* v, std::size_t n) {
-    int_2 most = 0;
-    for (std::size_t i = 0; i < n; ++i) most = v[i] > most ? v[i] : most;
+int_2 decodeI16(const uint8_t* src, int_2* dst, std::size_t n, int_2* least) {
+    int_2 most = 0, low = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        uint_2 u;
+        std::memcpy(&u, src + 2 * i, 2);
+        const int_2 v = static_cast<int_2>(__builtin_bswap16(u));
+        dst[i] = v;
+        most = v > most ? v : most;
+        low = v < low ? v : low;
+    }
+    *least = low;
     return most;
-}
-
-int_2 minOf(const int_2* v, std::size_t n) {
-    int_2 least = 0;
-    for (std::size_t i = 0; i < n; ++i) least = v[i] < least ? v[i] : least;
-    return least;
 }

@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef uint32_t uint_4;
@@ -40,6 +43,19 @@ public:
         else block->resize(n);
     }
     bool sharesWith(const Array& other) const { return block == other.block; }
+    // n zeroed values for the next read: the old block is reused when no
+    // other record holds it (saves the allocator a round trip per load),
+    // else a fresh block is made and the other holders keep the old one.
+    // `willFill` says the caller overwrites all n values, so a reused block
+    // need not be zeroed first.
+    void renew(std::size_t n, bool willFill = false) {
+        if (block && block.use_count() == 1) {
+            block->resize(n);
+            if (n && !willFill) std::memset(static_cast<void*>(block->data()), 0, n * sizeof(T));
+        } else {
+            block = std::make_shared<std::vector<T>>(n);
+        }
+    }
 
 private:
     std::shared_ptr<std::vector<T>> block;
@@ -117,7 +133,26 @@ public:
     uint64_t generation() const { return gen; }
 
 private:
-    std::vector<uint8_t> bytes;
+    // Leaves new bytes uninitialised: every one is read from the file.
+    template <typename T>
+    struct NoInit : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = NoInit<U>;
+        };
+        NoInit() = default;
+        template <typename U>
+        NoInit(const NoInit<U>&) noexcept {}
+        template <typename U>
+        void construct(U* p) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<uint8_t, NoInit<uint8_t>> bytes;
     uint64_t pos = 0;
     bool atEnd = false;
     uint64_t gen = 0;
@@ -145,13 +180,11 @@ const uint8_t* readItems(TraceStream* fp, uint64_t count, unsigned itemSize,
 // is allocated for them.
 uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize);
 
-// Big-endian 16-bit values from `src` into `dst`, and the largest and
-// smallest of them (the loops are kept simple so that they vectorise).
-void decodeU16(const uint8_t* src, uint_2* dst, std::size_t n);
-void decodeI16(const uint8_t* src, int_2* dst, std::size_t n);
-uint_2 maxOf(const uint_2* v, std::size_t n);  // 0 for none
-int_2 maxOf(const int_2* v, std::size_t n);    // never below 0
-int_2 minOf(const int_2* v, std::size_t n);    // never above 0
+// Big-endian 16-bit values from `src` into `dst`; the result is the largest
+// value (never below 0), and `least` gets the smallest (never above 0). The
+// loops are kept simple so that they vectorise.
+uint_2 decodeU16(const uint8_t* src, uint_2* dst, std::size_t n);
+int_2 decodeI16(const uint8_t* src, int_2* dst, std::size_t n, int_2* least);
 
 // The comment text of a record up to its first NUL ("" when there is none).
 std::string infoText(const Read& r);
@@ -159,5 +192,8 @@ std::string infoText(const Read& r);
 // Allocation helpers: see the record's lifecycle (clear, counts, allocate, fill).
 void readAllocate(Read* r);
 void reReadAllocate(Read* r);
+// reReadAllocate for a reader that then overwrites the arrays listed in
+// `filled` completely: those are not zeroed first (the others are).
+void reReadAllocate(Read* r, std::initializer_list<const void*> filled);
 void clearData(Read* r);
 void readFreecate(Read* r);

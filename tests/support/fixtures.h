@@ -80,7 +80,10 @@ struct AbifEntry {
     uint32_t elements = 0;
     Bytes data;
     std::optional<uint32_t> dataSize;  // stored data size instead of data.size()
-    std::optional<uint32_t> position;  // place the data here (relative to "ABIF")
+    // Place the data here (relative to "ABIF") instead of the next free place
+    // of the data area; it may overlap other data (the 128-byte header is
+    // always written over it).
+    std::optional<uint32_t> position;
     std::optional<uint32_t> word5;     // store this as data word; data is not placed
     uint32_t handle = 0;
 };
@@ -168,7 +171,7 @@ enum : std::size_t {
 // values column by column.
 struct ScfBuilder {
     std::string version = "2.00";  // four characters
-    uint32_t sampleSize = 2;       // 1 stores the low byte of each value
+    uint32_t sampleSize = 2;       // 1 stores the low byte of each value, others two bytes
     std::vector<uint16_t> A, C, G, T;  // absolute values, one per sample point
     std::vector<ScfBase> bases;
     std::string comments;     // stored as given; comments_size is its length
