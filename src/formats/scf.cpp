@@ -63,6 +63,21 @@ void readBlock(TraceStream* fp, uint_4 size, uint_4 offset, Array<uint_1>& block
     block[got] = 0;
 }
 
+// The comment block into `info` and the private block into `pData`.
+void readTextBlocks(TraceStream* fp, const Header& h, Read& r) {
+    readBlock(fp, h.comments_size, h.comments_offset, r.info);
+    readBlock(fp, h.private_size, h.private_offset, r.pData);
+}
+
+// The sample section: samples x 4 values of the stated size, as bytes; null
+// for a sample size the readers cannot use (then no sample is read).
+const uint8_t* readSampleSection(TraceStream* fp, const Header& h, const Read& r,
+                                 std::vector<uint8_t>& scratch) {
+    if (h.sample_size != 1 && h.sample_size != 2) return nullptr;
+    fp->seek(h.samples_offset);
+    return readItems(fp, uint64_t(r.samples) * 4, h.sample_size, scratch);
+}
+
 inline void raise(uint_2& most, uint_2 v) {
     if (v > most) most = v;
 }
@@ -86,9 +101,8 @@ void scf::scf2ReadV12(TraceStream* fp) {
     const std::size_t n = r.samples;
     std::vector<uint8_t> scratch;
 
-    fp->seek(h.samples_offset);
+    const uint8_t* p = readSampleSection(fp, h, r, scratch);
     if (h.sample_size == 1) {
-        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 1, scratch);
         uint_1 *a = r.sample1_A.data(), *c = r.sample1_C.data(), *g = r.sample1_G.data(),
                *t = r.sample1_T.data();
         uint_2 most = r.maxSampleVal;
@@ -101,7 +115,6 @@ void scf::scf2ReadV12(TraceStream* fp) {
         }
         r.maxSampleVal = most;
     } else if (h.sample_size == 2) {
-        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 2, scratch);
         uint_2 *a = r.sample_A.data(), *c = r.sample_C.data(), *g = r.sample_G.data(),
                *t = r.sample_T.data();
         uint_2 most = r.maxSampleVal;
@@ -128,8 +141,7 @@ void scf::scf2ReadV12(TraceStream* fp) {
         r.prob_del[i] = read_uint_1(fp);
     }
 
-    readBlock(fp, h.comments_size, h.comments_offset, r.info);
-    readBlock(fp, h.private_size, h.private_offset, r.pData);
+    readTextBlocks(fp, h, r);
 }
 
 void scf::scf2ReadV3(TraceStream* fp) {
@@ -139,16 +151,14 @@ void scf::scf2ReadV3(TraceStream* fp) {
     const std::size_t n = r.samples;
     std::vector<uint8_t> scratch;
 
-    fp->seek(h.samples_offset);
+    const uint8_t* p = readSampleSection(fp, h, r, scratch);
     if (h.sample_size == 1) {
-        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 1, scratch);
         for (Array<uint_1>* ch : {&r.sample1_A, &r.sample1_C, &r.sample1_G, &r.sample1_T}) {
             std::copy(p, p + n, ch->data());
             p += n;
             delta_samples1(ch->data(), static_cast<uint_4>(n), 1);
         }
     } else if (h.sample_size == 2) {
-        const uint8_t* p = readItems(fp, uint64_t(n) * 4, 2, scratch);
         for (Array<uint_2>* ch : {&r.sample_A, &r.sample_C, &r.sample_G, &r.sample_T}) {
             uint_2* v = ch->data();
             for (std::size_t i = 0; i < n; ++i, p += 2)
@@ -161,12 +171,11 @@ void scf::scf2ReadV3(TraceStream* fp) {
     for (std::size_t i = 0; i < r.bases; ++i) r.peak_Index[i] = read_uint_4(fp);
     for (Array<uint_1>* column : {&r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.base,
                                   &r.prob_sub, &r.prob_ins, &r.prob_del}) {
-        const uint8_t* p = readItems(fp, r.bases, 1, scratch);
-        std::copy(p, p + r.bases, column->data());
+        const uint8_t* values = readItems(fp, r.bases, 1, scratch);
+        std::copy(values, values + r.bases, column->data());
     }
 
-    readBlock(fp, h.comments_size, h.comments_offset, r.info);
-    readBlock(fp, h.private_size, h.private_offset, r.pData);
+    readTextBlocks(fp, h, r);
 }
 
 // Two running sums undo the second-order differences; the sums wrap at the
