@@ -52,21 +52,8 @@ fixtures::ScfBuilder tinyScf(const std::string& version, uint32_t sampleSize) {
     s.C = {3, 4};
     s.G = {5, 6};
     s.T = {7, sampleSize == 1 ? uint16_t{255} : uint16_t{65535}};
-    fixtures::ScfBase first;
-    first.peak = 0;
-    first.probA = 9;
-    first.base = 'A';
-    first.sub = 1;
-    first.ins = 2;
-    first.del = 3;
-    fixtures::ScfBase second;
-    second.peak = 1;
-    second.probC = 8;
-    second.base = 'c';
-    second.sub = 4;
-    second.ins = 5;
-    second.del = 6;
-    s.bases = {first, second};
+    // peak, probabilities A C G T, letter, the three spare bytes
+    s.bases = {{0, 9, 0, 0, 0, 'A', 1, 2, 3}, {1, 0, 8, 0, 0, 'c', 4, 5, 6}};
     s.comments = "NAME=M\xFCller\nMACH=x\n";
     s.leftClip = 1;
     return s;

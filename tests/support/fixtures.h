@@ -137,6 +137,8 @@ AbifBuilder smallAbifTrace(const std::string& sequence = "ACGTNACGTA", int sampl
 
 // ----------------------------------------------------------------- SCF ----
 
+// One base record; the fields are in file order, so a braced list
+// {peak, probA, probC, probG, probT, base, sub, ins, del} builds one.
 struct ScfBase {
     uint32_t peak = 0;
     uint8_t probA = 0, probC = 0, probG = 0, probT = 0;

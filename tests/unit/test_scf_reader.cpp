@@ -41,16 +41,8 @@ ScfBuilder twoPoints(const std::string& version, uint32_t sampleSize) {
     b.C = {3, 4};
     b.G = {5, 250};
     b.T = {7, 8};
-    ScfBase x;
-    x.peak = 1;
-    x.probA = 10;
-    x.probC = 11;
-    x.probG = 12;
-    x.probT = 13;
-    x.base = 'A';
-    x.sub = 14;
-    x.ins = 15;
-    x.del = 16;
+    // peak, probabilities A C G T, letter, the three spare bytes
+    ScfBase x{1, 10, 11, 12, 13, 'A', 14, 15, 16};
     ScfBase y = x;
     y.peak = 0x01020304;
     y.base = 'n';

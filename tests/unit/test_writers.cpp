@@ -52,16 +52,8 @@ ScfBuilder threePoints(const std::string& version, uint32_t sampleSize) {
     b.C = {4, 5, 6};
     b.G = {7, 8, 200};
     b.T = {10, 11, 12};
-    ScfBase x;
-    x.peak = 0x00010203;
-    x.probA = 21;
-    x.probC = 22;
-    x.probG = 23;
-    x.probT = 24;
-    x.base = 'g';
-    x.sub = 25;
-    x.ins = 26;
-    x.del = 27;
+    // peak, probabilities A C G T, letter, the three spare bytes
+    const ScfBase x{0x00010203, 21, 22, 23, 24, 'g', 25, 26, 27};
     b.bases = {x, x};
     b.bases[1].base = 'N';
     b.comments = std::string("NAME=a\nMACH=b\n\0", 15);
