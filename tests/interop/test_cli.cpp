@@ -74,6 +74,24 @@ protected:
         EXPECT_TRUE(s.write(path(name)));
         return path(name);
     }
+    // Runs `COMMAND FILE ARGS...` for each case: exit 0, the expected output.
+    struct OutputCase {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    void expectOutputs(const std::string& command, const std::string& file,
+                       const std::vector<OutputCase>& cases) {
+        for (const OutputCase& c : cases) {
+            std::vector<std::string> args{command, file};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            std::string shown;
+            for (const std::string& a : args) shown += a + " ";
+            SCOPED_TRACE(shown);
+            const RunResult r = runTrace(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, c.expected);
+        }
+    }
     json dump(const std::string& file) {
         const RunResult r = runTrace({"dump", file});
         EXPECT_EQ(r.status, 0) << r.err;
@@ -333,25 +351,14 @@ TEST_F(Cli, PrimersListsPositionAndTextOfEachPrimer) {
     const std::string file = writeAbif("primers.ab1", fixtures::smallAbifTrace(kPrimerRead, 400));
     // Positions and texts follow the scan rules: every start is tried, a
     // found primer moves the scan 14 bases on.
-    struct Case {
-        std::vector<std::string> options;
-        std::string expected;
-    };
-    const Case cases[] = {
+    expectOutputs("primers", file, {
         {{"--length", "18"}, "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n"},
         {{"--length=18"}, "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n"},
         {{}, "2\tCGTTAGCATCAGTACAG\n18\tGACGTTAGCATCAGTAC\n"},
         {{"--length", "19"}, "2\tCGTTAGCATCAGTACAGAC\n16\tCAGACGTTAGCATCAGTAC\n"},
         {{"--length", "18", "--reverse"}, "2\tTGTACTGATGCTAACGTC\n17\tGTCTGTACTGATGCTAAC\n"},
         {{"--reverse", "--length", "17"}, "1\tCTGTACTGATGCTAACG\n18\tTCTGTACTGATGCTAAC\n"},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> args{"primers", file};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const RunResult r = runTrace(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, c.expected) << args.size();
-    }
+    });
     // Options may also come before the file.
     EXPECT_EQ(runTrace({"primers", "--length", "18", file}).out,
               "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n");
@@ -369,11 +376,7 @@ TEST_F(Cli, PrimersListsPositionAndTextOfEachPrimer) {
 
 TEST_F(Cli, FindListsEveryHitOnePerLine) {
     const std::string file = writeAbif("primers.ab1", fixtures::smallAbifTrace(kPrimerRead, 400));
-    struct Case {
-        std::vector<std::string> args;
-        std::string expected;
-    };
-    const Case cases[] = {
+    expectOutputs("find", file, {
         {{"CAG"}, "11\n16\n29\n34\n"},
         {{"cag"}, "11\n16\n29\n34\n"},  // the query is upper-cased
         {{"AGTACAG"}, "12\n30\n"},
@@ -383,14 +386,7 @@ TEST_F(Cli, FindListsEveryHitOnePerLine) {
         {{"CTG"}, ""},
         {{"ACGN"}, ""},
         {{""}, ""},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> args{"find", file};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const RunResult r = runTrace(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, c.expected) << c.args[0];
-    }
+    });
     // Overlapping hits are all found, on an SCF file as well.
     const std::string scf = writeScf("aaaa.scf", fixtures::smallScfTrace("2.00", 2, "AAAAA"));
     EXPECT_EQ(runTrace({"find", scf, "AA"}).out, "1\n2\n3\n4\n");
