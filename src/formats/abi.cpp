@@ -100,7 +100,9 @@ int abi::getIntAtIndexedLabel(TraceStream* fp, long indexO, int_4 label, int_4 c
                               uint_4* val) {
     uint64_t position;
     if (!lookUp(fp, indexO, static_cast<uint_4>(label), count, &position)) return 0;
-    if (lw >= 0) {
+    // The words after the key: 2 type and element size, 3 elements, ...;
+    // words 0 and 1 are the key itself and leave `val` alone.
+    if (lw > 1) {
         fp->seek(uint64_t(abiOffset) + position + 4 * uint64_t(lw));
         *val = read_uint_4(fp);
     }

@@ -19,8 +19,9 @@ public:
     void abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_);
 
     // Stores word `lw` of the entry (3 elements, 4 data size, 5 data position
-    // or in-entry data) in `val`; returns the entry's position, 0 when there
-    // is no such entry (then `val` is left alone).
+    // or in-entry data; `lw` below 2 stores nothing) in `val`; returns the
+    // entry's position, 0 when there is no such entry (then `val` is left
+    // alone).
     int getIntAtIndexedLabel(TraceStream* fp, long indexO, int_4 label, int_4 count, int lw,
                              uint_4* val);
     // Reads a string item into `string` (at least 256 bytes), NUL-terminated;

@@ -74,6 +74,11 @@ TEST(AbifDirectory, IntegerLookupGivesTheEntryWords) {
     EXPECT_EQ(f.word("DATA", 9, 5), 128u);
     EXPECT_EQ(f.word("LANE", 1, 5), 0x00070000u);
     EXPECT_EQ(f.word("FWO_", 1, 5), tag("GATC"));
+    EXPECT_EQ(f.word("DATA", 9, 2), 0x00040002u);  // type Short, element size 2
+    // Words 0 and 1 are the tag name and number searched for: nothing is stored.
+    EXPECT_EQ(f.word("DATA", 9, 1, 42), 42u);
+    EXPECT_EQ(f.word("DATA", 9, 0, 42), 42u);
+    EXPECT_EQ(f.at("DATA", 9), static_cast<int>(dir));
 }
 
 TEST(AbifDirectory, MissingEntriesAreReportedAndTouchNothing) {
