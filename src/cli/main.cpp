@@ -147,56 +147,83 @@ std::string calledBases(const Read& r) {
     return std::string(reinterpret_cast<const char*>(r.base.data()), n);
 }
 
-Json recordJson(const Read& r, bool rawOfAbif) {
-    Json rec;
-    rec["format"] = r.format;
+// Writes one JSON object member by member. Each value is serialised by the
+// JSON library on its own and dropped at once, so the dump never holds the
+// whole document: a damaged file's counts, even capped at what the file
+// could hold, can mean millions of values.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::ostream& out) : out(out) { out << '{'; }
+    ~ObjectWriter() { out << '}'; }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+    // Starts a member; its value is written next (put() or a nested writer).
+    std::ostream& key(const char* name) {
+        if (members++) out << ',';
+        out << Json(name).dump() << ':';
+        return out;
+    }
+    void put(const char* name, const Json& value) { key(name) << value.dump(-1, ' ', true); }
+
+private:
+    std::ostream& out;
+    int members = 0;
+};
+
+void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
+    ObjectWriter rec(out);
+    rec.put("format", r.format);
     std::size_t versionLength = 0;
     while (versionLength < 4 && r.version[versionLength] != 0) ++versionLength;
-    rec["version"] =
-        latin1ToUtf8(reinterpret_cast<const unsigned char*>(r.version), versionLength);
-    rec["samples"] = r.samples;
-    rec["samples_size"] = r.samples_size;
-    rec["bases"] = r.bases;
-    rec["max_sample"] = r.maxSampleVal;
-    rec["min_raw"] = r.minRawVal;
-    rec["left_clip"] = r.bases_left_clip;
-    rec["right_clip"] = r.bases_right_clipPos;
+    rec.put("version",
+            latin1ToUtf8(reinterpret_cast<const unsigned char*>(r.version), versionLength));
+    rec.put("samples", r.samples);
+    rec.put("samples_size", r.samples_size);
+    rec.put("bases", r.bases);
+    rec.put("max_sample", r.maxSampleVal);
+    rec.put("min_raw", r.minRawVal);
+    rec.put("left_clip", r.bases_left_clip);
+    rec.put("right_clip", r.bases_right_clipPos);
 
     // The arrays that hold the signal: signed raw data for the raw ABIF
     // record, bytes for one-byte SCF samples, 16-bit values otherwise.
-    Json channels;
     const std::size_t n = r.samples;
-    if (rawOfAbif) {
-        channels["G"] = arrayJson(r.sampleRaw_G, n);
-        channels["A"] = arrayJson(r.sampleRaw_A, n);
-        channels["T"] = arrayJson(r.sampleRaw_T, n);
-        channels["C"] = arrayJson(r.sampleRaw_C, n);
-    } else if (r.samples_size == 1) {
-        channels["G"] = arrayJson(r.sample1_G, n);
-        channels["A"] = arrayJson(r.sample1_A, n);
-        channels["T"] = arrayJson(r.sample1_T, n);
-        channels["C"] = arrayJson(r.sample1_C, n);
-    } else {
-        channels["G"] = arrayJson(r.sample_G, n);
-        channels["A"] = arrayJson(r.sample_A, n);
-        channels["T"] = arrayJson(r.sample_T, n);
-        channels["C"] = arrayJson(r.sample_C, n);
+    rec.key("channels");
+    {
+        ObjectWriter channels(out);
+        if (rawOfAbif) {
+            channels.put("G", arrayJson(r.sampleRaw_G, n));
+            channels.put("A", arrayJson(r.sampleRaw_A, n));
+            channels.put("T", arrayJson(r.sampleRaw_T, n));
+            channels.put("C", arrayJson(r.sampleRaw_C, n));
+        } else if (r.samples_size == 1) {
+            channels.put("G", arrayJson(r.sample1_G, n));
+            channels.put("A", arrayJson(r.sample1_A, n));
+            channels.put("T", arrayJson(r.sample1_T, n));
+            channels.put("C", arrayJson(r.sample1_C, n));
+        } else {
+            channels.put("G", arrayJson(r.sample_G, n));
+            channels.put("A", arrayJson(r.sample_A, n));
+            channels.put("T", arrayJson(r.sample_T, n));
+            channels.put("C", arrayJson(r.sample_C, n));
+        }
     }
-    rec["channels"] = std::move(channels);
 
     const std::size_t b = r.bases;
-    rec["sequence"] = latin1ToUtf8(calledBases(r));
-    rec["peaks"] = arrayJson(r.peak_Index, b);
-    Json prob;
-    prob["A"] = arrayJson(r.prob_A, b);
-    prob["C"] = arrayJson(r.prob_C, b);
-    prob["G"] = arrayJson(r.prob_G, b);
-    prob["T"] = arrayJson(r.prob_T, b);
-    rec["prob"] = std::move(prob);
-    rec["prob_sub"] = arrayJson(r.prob_sub, b);
-    rec["prob_ins"] = arrayJson(r.prob_ins, b);
-    rec["prob_del"] = arrayJson(r.prob_del, b);
-    rec["comment"] = latin1ToUtf8(infoText(r));
+    rec.put("sequence", latin1ToUtf8(calledBases(r)));
+    rec.put("peaks", arrayJson(r.peak_Index, b));
+    rec.key("prob");
+    {
+        ObjectWriter prob(out);
+        prob.put("A", arrayJson(r.prob_A, b));
+        prob.put("C", arrayJson(r.prob_C, b));
+        prob.put("G", arrayJson(r.prob_G, b));
+        prob.put("T", arrayJson(r.prob_T, b));
+    }
+    rec.put("prob_sub", arrayJson(r.prob_sub, b));
+    rec.put("prob_ins", arrayJson(r.prob_ins, b));
+    rec.put("prob_del", arrayJson(r.prob_del, b));
+    rec.put("comment", latin1ToUtf8(infoText(r)));
 
     const std::pair<const char*, const std::string*> runInfo[] = {
         {"COMM", &r.comCOMM}, {"NAME", &r.comNAME}, {"LANE", &r.comLANE},
@@ -210,8 +237,7 @@ Json recordJson(const Read& r, bool rawOfAbif) {
     };
     Json info = Json::object();
     for (const auto& item : runInfo) info[item.first] = latin1ToUtf8(*item.second);
-    rec["run_info"] = std::move(info);
-    return rec;
+    rec.put("run_info", info);
 }
 
 int cmdDump(const std::vector<std::string>& args) {
@@ -219,11 +245,15 @@ int cmdDump(const std::vector<std::string>& args) {
     auto container = std::make_unique<read>();
     int status = 0;
     if (!loadTrace(*container, args[0].c_str(), status)) return status;
-    Json out;
-    out["format"] = container->isAbi ? "abif" : "scf";
-    out["processed"] = recordJson(container->calcRead, false);
-    out["raw"] = recordJson(container->rawRead, container->isAbi);
-    std::cout << out.dump(-1, ' ', true) << "\n";
+    {
+        ObjectWriter out(std::cout);
+        out.put("format", container->isAbi ? "abif" : "scf");
+        out.key("processed");
+        writeRecord(std::cout, container->calcRead, false);
+        out.key("raw");
+        writeRecord(std::cout, container->rawRead, container->isAbi);
+    }
+    std::cout << "\n";
     std::cout.flush();
     if (!std::cout) return fileError("standard output", "write failed");
     return 0;

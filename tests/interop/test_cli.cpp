@@ -185,6 +185,37 @@ TEST_F(Cli, DumpOfScfShowsTheStoredValuesInBothRecords) {
     }
 }
 
+// Counts at the cap of what the file could hold (a quarter of a million bases
+// in each record here) take the readers some 12 MB; printing them must not
+// need many times that on top.
+TEST_F(Cli, DumpOfCountsAtTheCapStaysWithinBoundedMemory) {
+    fixtures::AbifBuilder b;
+    b.filterWheel("GATC");
+    for (const char* tag : {"DATA", "PBAS", "PCON", "PLOC"}) {
+        for (int32_t number : {1, 2, 9}) {
+            fixtures::AbifEntry e;
+            e.tag = tag;
+            e.number = number;
+            e.elements = 0xFFFFFFFFu;
+            e.data = fixtures::Bytes(8, 1);
+            b.add(e);
+        }
+    }
+    b.trailer(fixtures::Bytes(256 * 1024, 0));
+    const std::string file = writeAbif("capped.ab1", b);
+    const std::size_t size = fs::file_size(file);
+    // 100 MB of address space for the whole process.
+    const RunResult r = interop::run(
+        {"sh", "-c", "ulimit -v 100000 && exec \"$0\" dump \"$1\"", LUMTRA_TRACE_EXE, file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json d = interop::parseJson(r.out);
+    ASSERT_TRUE(d.is_object());
+    EXPECT_EQ(d["processed"]["samples"], size / 2);
+    EXPECT_EQ(d["processed"]["bases"], size);
+    EXPECT_EQ(d["raw"]["peaks"].size(), size);
+    EXPECT_EQ(d["raw"]["channels"]["C"].size(), size / 2);
+}
+
 TEST_F(Cli, HelpExplainsEveryCommand) {
     for (const char* flag : {"--help", "-h"}) {
         const RunResult r = runTrace({flag});
