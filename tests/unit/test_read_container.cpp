@@ -109,36 +109,46 @@ TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
 }
 
 // Arrays are reused from load to load; whatever a file does not fill must
-// not show the previous file's values.
+// not show the previous file's values, whether an earlier copy still holds
+// the old arrays (they are then replaced) or not (they are then reused).
 TEST(ReadContainer, LaterLoadsShowNothingOfTheEarlierFile) {
     class read rd;
     TraceStream s;
     const Bytes full = fixtures::smallAbifTrace("ACGTACGT", 96).build();
-    s.assign(full.data(), full.size());
-    rd.transformFile(&s);
-    s.assign(full.data(), full.size());
-    rd.transformFile(&s);
-    const Read before = rd.calcRead;  // a copy that must keep its values
-    ASSERT_GT(before.sample_T[42], 500);
-
     AbifBuilder partial;  // no DATA 11 (T), no PCON, no raw channel 4 (C)
     for (int k : {0, 1, 3}) partial.shorts("DATA", 9 + k, std::vector<int>(96, 1));
     for (int k : {0, 1, 2}) partial.shorts("DATA", 1 + k, std::vector<int>(96, -1));
     partial.filterWheel("GATC").chars("PBAS", 1, "TTTTTTTT").chars("PBAS", 2, "TTTTTTTT");
     const Bytes second = partial.build();
-    s.assign(second.data(), second.size());
-    rd.transformFile(&s);
-    for (std::size_t i = 0; i < 96; ++i) {
-        ASSERT_EQ(rd.calcRead.sample_T[i], 0) << i;
-        ASSERT_EQ(rd.calcRead.sample_G[i], 1) << i;
-        ASSERT_EQ(rd.rawRead.sampleRaw_C[i], 0) << i;
+    for (bool keepCopy : {false, true}) {
+        SCOPED_TRACE(keepCopy ? "copy kept" : "no copy");
+        s.assign(full.data(), full.size());
+        rd.transformFile(&s);
+        s.assign(full.data(), full.size());
+        rd.transformFile(&s);
+        ASSERT_GT(rd.calcRead.sample_T[42], 500);
+        Read before;  // a copy that must keep its values
+        if (keepCopy) before = rd.calcRead;
+        const uint_2* oldBlock = rd.myAbi.calcRead.sample_T.data();
+
+        s.assign(second.data(), second.size());
+        rd.transformFile(&s);
+        // Without a copy the reader fills the same block again.
+        EXPECT_EQ(rd.myAbi.calcRead.sample_T.data() == oldBlock, !keepCopy);
+        for (std::size_t i = 0; i < 96; ++i) {
+            ASSERT_EQ(rd.calcRead.sample_T[i], 0) << i;
+            ASSERT_EQ(rd.calcRead.sample_G[i], 1) << i;
+            ASSERT_EQ(rd.rawRead.sampleRaw_C[i], 0) << i;
+        }
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(rd.calcRead.prob_T[i], 0);
+            EXPECT_EQ(rd.calcRead.peak_Index[i], 0u);
+        }
+        if (keepCopy) {
+            EXPECT_GT(before.sample_T[42], 500);
+            EXPECT_EQ(letters(before), "ACGTACGT");
+        }
     }
-    for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(rd.calcRead.prob_T[i], 0);
-        EXPECT_EQ(rd.calcRead.peak_Index[i], 0u);
-    }
-    EXPECT_GT(before.sample_T[42], 500);
-    EXPECT_EQ(letters(before), "ACGTACGT");
 
     // The same for SCF: a sample size the reader cannot read leaves zeros.
     const Bytes scf = fixtures::smallScfTrace("2.00", 2, "ACGTACGT").build();
