@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <new>
 #include <cstring>
 
 namespace {
@@ -14,7 +16,7 @@ uint64_t nextGeneration() {
 
 }  // namespace
 
-bool TraceStream::open(const char* path) {
+bool TraceStream::open(const char* path, bool (*wanted)(const uint8_t* head, std::size_t n)) {
     bytes.clear();
     rewind();
     gen = nextGeneration();
@@ -29,23 +31,36 @@ bool TraceStream::open(const char* path) {
         return false;
     }
     bool ok = true;
-    // Straight into the buffer; a file that grew meanwhile, or a pipe, is
-    // read on in chunks.
-    std::size_t filled = 0;
-    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
-    for (;;) {
-        if (filled == bytes.size()) bytes.resize(filled + 65536);
-        const std::size_t want = bytes.size() - filled;
-        const std::size_t n = std::fread(bytes.data() + filled, 1, want, f);
-        filled += n;
-        if (n < want) {
-            if (std::ferror(f)) ok = false;
-            break;
+    try {
+        // The first bytes decide whether the rest is wanted: a large file
+        // that is no trace is never read whole.
+        uint8_t head[4];
+        std::size_t filled = std::fread(head, 1, sizeof head, f);
+        const bool whole = !wanted || wanted(head, filled);
+        // Straight into the buffer; a file that grew meanwhile, or a pipe,
+        // is read on in chunks.
+        const std::size_t stated =
+            S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+        bytes.resize(whole ? std::max(stated, filled) : filled);
+        std::copy(head, head + filled, bytes.data());
+        for (;;) {
+            if (!whole || std::ferror(f) || std::feof(f)) break;
+            if (filled == bytes.size()) bytes.resize(filled + 65536);
+            const std::size_t want = bytes.size() - filled;
+            const std::size_t n = std::fread(bytes.data() + filled, 1, want, f);
+            filled += n;
+            if (n < want) break;
         }
+        if (std::ferror(f)) ok = false;
+        bytes.resize(filled);
+    } catch (const std::bad_alloc&) {
+        ok = false;  // more than this process can hold: not a file it can read
     }
-    bytes.resize(filled);
     std::fclose(f);
-    if (!ok) bytes.clear();
+    if (!ok) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+    }
     return ok;
 }
 

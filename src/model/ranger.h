@@ -103,8 +103,11 @@ struct Read {
 class TraceStream {
 public:
     TraceStream() = default;
-    // Reads the whole file; false when it cannot be opened or read.
-    bool open(const char* path);
+    // Reads the whole file; false when it cannot be opened or read (also
+    // when it is larger than memory can hold). With `wanted`, the rest of
+    // the file is read only when `wanted` accepts its first (up to four)
+    // bytes; otherwise the stream holds just those.
+    bool open(const char* path, bool (*wanted)(const uint8_t* head, std::size_t n) = nullptr);
     // Uses a copy of the given bytes (tests, the fuzzer).
     void assign(const void* bytes, std::size_t n);
     void rewind() { pos = 0; atEnd = false; }

@@ -216,6 +216,29 @@ TEST_F(Cli, DumpOfCountsAtTheCapStaysWithinBoundedMemory) {
     EXPECT_EQ(d["raw"]["channels"]["C"].size(), size / 2);
 }
 
+// A file larger than the memory the process may use: one that is no trace
+// is refused after its first bytes, a trace too large to hold is a file
+// that cannot be read. Neither may abort the program.
+TEST_F(Cli, FilesLargerThanMemoryFailWithAMessage) {
+    const std::string junk = path("huge.ab1"), abif = path("huge-abif.ab1");
+    interop::writeFile(junk, "JUNK");
+    interop::writeFile(abif, "ABIF");
+    for (const std::string& f : {junk, abif}) fs::resize_file(f, 3ull << 30);  // sparse
+    const std::pair<std::string, std::string> cases[] = {
+        {junk, "not a trace file"},
+        {abif, "cannot read"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        const RunResult r = interop::run(
+            {"sh", "-c", "ulimit -v 1000000 && exec \"$0\" dump \"$1\"", LUMTRA_TRACE_EXE, file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("lumtra-trace: " + file + ": " + reason, 0), 0u) << r.err;
+    }
+    for (const std::string& f : {junk, abif}) fs::remove(f);
+}
+
 TEST_F(Cli, HelpExplainsEveryCommand) {
     for (const char* flag : {"--help", "-h"}) {
         const RunResult r = runTrace({flag});

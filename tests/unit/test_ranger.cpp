@@ -1,6 +1,8 @@
 // The trace record, the stream and its big-endian readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures.h"
 #include "model/ranger.h"
 
@@ -78,6 +80,30 @@ TEST(TraceStream, OpenReadsTheWholeFileAndFailsOnAMissingOne) {
     EXPECT_FALSE(s.open(dir.file("missing.bin").c_str()));
     EXPECT_EQ(s.size(), 0u);
     EXPECT_NE(s.generation(), before);
+}
+
+// A file whose first bytes are refused is not read on: the stream holds
+// just those bytes.
+TEST(TraceStream, OpenReadsOnOnlyWhenTheFirstBytesAreWanted) {
+    fixtures::TempDir dir;
+    fixtures::Bytes bytes(100000, 7);
+    std::copy_n("ABIF", 4, bytes.begin());
+    ASSERT_TRUE(fixtures::writeBytes(dir.file("t.bin"), bytes));
+    ASSERT_TRUE(fixtures::writeBytes(dir.file("short.bin"), {'A', 'B'}));
+    auto abif = [](const uint8_t* head, std::size_t n) {
+        return n == 4 && std::equal(head, head + 4, "ABIF");
+    };
+    auto never = [](const uint8_t*, std::size_t) { return false; };
+    TraceStream s;
+    ASSERT_TRUE(s.open(dir.file("t.bin").c_str(), abif));
+    EXPECT_EQ(s.size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), s.data()));
+    ASSERT_TRUE(s.open(dir.file("t.bin").c_str(), never));
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(read_uint_4(&s), 0x41424946u);
+    ASSERT_TRUE(s.open(dir.file("short.bin").c_str(), abif));
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_EQ(read_uint_2(&s), 0x4142);
 }
 
 // The block reader gives exactly what reading the items one by one gives,
