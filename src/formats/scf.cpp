@@ -82,6 +82,21 @@ inline void raise(uint_2& most, uint_2 v) {
     if (v > most) most = v;
 }
 
+// Two running sums undo the second-order differences of one channel in
+// place; the sums wrap at the value width. Returns `most` raised to the
+// largest decoded value.
+template <typename T>
+uint_2 undoDeltas(T* samples, uint_4 n, uint_2 most) {
+    T sum = 0;
+    for (uint_4 i = 0; i < n; ++i) samples[i] = sum = static_cast<T>(sum + samples[i]);
+    sum = 0;
+    for (uint_4 i = 0; i < n; ++i) {
+        samples[i] = sum = static_cast<T>(sum + samples[i]);
+        raise(most, sum);
+    }
+    return most;
+}
+
 }  // namespace
 
 void scf::scf2Read(TraceStream* fp) {
@@ -178,28 +193,10 @@ void scf::scf2ReadV3(TraceStream* fp) {
     readTextBlocks(fp, h, r);
 }
 
-// Two running sums undo the second-order differences; the sums wrap at the
-// value width.
 void scf::delta_samples1(uint_1* samples, uint_4 num_samples, int job) {
-    uint_1 sum = 0;
-    for (uint_4 i = 0; i < num_samples; ++i) samples[i] = sum = static_cast<uint_1>(sum + samples[i]);
-    sum = 0;
-    uint_2 most = calcRead.maxSampleVal;
-    for (uint_4 i = 0; i < num_samples; ++i) {
-        samples[i] = sum = static_cast<uint_1>(sum + samples[i]);
-        raise(most, sum);
-    }
-    calcRead.maxSampleVal = most;
+    calcRead.maxSampleVal = undoDeltas(samples, num_samples, calcRead.maxSampleVal);
 }
 
 void scf::delta_samples2(uint_2* samples, uint_4 num_samples, int job) {
-    uint_2 sum = 0;
-    for (uint_4 i = 0; i < num_samples; ++i) samples[i] = sum = static_cast<uint_2>(sum + samples[i]);
-    sum = 0;
-    uint_2 most = calcRead.maxSampleVal;
-    for (uint_4 i = 0; i < num_samples; ++i) {
-        samples[i] = sum = static_cast<uint_2>(sum + samples[i]);
-        raise(most, sum);
-    }
-    calcRead.maxSampleVal = most;
+    calcRead.maxSampleVal = undoDeltas(samples, num_samples, calcRead.maxSampleVal);
 }
