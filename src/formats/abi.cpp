@@ -192,6 +192,47 @@ void readPeaks(TraceStream* fp, uint_4 abiOffset, const abi::Entry& ploc, Read& 
     for (std::size_t i = 0; i < r.bases; ++i, p += 2) peak[i] = static_cast<uint_4>((p[0] << 8) | p[1]);
 }
 
+// Where one record's items lie: the DATA channels by filter-wheel letter
+// (G, A, T, C), the bases (PBAS), their qualities (PCON) and peaks (PLOC 1).
+struct RecordItems {
+    std::optional<uint64_t> channelPos[4];
+    abi::Entry pbas, pcon, ploc;
+};
+
+// Finds one record's items, sets its counts (capped at what the file can
+// hold) and allocates its arrays; the arrays that the items overwrite whole
+// are not zeroed first. `number` is the tag number of PBAS and PCON.
+template <typename Sample>
+RecordItems prepareRecord(abi& reader, TraceStream* fp, long indexO, Read& r,
+                          const int_4 (&dataNumbers)[4], int_4 number, uint_4 fwo,
+                          Array<Sample>* const (&channels)[4]) {
+    auto find = [&](const char* tag, int_4 n) { return reader.findEntry(fp, indexO, tagOf(tag), n); };
+    RecordItems items;
+    abi::Entry data[4];
+    for (int k = 0; k < 4; ++k) data[k] = find("DATA", dataNumbers[k]);
+    r.samples = countOf(fp, data[0], 2);
+    items.pbas = find("PBAS", number);
+    r.bases = countOf(fp, items.pbas, 1);
+    for (int k = 0; k < 4; ++k)
+        if (data[k].found) items.channelPos[channelOf(fwo, k)] = data[k].dataPosition();
+    items.pcon = find("PCON", number);
+    items.ploc = find("PLOC", 1);
+
+    if (reader.firstTime) {
+        readAllocate(&r);
+        return items;
+    }
+    const bool q = items.pcon.found;
+    reReadAllocate(&r, {items.channelPos[G] ? channels[G] : nullptr,
+                        items.channelPos[A] ? channels[A] : nullptr,
+                        items.channelPos[T] ? channels[T] : nullptr,
+                        items.channelPos[C] ? channels[C] : nullptr,
+                        items.pbas.found ? &r.base : nullptr, q ? &r.prob_A : nullptr,
+                        q ? &r.prob_C : nullptr, q ? &r.prob_G : nullptr, q ? &r.prob_T : nullptr,
+                        items.ploc.found ? &r.peak_Index : nullptr});
+    return items;
+}
+
 // The 16-bit number of an item: inside the entry when it is that small,
 // else at its data position (`inEntry` forces the entry).
 std::optional<uint_2> shortItem(TraceStream* fp, uint_4 abiOffset, const abi::Entry& e,
@@ -231,48 +272,25 @@ void abi::abi2Read(TraceStream* fp) {
     setABIOffset(fp, &indexO);
     auto find = [&](const char* tag, int_4 number) { return findEntry(fp, indexO, tagOf(tag), number); };
 
-    Entry data[4];
-    for (int k = 0; k < 4; ++k) data[k] = find("DATA", DataCountCalc[k]);
-    r.samples = countOf(fp, data[0], 2);
     r.samples_size = 2;
-    const Entry pbas = find("PBAS", 1);
-    r.bases = countOf(fp, pbas, 1);
-
     const Entry fwoEntry = find("FWO_", 1);
     const uint_4 fwo = fwoEntry.found ? fwoEntry.word5 : 0;
-    std::optional<uint64_t> channelPos[4];
-    for (int k = 0; k < 4; ++k)
-        if (data[k].found) channelPos[channelOf(fwo, k)] = data[k].dataPosition();
-    const Entry pcon = find("PCON", 1);
-    const Entry ploc = find("PLOC", 1);
-
-    if (firstTime) {
-        readAllocate(&r);
-    } else {
-        // The arrays the items below overwrite whole need no zeroing.
-        reReadAllocate(&r, {channelPos[G] ? &r.sample_G : nullptr,
-                            channelPos[A] ? &r.sample_A : nullptr,
-                            channelPos[T] ? &r.sample_T : nullptr,
-                            channelPos[C] ? &r.sample_C : nullptr, pbas.found ? &r.base : nullptr,
-                            pcon.found ? &r.prob_A : nullptr, pcon.found ? &r.prob_C : nullptr,
-                            pcon.found ? &r.prob_G : nullptr, pcon.found ? &r.prob_T : nullptr,
-                            ploc.found ? &r.peak_Index : nullptr});
-    }
+    Array<uint_2>* const channels[4] = {&r.sample_G, &r.sample_A, &r.sample_T, &r.sample_C};
+    const RecordItems items = prepareRecord(*this, fp, indexO, r, DataCountCalc, 1, fwo, channels);
 
     std::vector<uint8_t> scratch;
-    Array<uint_2>* channels[4] = {&r.sample_G, &r.sample_A, &r.sample_T, &r.sample_C};
     uint_2 most = 0;
     for (int c = 0; c < 4; ++c) {
-        if (!channelPos[c]) continue;
-        fp->seek(uint64_t(abiOffset) + *channelPos[c]);
+        if (!items.channelPos[c]) continue;
+        fp->seek(uint64_t(abiOffset) + *items.channelPos[c]);
         most = std::max(most, decodeU16(readItems(fp, r.samples, 2, scratch),
                                         channels[c]->data(), r.samples));
     }
     r.maxSampleVal = most;
 
-    readBases(fp, abiOffset, pbas, r);
-    distributeQualities(fp, pcon, r);
-    readPeaks(fp, abiOffset, ploc, r);
+    readBases(fp, abiOffset, items.pbas, r);
+    distributeQualities(fp, items.pcon, r);
+    readPeaks(fp, abiOffset, items.ploc, r);
 
     // Run information: one comment line per item found, "-" for each missing.
     std::string text;
@@ -370,38 +388,15 @@ void abi::abi2Read(TraceStream* fp) {
 void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
     Read& r = rawRead;
     clearData(&r);
-    auto find = [&](const char* tag, int_4 number) { return findEntry(fp, offset, tagOf(tag), number); };
-
-    Entry data[4];
-    for (int k = 0; k < 4; ++k) data[k] = find("DATA", DataCountRaw[k]);
-    r.samples = countOf(fp, data[0], 2);
-    const Entry pbas = find("PBAS", 2);
-    r.bases = countOf(fp, pbas, 1);
-
-    std::optional<uint64_t> channelPos[4];
-    for (int k = 0; k < 4; ++k)
-        if (data[k].found) channelPos[channelOf(fwo_, k)] = data[k].dataPosition();
-    const Entry pcon = find("PCON", 2);
-    const Entry ploc = find("PLOC", 1);
-
-    if (firstTime) {
-        readAllocate(&r);
-    } else {
-        reReadAllocate(&r, {channelPos[G] ? &r.sampleRaw_G : nullptr,
-                            channelPos[A] ? &r.sampleRaw_A : nullptr,
-                            channelPos[T] ? &r.sampleRaw_T : nullptr,
-                            channelPos[C] ? &r.sampleRaw_C : nullptr, pbas.found ? &r.base : nullptr,
-                            pcon.found ? &r.prob_A : nullptr, pcon.found ? &r.prob_C : nullptr,
-                            pcon.found ? &r.prob_G : nullptr, pcon.found ? &r.prob_T : nullptr,
-                            ploc.found ? &r.peak_Index : nullptr});
-    }
+    Array<int_2>* const channels[4] = {&r.sampleRaw_G, &r.sampleRaw_A, &r.sampleRaw_T,
+                                       &r.sampleRaw_C};
+    const RecordItems items = prepareRecord(*this, fp, offset, r, DataCountRaw, 2, fwo_, channels);
 
     std::vector<uint8_t> scratch;
-    Array<int_2>* channels[4] = {&r.sampleRaw_G, &r.sampleRaw_A, &r.sampleRaw_T, &r.sampleRaw_C};
     int_2 most = 0, least = 0;
     for (int c = 0; c < 4; ++c) {
-        if (!channelPos[c]) continue;
-        fp->seek(uint64_t(abiOffset) + *channelPos[c]);
+        if (!items.channelPos[c]) continue;
+        fp->seek(uint64_t(abiOffset) + *items.channelPos[c]);
         int_2 low;
         most = std::max(most, decodeI16(readItems(fp, r.samples, 2, scratch),
                                         channels[c]->data(), r.samples, &low));
@@ -410,7 +405,7 @@ void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
     r.maxSampleVal = static_cast<uint_2>(most);
     r.minRawVal = least;
 
-    readBases(fp, abiOffset, pbas, r);
-    distributeQualities(fp, pcon, r);
-    readPeaks(fp, abiOffset, ploc, r);
+    readBases(fp, abiOffset, items.pbas, r);
+    distributeQualities(fp, items.pcon, r);
+    readPeaks(fp, abiOffset, items.ploc, r);
 }
