@@ -313,6 +313,11 @@ TEST(AbiExtraction, SmallItemsAreReadFromInsideTheEntry) {
     EXPECT_EQ(letters(t.raw), "TC");
     EXPECT_EQ(values(t.raw.prob_C, 2), (std::vector<int>{0, 31}));
     EXPECT_EQ(t.calc.comLANE, "12");
+
+    // A lane item longer than four bytes is read at its data position.
+    AbifBuilder longer;
+    longer.shorts("LANE", 1, {13, 99, 98});
+    EXPECT_EQ(extract(longer.build()).calc.comLANE, "13");
 }
 
 // Element counts are capped at what the file could hold; reads past the end
