@@ -148,6 +148,38 @@ TEST_F(Cli, DumpOfAbifShowsBothRecordsByDyeAndTheRunInformation) {
     for (const char* key : kRunInfoKeys) EXPECT_EQ(raw["run_info"][key], "") << key;
 }
 
+// The members of each object come in one fixed order (the comparisons above
+// do not see order).
+TEST_F(Cli, DumpKeepsItsKeysInOrder) {
+    auto keys = [](const nlohmann::ordered_json& object) {
+        std::vector<std::string> names;
+        for (const auto& item : object.items()) names.push_back(item.key());
+        return names;
+    };
+    const std::vector<std::string> recordKeys = {
+        "format", "version", "samples", "samples_size", "bases", "max_sample", "min_raw",
+        "left_clip", "right_clip", "channels", "sequence", "peaks", "prob", "prob_sub",
+        "prob_ins", "prob_del", "comment", "run_info"};
+    const std::vector<std::string> runInfoKeys(std::begin(kRunInfoKeys), std::end(kRunInfoKeys));
+    for (const std::string& file : {writeAbif("tiny.ab1", tinyAbif()),
+                                    writeScf("tiny.scf", tinyScf("3.00", 2))}) {
+        SCOPED_TRACE(file);
+        const RunResult r = runTrace({"dump", file});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto d = nlohmann::ordered_json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(d.is_object());
+        EXPECT_EQ(keys(d), (std::vector<std::string>{"format", "processed", "raw"}));
+        for (const char* record : {"processed", "raw"}) {
+            SCOPED_TRACE(record);
+            const auto& rec = d[record];
+            EXPECT_EQ(keys(rec), recordKeys);
+            EXPECT_EQ(keys(rec["channels"]), (std::vector<std::string>{"G", "A", "T", "C"}));
+            EXPECT_EQ(keys(rec["prob"]), (std::vector<std::string>{"A", "C", "G", "T"}));
+            EXPECT_EQ(keys(rec["run_info"]), runInfoKeys);
+        }
+    }
+}
+
 TEST_F(Cli, DumpOfScfShowsTheStoredValuesInBothRecords) {
     struct Case {
         const char* version;
