@@ -59,6 +59,23 @@ fixtures::ScfBuilder tinyScf(const std::string& version, uint32_t sampleSize) {
     return s;
 }
 
+// An address-space limit (ulimit -v) stands for a machine's memory in the
+// tests below; AddressSanitizer reserves far more address space than that
+// for itself, so a sanitizer build cannot run under such a limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMTRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMTRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef LUMTRA_ADDRESS_SANITIZER
+#define SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED() \
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit"
+#else
+#define SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED() (void)0
+#endif
+
 const std::string kPrimerRead = "ACGTTAGCATCAGTACAGACGTTAGCATCAGTACAG";
 
 class Cli : public testing::Test {
@@ -221,6 +238,7 @@ TEST_F(Cli, DumpOfScfShowsTheStoredValuesInBothRecords) {
 // in each record here) take the readers some 12 MB; printing them must not
 // need many times that on top.
 TEST_F(Cli, DumpOfCountsAtTheCapStaysWithinBoundedMemory) {
+    SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED();
     fixtures::AbifBuilder b;
     b.filterWheel("GATC");
     for (const char* tag : {"DATA", "PBAS", "PCON", "PLOC"}) {
@@ -252,6 +270,7 @@ TEST_F(Cli, DumpOfCountsAtTheCapStaysWithinBoundedMemory) {
 // is refused after its first bytes, a trace too large to hold is a file
 // that cannot be read. Neither may abort the program.
 TEST_F(Cli, FilesLargerThanMemoryFailWithAMessage) {
+    SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED();
     const std::string junk = path("huge.ab1"), abif = path("huge-abif.ab1");
     interop::writeFile(junk, "JUNK");
     interop::writeFile(abif, "ABIF");
