@@ -221,6 +221,22 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
 }
 
+TEST_F(FrameTest, AbifWithoutSignalOrRunDatesShowsPlaceholders) {
+    // The small trace without its S/N%, RUND and RUNT items.
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace();
+    fixtures::AbifBuilder trimmed;
+    for (const fixtures::AbifEntry& entry : full.entries())
+        if (entry.tag != "S/N%" && entry.tag != "RUND" && entry.tag != "RUNT") trimmed.add(entry);
+    const wxString path = frametest::scratchPath("bare.ab1");
+    ASSERT_TRUE(trimmed.write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    ASSERT_TRUE(traceFacts(*frame).isAbi);
+    EXPECT_EQ(frame->textAVGB->GetLabelText(), "G(-)  A(-)  T(-)  C(-)");
+    EXPECT_EQ(frame->textSTRD->GetLabelText(), "-   -");
+    EXPECT_EQ(frame->textSTOD->GetLabelText(), "-   -");
+    EXPECT_EQ(frame->textNAME->GetLabelText(), "sample-1");  // the items present still show
+}
+
 TEST_F(FrameTest, OpenCommandReadsAbifTwiceAndLaterDropsOnce) {
     const wxString abif = frametest::scratchPath("first.ab1");
     const wxString scf = frametest::scratchPath("second.scf");
