@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <array>
 
 #include "formats/read.h"
 #include "resources/resources.h"
@@ -221,6 +222,33 @@ void addNoChoiceMember(wxWindow* parent) {
     none->Disable();
 }
 
+// The header of the raw-data or chromatogram page: a strip in the menu
+// colour with the file name and the page's three zoom buttons.
+struct ZoomButton {
+    int id;
+    const char* text;
+    int x, width;
+};
+struct PageTop {
+    wxPanel* panel;
+    wxStaticText *file, *fileName, *zoom;
+    wxRadioButton* radio[3];
+};
+
+PageTop makePageTop(wxWindow* container, int id, const std::array<ZoomButton, 3>& buttons) {
+    PageTop top{};
+    top.panel = makePanel(container, id, wxSize(585, 30), wxTAB_TRAVERSAL | wxNO_BORDER);
+    top.panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+    top.file = makeText(top.panel, "File:", wxPoint(30, 8));
+    top.fileName = makeText(top.panel, "-", wxPoint(70, 8), wxSize(200, 8));
+    top.zoom = makeText(top.panel, "X-Zoom:", wxPoint(280, 8));
+    addNoChoiceMember(top.panel);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        top.radio[i] = makeRadio(top.panel, buttons[i].id, buttons[i].text, wxPoint(buttons[i].x, 9),
+                                 wxSize(buttons[i].width, 11));
+    return top;
+}
+
 }  // namespace
 
 // Raises the minimum size of `window` and of every panel below it that has a
@@ -250,39 +278,39 @@ void QuorbelFrame::createNotebook() {
     WxNoteBook1->AddPage(WxNoteBookPage2, "Chromatogramm", false);
     WxNoteBook1->AddPage(WxNoteBookPage3, "Information", false);
 
-    const wxColour menuColour = wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
-
     // Raw-data page: header, then the scale beside the ruler and raw view.
     WxNoteBookDataContainer1 =
         makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
-    WxNoteBookPage1Top =
-        makePanel(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP, wxSize(585, 30), pageStyle);
-    WxNoteBookPage1Top->SetBackgroundColour(menuColour);
+    const PageTop top1 = makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
+                                     {{{ID_WXRADIOBUT1R, "x1", 345, 30},
+                                       {ID_WXRADIOBUT2R, "x4", 385, 30},
+                                       {ID_WXRADIOBUT3R, "x8", 425, 30}}});
+    WxNoteBookPage1Top = top1.panel;
+    WxFileR = top1.file;
+    WxFileNameR = top1.fileName;
+    WxTextZoomR = top1.zoom;
+    WxRadioBut1R = top1.radio[0];
+    WxRadioBut2R = top1.radio[1];
+    WxRadioBut3R = top1.radio[2];
     WxNoteBookPage1Bottom =
         makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
-    WxFileR = makeText(WxNoteBookPage1Top, "File:", wxPoint(30, 8));
-    WxFileNameR = makeText(WxNoteBookPage1Top, "-", wxPoint(70, 8), wxSize(200, 8));
-    WxTextZoomR = makeText(WxNoteBookPage1Top, "X-Zoom:", wxPoint(280, 8));
-    addNoChoiceMember(WxNoteBookPage1Top);
-    WxRadioBut1R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT1R, "x1", wxPoint(345, 9), wxSize(30, 11));
-    WxRadioBut2R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT2R, "x4", wxPoint(385, 9), wxSize(30, 11));
-    WxRadioBut3R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT3R, "x8", wxPoint(425, 9), wxSize(30, 11));
 
     // Chromatogram page: header, then the base strip above the curves.
     WxNoteBookDataContainer2 =
         makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
-    WxNoteBookPage2Top =
-        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP, wxSize(585, 30), pageStyle);
-    WxNoteBookPage2Top->SetBackgroundColour(menuColour);
+    const PageTop top2 = makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
+                                     {{{ID_WXRADIOBUT1C, "x0.5", 330, 45},
+                                       {ID_WXRADIOBUT2C, "x1", 385, 30},
+                                       {ID_WXRADIOBUT3C, "x2", 425, 30}}});
+    WxNoteBookPage2Top = top2.panel;
+    WxFileC = top2.file;
+    WxFileNameC = top2.fileName;
+    WxTextZoomC = top2.zoom;
+    WxRadioBut1C = top2.radio[0];
+    WxRadioBut2C = top2.radio[1];
+    WxRadioBut3C = top2.radio[2];
     WxNoteBookPage2Middle =
         makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
-    WxFileC = makeText(WxNoteBookPage2Top, "File:", wxPoint(30, 8));
-    WxFileNameC = makeText(WxNoteBookPage2Top, "-", wxPoint(70, 8), wxSize(200, 8));
-    WxTextZoomC = makeText(WxNoteBookPage2Top, "X-Zoom:", wxPoint(280, 8));
-    addNoChoiceMember(WxNoteBookPage2Top);
-    WxRadioBut1C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT1C, "x0.5", wxPoint(330, 9), wxSize(45, 11));
-    WxRadioBut2C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT2C, "x1", wxPoint(385, 9), wxSize(30, 11));
-    WxRadioBut3C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT3C, "x2", wxPoint(425, 9), wxSize(30, 11));
     WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
                                   wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
                                   wxDefaultSize, wxALIGN_RIGHT);
