@@ -204,6 +204,17 @@ wxStaticText* makeText(wxWindow* parent, const wxString& text, const wxPoint& po
 }
 
 
+// A text of fixed width, for texts from trace files that would otherwise
+// run into the control to their right: a longer text ends in an ellipsis
+// (showCellText puts it whole into the tooltip). At least as high as a line.
+wxStaticText* makeCell(wxWindow* parent, const wxString& text, const wxPoint& pos,
+                       const wxSize& size) {
+    wxStaticText* cell = new wxStaticText(parent, wxID_ANY, text, pos, size,
+                                          wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    cell->SetSize(size.GetWidth(), std::max(size.GetHeight(), cell->GetBestSize().GetHeight()));
+    return cell;
+}
+
 wxRadioButton* makeRadio(wxWindow* parent, int id, const wxString& text, const wxPoint& pos,
                          const wxSize& size) {
     wxRadioButton* radio = new wxRadioButton(parent, id, text, pos, wxDefaultSize, 0);
@@ -240,7 +251,7 @@ PageTop makePageTop(wxWindow* container, int id, const std::array<ZoomButton, 3>
     top.panel = makePanel(container, id, wxSize(585, 30), wxTAB_TRAVERSAL | wxNO_BORDER);
     top.panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
     top.file = makeText(top.panel, "File:", wxPoint(30, 8));
-    top.fileName = makeText(top.panel, "-", wxPoint(70, 8), wxSize(200, 8));
+    top.fileName = makeCell(top.panel, "-", wxPoint(70, 8), wxSize(200, 8));
     top.zoom = makeText(top.panel, "X-Zoom:", wxPoint(280, 8));
     addNoChoiceMember(top.panel);
     for (std::size_t i = 0; i < buttons.size(); ++i)
@@ -447,9 +458,14 @@ void QuorbelFrame::createInformationTexts() {
     };
     const int columnX[4] = {10, 110, 330, 430};
     const int columnWidth[4] = {100, 200, 100, 200};
+    // Values of the left column stop short of the right column's captions.
     for (int row = 0; row < 10; ++row)
-        for (int column = 0; column < 4; ++column)
-            *rows[row][column] = text(columnX[column], 55 + 15 * row, columnWidth[column]);
+        for (int column = 0; column < 4; ++column) {
+            const wxPoint pos(columnX[column], 55 + 15 * row);
+            *rows[row][column] = column == 1
+                                     ? makeCell(textPanel, wxEmptyString, pos, wxSize(columnWidth[column], 15))
+                                     : text(pos.x, pos.y, columnWidth[column]);
+        }
 }
 
 void QuorbelFrame::createDialogs() {

@@ -2,6 +2,7 @@
 // sequencer files fill the views, the controls, the dialogs and the grid.
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -317,6 +318,43 @@ TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
         EXPECT_EQ(frame->labelCont->GetLabelText(), "");
         EXPECT_EQ(frame->textCont->GetLabelText(), "");
     }
+}
+
+TEST_F(FrameTest, LongFileNamesAndValuesStayInTheirColumns) {
+    const wxString when = "Sat 12 Dec 09:56:53 2009 to Sat 12 Dec 11:44:49 2009";
+    const wxString longName = "226032_C-ME-18_pCAGseqF_G03_second_run_of_the_day.scf";
+    fixtures::ScfBuilder scf = fixtures::smallScfTrace();
+    scf.comments = "DATE=" + when.ToStdString() + "\nNAME=short\n";
+    ASSERT_TRUE(scf.write(frametest::scratchPath(longName).ToStdString()));
+    ASSERT_TRUE(fixtures::smallScfTrace().write(frametest::scratchPath("b.scf").ToStdString()));
+
+    frame->LoadFileIntoRead(frametest::scratchPath(longName));
+    guitest::settle();
+    // Cut where the next control begins, whole in the text and the tooltip.
+    const struct {
+        const wxStaticText* cell;
+        const wxWindow* next;
+        wxString text;
+    } cells[] = {
+        {frame->WxFileNameC, frame->WxTextZoomC, longName},
+        {frame->textCOMM, frame->labelAVGB, when},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.cell->GetLabelText(), c.text);
+        EXPECT_LT(c.cell->GetRect().GetRight(), c.next->GetPosition().x);
+        EXPECT_GE(c.cell->GetSize().GetHeight(), c.cell->GetBestSize().GetHeight());
+        ASSERT_NE(c.cell->GetToolTip(), nullptr);
+        EXPECT_EQ(c.cell->GetToolTip()->GetTip(), c.text);
+    }
+    EXPECT_EQ(frame->textNAME->GetLabelText(), "short");
+    EXPECT_EQ(frame->textNAME->GetToolTip(), nullptr);
+
+    // A short name and comment leave no tooltip behind.
+    frame->LoadFileIntoRead(frametest::scratchPath("b.scf"));
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "b.scf");
+    EXPECT_EQ(frame->WxFileNameC->GetToolTip(), nullptr);
+    EXPECT_EQ(frame->textCOMM->GetToolTip(), nullptr);
 }
 
 TEST_F(FrameTest, NamesAndExtensions) {
