@@ -282,6 +282,12 @@ TEST_F(FrameTest, ScfAfterAbifClearsTheRawPageAndEveryAbifRow) {
     for (const wxStaticText* value : allGridValues(*frame)) EXPECT_EQ(value->GetLabelText(), "");
     for (const auto& [label, value] : scfRows(*frame)) EXPECT_EQ(label, "");
     expectChromatogramShows(*frame, "b.scf");
+
+    // An ABIF file after that brings the raw-data page back.
+    frame->LoadFileIntoRead(abif);
+    expectRawPageShows(*frame, "a.ab1");
+    EXPECT_TRUE(frame->WxScrolledWindowBases1->paintIt);
+    expectAbiInformation(*frame);
 }
 
 TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
