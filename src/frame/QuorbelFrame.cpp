@@ -240,24 +240,25 @@ struct ZoomButton {
     const char* text;
     int x, width;
 };
+// The members a page header fills.
 struct PageTop {
-    wxPanel* panel;
-    wxStaticText *file, *fileName, *zoom;
-    wxRadioButton* radio[3];
+    wxPanel*& panel;
+    wxStaticText *&file, *&fileName, *&zoom;
+    wxRadioButton *&zoom1, *&zoom2, *&zoom3;
 };
 
-PageTop makePageTop(wxWindow* container, int id, const std::array<ZoomButton, 3>& buttons) {
-    PageTop top{};
+void makePageTop(wxWindow* container, int id, const std::array<ZoomButton, 3>& buttons,
+                 const PageTop& top) {
     top.panel = makePanel(container, id, wxSize(585, 30), wxTAB_TRAVERSAL | wxNO_BORDER);
     top.panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
     top.file = makeText(top.panel, "File:", wxPoint(30, 8));
     top.fileName = makeCell(top.panel, "-", wxPoint(70, 8), wxSize(200, 8));
     top.zoom = makeText(top.panel, "X-Zoom:", wxPoint(280, 8));
     addNoChoiceMember(top.panel);
+    wxRadioButton** const radios[3] = {&top.zoom1, &top.zoom2, &top.zoom3};
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        top.radio[i] = makeRadio(top.panel, buttons[i].id, buttons[i].text, wxPoint(buttons[i].x, 9),
+        *radios[i] = makeRadio(top.panel, buttons[i].id, buttons[i].text, wxPoint(buttons[i].x, 9),
                                  wxSize(buttons[i].width, 11));
-    return top;
 }
 
 }  // namespace
@@ -292,34 +293,22 @@ void QuorbelFrame::createNotebook() {
     // Raw-data page: header, then the scale beside the ruler and raw view.
     WxNoteBookDataContainer1 =
         makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
-    const PageTop top1 = makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
-                                     {{{ID_WXRADIOBUT1R, "x1", 345, 30},
-                                       {ID_WXRADIOBUT2R, "x4", 385, 30},
-                                       {ID_WXRADIOBUT3R, "x8", 425, 30}}});
-    WxNoteBookPage1Top = top1.panel;
-    WxFileR = top1.file;
-    WxFileNameR = top1.fileName;
-    WxTextZoomR = top1.zoom;
-    WxRadioBut1R = top1.radio[0];
-    WxRadioBut2R = top1.radio[1];
-    WxRadioBut3R = top1.radio[2];
+    makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
+                {{{ID_WXRADIOBUT1R, "x1", 345, 30}, {ID_WXRADIOBUT2R, "x4", 385, 30},
+                  {ID_WXRADIOBUT3R, "x8", 425, 30}}},
+                {WxNoteBookPage1Top, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+                 WxRadioBut2R, WxRadioBut3R});
     WxNoteBookPage1Bottom =
         makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
 
     // Chromatogram page: header, then the base strip above the curves.
     WxNoteBookDataContainer2 =
         makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
-    const PageTop top2 = makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
-                                     {{{ID_WXRADIOBUT1C, "x0.5", 330, 45},
-                                       {ID_WXRADIOBUT2C, "x1", 385, 30},
-                                       {ID_WXRADIOBUT3C, "x2", 425, 30}}});
-    WxNoteBookPage2Top = top2.panel;
-    WxFileC = top2.file;
-    WxFileNameC = top2.fileName;
-    WxTextZoomC = top2.zoom;
-    WxRadioBut1C = top2.radio[0];
-    WxRadioBut2C = top2.radio[1];
-    WxRadioBut3C = top2.radio[2];
+    makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
+                {{{ID_WXRADIOBUT1C, "x0.5", 330, 45}, {ID_WXRADIOBUT2C, "x1", 385, 30},
+                  {ID_WXRADIOBUT3C, "x2", 425, 30}}},
+                {WxNoteBookPage2Top, WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C,
+                 WxRadioBut2C, WxRadioBut3C});
     WxNoteBookPage2Middle =
         makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
     WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
