@@ -432,6 +432,23 @@ void QuorbelFrame::createFooter() {
 }
 
 void QuorbelFrame::createInformationTexts() {
+    // The grid has 100 pixels per caption and 15 per row. With a larger
+    // desktop font the panel's text is made smaller, down to 7 points, until
+    // the longest caption leaves a gap before its value and a line fits a row.
+    wxFont font = textPanel->GetFont();
+    auto fits = [&] {
+        int width = 0, height = 0;
+        for (const char* caption : {"SampleComment", "Machine Name", "Basecaller Ver.",
+                                    "Primer Position", "Base Call Start", "Base Call Stop"}) {
+            int w = 0, h = 0;
+            textPanel->GetTextExtent(caption, &w, &h, nullptr, nullptr, &font);
+            width = std::max(width, w);
+            height = std::max(height, h);
+        }
+        return width <= 94 && height <= 15;
+    };
+    while (font.GetPointSize() > 7 && !fits()) font.SetPointSize(font.GetPointSize() - 1);
+    if (font != textPanel->GetFont()) textPanel->SetFont(font);
     auto text = [this](int x, int y, int width) {
         return new wxStaticText(textPanel, wxID_ANY, wxEmptyString, wxPoint(x, y),
                                 wxSize(width, 15), 0);

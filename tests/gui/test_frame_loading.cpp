@@ -363,6 +363,29 @@ TEST_F(FrameTest, LongFileNamesAndValuesStayInTheirColumns) {
     EXPECT_EQ(frame->textCOMM->GetToolTip(), nullptr);
 }
 
+TEST_F(FrameTest, RunInformationCaptionsLeaveAGapAndLinesFitTheirRows) {
+    const wxString path = frametest::scratchPath("grid.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    guitest::settle();
+    const QuorbelFrame& f = *frame;
+    const std::pair<const wxStaticText*, const wxStaticText*> rows[] = {
+        {f.labelCOMM, f.textCOMM}, {f.labelNAME, f.textNAME}, {f.labelSCNR, f.textSCNR},
+        {f.labelMACH, f.textMACH}, {f.labelMODL, f.textMODL}, {f.labelCOLV, f.textCOLV},
+        {f.labelSTRD, f.textSTRD}, {f.labelSTOD, f.textSTOD}, {f.labelGELN, f.textGELN},
+        {f.labelLANE, f.textLANE}, {f.labelAVGB, f.textAVGB}, {f.labelSPAC, f.textSPAC},
+        {f.labelDYEP, f.textDYEP}, {f.labelMTXF, f.textMTXF}, {f.labelBCAL, f.textBCAL},
+        {f.labelANAV, f.textANAV}, {f.labelPRIM, f.textPRIM}, {f.labelASPt, f.textASPt},
+        {f.labelAEPt, f.textAEPt}, {f.labelCont, f.textCont},
+    };
+    for (const auto& [label, value] : rows) {
+        SCOPED_TRACE(label->GetLabelText());
+        const int textWidth = label->GetTextExtent(label->GetLabelText()).GetWidth();
+        EXPECT_LT(label->GetPosition().x + textWidth + 3, value->GetPosition().x);
+        EXPECT_LE(label->GetTextExtent(label->GetLabelText()).GetHeight(), 15);
+    }
+}
+
 TEST_F(FrameTest, NamesAndExtensions) {
     const wxString dir = frametest::scratchDir();
     ASSERT_TRUE(fixtures::smallScfTrace().write((dir + "/noext").ToStdString()));
