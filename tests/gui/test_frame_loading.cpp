@@ -34,9 +34,10 @@ wxString latin1(const std::string& bytes) {
 
 wxString basesOf(const RecordFacts& r) { return latin1(r.baseLetters); }
 
-// Label and value texts of the 19 SCF rows, in reading order.
-std::vector<std::pair<wxString, wxString>> scfRows(const QuorbelFrame& f) {
-    const wxStaticText* const rows[19][2] = {
+// Label and value controls of the 19 SCF rows, in reading order.
+using GridRow = std::pair<const wxStaticText*, const wxStaticText*>;
+std::vector<GridRow> scfRowControls(const QuorbelFrame& f) {
+    return {
         {f.labelCOMM, f.textCOMM}, {f.labelNAME, f.textNAME}, {f.labelSCNR, f.textSCNR},
         {f.labelMACH, f.textMACH}, {f.labelMODL, f.textMODL}, {f.labelCOLV, f.textCOLV},
         {f.labelSTRD, f.textSTRD}, {f.labelSTOD, f.textSTOD}, {f.labelGELN, f.textGELN},
@@ -45,8 +46,13 @@ std::vector<std::pair<wxString, wxString>> scfRows(const QuorbelFrame& f) {
         {f.labelANAV, f.textANAV}, {f.labelPRIM, f.textPRIM}, {f.labelASPt, f.textASPt},
         {f.labelAEPt, f.textAEPt},
     };
+}
+
+// Their texts.
+std::vector<std::pair<wxString, wxString>> scfRows(const QuorbelFrame& f) {
     std::vector<std::pair<wxString, wxString>> out;
-    for (const auto& row : rows) out.emplace_back(row[0]->GetLabelText(), row[1]->GetLabelText());
+    for (const auto& [label, value] : scfRowControls(f))
+        out.emplace_back(label->GetLabelText(), value->GetLabelText());
     return out;
 }
 
@@ -369,15 +375,8 @@ TEST_F(FrameTest, RunInformationCaptionsLeaveAGapAndLinesFitTheirRows) {
     frame->LoadFileIntoRead(path);
     guitest::settle();
     const QuorbelFrame& f = *frame;
-    const std::pair<const wxStaticText*, const wxStaticText*> rows[] = {
-        {f.labelCOMM, f.textCOMM}, {f.labelNAME, f.textNAME}, {f.labelSCNR, f.textSCNR},
-        {f.labelMACH, f.textMACH}, {f.labelMODL, f.textMODL}, {f.labelCOLV, f.textCOLV},
-        {f.labelSTRD, f.textSTRD}, {f.labelSTOD, f.textSTOD}, {f.labelGELN, f.textGELN},
-        {f.labelLANE, f.textLANE}, {f.labelAVGB, f.textAVGB}, {f.labelSPAC, f.textSPAC},
-        {f.labelDYEP, f.textDYEP}, {f.labelMTXF, f.textMTXF}, {f.labelBCAL, f.textBCAL},
-        {f.labelANAV, f.textANAV}, {f.labelPRIM, f.textPRIM}, {f.labelASPt, f.textASPt},
-        {f.labelAEPt, f.textAEPt}, {f.labelCont, f.textCont},
-    };
+    std::vector<GridRow> rows = scfRowControls(f);
+    rows.emplace_back(f.labelCont, f.textCont);
     for (const auto& [label, value] : rows) {
         SCOPED_TRACE(label->GetLabelText());
         const int textWidth = label->GetTextExtent(label->GetLabelText()).GetWidth();
