@@ -40,6 +40,10 @@ void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int r
     }
 }
 
+void setCurvePens(wxPen* const (&pens)[5], const wxString (&names)[5]) {
+    for (int i = 0; i < 5; ++i) *pens[i] = wxPen(wxColour(names[i]), 1, wxPENSTYLE_SOLID);
+}
+
 void scrollClamped(wxScrolledWindow* win, int x, int y) {
     int virtW = 0, virtH = 0;
     win->GetVirtualSize(&virtW, &virtH);

@@ -123,11 +123,7 @@ void ownRawTracesWindow::setScalaWindow(ownScalaWindow* scala) { scalaWindow = s
 
 void ownRawTracesWindow::setPens(wxString myG, wxString myA, wxString myT, wxString myC,
                                  wxString myN) {
-    penG = wxPen(wxColour(myG), 1, wxPENSTYLE_SOLID);
-    penA = wxPen(wxColour(myA), 1, wxPENSTYLE_SOLID);
-    penT = wxPen(wxColour(myT), 1, wxPENSTYLE_SOLID);
-    penC = wxPen(wxColour(myC), 1, wxPENSTYLE_SOLID);
-    penN = wxPen(wxColour(myN), 1, wxPENSTYLE_SOLID);
+    lumtraviews::setCurvePens({&penG, &penA, &penT, &penC, &penN}, {myG, myA, myT, myC, myN});
 }
 
 void ownRawTracesWindow::isScf() {

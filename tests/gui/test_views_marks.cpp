@@ -12,11 +12,6 @@ const wxColour kSelectionEdge(255, 155, 6);
 const wxColour kForwardArrow(57, 148, 10);
 const wxColour kReverseArrow(255, 0, 0);
 
-bool sameImage(const wxImage& a, const wxImage& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
-
 }  // namespace
 
 // 150 bases, peaks at 10 + 20 k; at level 2 in 1260 pixels one sample per pixel.

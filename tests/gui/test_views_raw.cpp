@@ -12,11 +12,6 @@ using namespace viewtest;
 
 namespace {
 
-bool sameImage(const wxImage& a, const wxImage& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
-
 // Raw channels as the loading pipeline builds them: raw value + shift.
 struct RawRead {
     std::vector<wxPoint> ch[4];
@@ -38,15 +33,14 @@ struct RawRead {
     }
 };
 
-class RawFixture : public ::testing::Test {
+class RawFixture : public FrameFixture {
 protected:
-    wxFrame* frame = nullptr;
     ownBasesWindow* ruler = nullptr;
     ownRawTracesWindow* view = nullptr;
     ownScalaWindow* scala = nullptr;
 
     void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "raw", wxPoint(0, 0), wxSize(1270, 400));
+        makeFrame("raw");
         scala = new ownScalaWindow(frame, wxID_ANY, wxPoint(0, 20), wxSize(30, 190), wxNO_BORDER);
         ruler = new ownBasesWindow(true, false, frame, 1063, wxPoint(30, 0), wxSize(1230, 20),
                                    wxHSCROLL | wxNO_BORDER);
@@ -55,12 +49,7 @@ protected:
             wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER);
         view->setPens("black", "green", "red", "blue", "light grey");
         view->SetBackgroundColour(wxColour(236, 236, 236));  // as in the main window
-        frame->Show();
-        guitest::settle();
-    }
-    void TearDown() override {
-        frame->Destroy();
-        guitest::settle(5);
+        showFrame();
     }
     void load(RawRead& r) {
         std::vector<int> peaks;
@@ -205,18 +194,8 @@ TEST_F(RawFixture, PaintPathDrawsWhatDrawTracesDraws) {
     view->scaleTrace(2, 7);
     scrollTo(3333);
     ASSERT_EQ(view->GetViewStart().x, 3333);
-    view->Refresh();
-    view->Update();
-    guitest::settle();
+    const wxImage screen = screenPicture(view);
     const wxSize cs = view->GetClientSize();
-    wxBitmap grabbed(cs.x, cs.y, 24);
-    {
-        wxClientDC client(view);
-        wxMemoryDC mem(grabbed);
-        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
-        mem.SelectObject(wxNullBitmap);
-    }
-    const wxImage screen = grabbed.ConvertToImage();
     const wxImage drawn = guitest::drawToImage(
         cs.x, cs.y,
         [&](wxDC& dc) {

@@ -221,18 +221,8 @@ TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
     view->scaleTrace(3, 4);
     scrollViewTo(2001);  // the mark lies at 2420
     ASSERT_EQ(view->GetViewStart().x, 2001);
-    view->Refresh();
-    view->Update();
-    guitest::settle();
+    const wxImage screen = screenPicture(view);
     const wxSize cs = view->GetClientSize();
-    wxBitmap grabbed(cs.x, cs.y, 24);
-    {
-        wxClientDC client(view);
-        wxMemoryDC mem(grabbed);
-        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
-        mem.SelectObject(wxNullBitmap);
-    }
-    const wxImage screen = grabbed.ConvertToImage();
     const wxImage drawn = viewPicture();
     ASSERT_TRUE(anyPixel(drawn, wxRect(0, 0, cs.x, cs.y), wxColour(255, 213, 153)));
     int differing = 0;
