@@ -85,6 +85,7 @@ int ownTracesWindow::lastSampleX() const {
 
 void ownTracesWindow::placeSamples(double pixelsPerSample, double& yScale) {
     GetClientSize(&clientWidth, &clientHeight);
+    shownScala = pixelsPerSample;
     // A read without any signal (largest value 0) lies flat on the baseline.
     const bool flat = maxValue <= 0;
     yScale = flat ? 0.0 : static_cast<double>(clientHeight) / maxValue;
@@ -176,8 +177,9 @@ void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
     scaledMaxValue = maxValue / 4;
     drawBases = drawNumbers = true;
     GetClientSize(&clientWidth, &clientHeight);
-    const double f = actualXX * (static_cast<double>(clientWidth) / xwidth) * 0.5;
-    const double pixelsPerSample = f * scalaFromPreviousSelection;
+    // The selected stretch, drawn at the scale now shown, fills the client
+    // width: at any level, view width and depth of earlier selections.
+    const double pixelsPerSample = shownScala * clientWidth / xwidth;
     // Bases piled on one sample (a damaged file) would let successive
     // selections grow the trace past what pixel coordinates can hold.
     if (pixelsPerSample * std::max(0, ammount) > kMaxTracePixels) return;
