@@ -172,14 +172,18 @@ void ownRawTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
     lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
     if (ammount > 0) {
         const int zeroY = static_cast<int>(groundZero) - 5;
+        // The line runs under the whole curve, to the last sample's x, at
+        // every level (the sample count in pixels falls short of it when
+        // a short read is zoomed).
+        const int lineEnd = std::max(ammount, static_cast<int>(pointsToPaintG.back().x));
         // Dotted in pieces of 840 pixels that start at fixed x (a multiple
         // of the dot period), so a partial repaint puts every dot where a
         // full one does.
         constexpr int kPiece = 840;
-        const int stop = std::min(ammount, right + 1);
+        const int stop = std::min(lineEnd, right + 1);
         dc.SetPen(penL);
         for (int x = std::max(0, left - 1) / kPiece * kPiece; x < stop; x += kPiece)
-            dc.DrawLine(x, zeroY, std::min(x + kPiece, ammount), zeroY);
+            dc.DrawLine(x, zeroY, std::min(x + kPiece, lineEnd), zeroY);
     }
     dc.SetPen(wxNullPen);
 }

@@ -155,6 +155,22 @@ TEST_F(RawFixture, ZeroLineIsDottedAndFollowsTheHeight) {
     checkZeroLine();
 }
 
+TEST_F(RawFixture, ZeroLineReachesTheEndOfAZoomedShortRead) {
+    RawRead r(400, 500, -100);
+    load(r);
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        view->scaleTrace(level, 7);
+        const int lastX = static_cast<int>(view->pointsToPaintG.back().x);
+        const int h = view->GetClientSize().y;
+        const wxImage img = picture(wxRect(lastX - 200, 0, 200, h));
+        const int zeroY = static_cast<int>(view->groundZero) - 5;
+        int black = 0;
+        for (int x = 0; x < 200; ++x) black += guitest::pixel(img, x, zeroY) == *wxBLACK;
+        EXPECT_GT(black, 60);  // dotted up to the last sample
+    }
+}
+
 TEST_F(RawFixture, ReadStartingAtZeroHasItsZeroLineAtTheBottom) {
     RawRead r(1000, 800, 0);
     load(r);
