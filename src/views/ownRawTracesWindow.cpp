@@ -29,7 +29,8 @@ void ownRawTracesWindow::fitHeight() {
     // lies maxValue * fak below the top.
     const long long range = static_cast<long long>(maxValue) + minValue;
     fak = range > 0 ? static_cast<float>(clientHeight) / static_cast<float>(range) : 0.0f;
-    groundZero = static_cast<float>(maxValue) * fak;
+    // A read without any signal lies flat on the bottom, its zero line with it.
+    groundZero = range > 0 ? static_cast<float>(maxValue) * fak : static_cast<float>(clientHeight);
     std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
     for (int ch = 0; ch < 4; ++ch) {
         const std::vector<int>& v = values[ch];

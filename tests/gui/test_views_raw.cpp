@@ -176,6 +176,20 @@ TEST_F(RawFixture, ReadStartingAtZeroHasItsZeroLineAtTheBottom) {
     load(r);
     const int h = view->GetClientSize().y;
     EXPECT_EQ(static_cast<int>(view->groundZero) - 5, h - 5);
+
+    // No signal at all: curves and zero line lie together on the bottom.
+    RawRead flat(1000, 0, 0);
+    load(flat);
+    EXPECT_FLOAT_EQ(view->groundZero, static_cast<float>(h));
+    for (const RealPoint& p : view->pointsToPaintC) ASSERT_DOUBLE_EQ(p.y, h);
+    const wxImage img = picture(wxRect(0, 0, 400, h));
+    int black = 0, blue = 0;
+    for (int x = 0; x < 400; ++x) {
+        black += guitest::pixel(img, x, h - 5) == *wxBLACK;
+        blue += guitest::pixel(img, x, h - 5) == *wxBLUE;
+    }
+    EXPECT_GT(black, 100);  // the dots over the flat blue curve
+    EXPECT_GT(blue, 100);
 }
 
 TEST_F(RawFixture, DrawingOnlyTheCrossingSegmentsGivesTheSamePicture) {
