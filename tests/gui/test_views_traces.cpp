@@ -214,6 +214,21 @@ TEST_F(TracesFixture, NumberIsCentredAndFirstBaseRightOfTheEdgeIsDrawn) {
     EXPECT_TRUE(anyDark(end, wxRect(x100 - 7, 0, 16, 19)));                      // "100"
 }
 
+TEST_F(TracesFixture, PeaksOutOfOrderStillDrawEveryVisibleBase) {
+    // A damaged read: base 4 claims a peak far right of the others.
+    SyntheticRead r(3000, cycle("GATC", 40), 10, 20);
+    r.peaks[3] = 2900;
+    load(r);
+    const wxImage img = stripPicture();
+    for (int k : {5, 6, 20}) {  // 1-based: after the misplaced base
+        SCOPED_TRACE(k);
+        const int x = static_cast<int>(strip->positions[k - 1]) - strip->traceX;
+        EXPECT_TRUE(anyPixel(img, wxRect(x - 2, 20, 14, 19),
+                             wxColour(k % 4 == 1 ? "black" : k % 4 == 2 ? "green"
+                                                 : k % 4 == 3 ? "red" : "blue")));
+    }
+}
+
 TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
     SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
     load(r);
