@@ -20,6 +20,11 @@ void switchOffAntialiasing(wxDC& dc);
 void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int right,
                  std::vector<wxPoint>& scratch);
 
+// The four curves G, A, T, C, each with its pen, as drawChannel draws them.
+void drawChannels(wxDC& dc, const wxPen* const (&pens)[4],
+                  const std::vector<RealPoint>* const (&points)[4], int left, int right,
+                  std::vector<wxPoint>& scratch);
+
 // Gives the five curve pens (G, A, T, C, N) the colour-database colours of
 // the given names; each pen is one pixel wide and solid.
 void setCurvePens(wxPen* const (&pens)[5], const wxString (&names)[5]);

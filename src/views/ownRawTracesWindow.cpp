@@ -163,14 +163,9 @@ void ownRawTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
     lumtraviews::switchOffAntialiasing(dc);
     const int left = visible.GetLeft();
     const int right = visible.GetRight();
-    dc.SetPen(penG);
-    lumtraviews::drawChannel(dc, pointsToPaintG, left, right, scratch);
-    dc.SetPen(penA);
-    lumtraviews::drawChannel(dc, pointsToPaintA, left, right, scratch);
-    dc.SetPen(penT);
-    lumtraviews::drawChannel(dc, pointsToPaintT, left, right, scratch);
-    dc.SetPen(penC);
-    lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
+    lumtraviews::drawChannels(dc, {&penG, &penA, &penT, &penC},
+                              {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT, &pointsToPaintC},
+                              left, right, scratch);
     if (ammount > 0) {
         const int zeroY = static_cast<int>(groundZero) - 5;
         // The line runs under the whole curve, to the last sample's x, at

@@ -283,14 +283,9 @@ void ownTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
 
     const int left = visible.GetLeft();
     const int right = visible.GetRight();
-    dc.SetPen(penG);
-    lumtraviews::drawChannel(dc, pointsToPaintG, left, right, scratch);
-    dc.SetPen(penA);
-    lumtraviews::drawChannel(dc, pointsToPaintA, left, right, scratch);
-    dc.SetPen(penT);
-    lumtraviews::drawChannel(dc, pointsToPaintT, left, right, scratch);
-    dc.SetPen(penC);
-    lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
+    lumtraviews::drawChannels(dc, {&penG, &penA, &penT, &penC},
+                              {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT, &pointsToPaintC},
+                              left, right, scratch);
     dc.SetPen(wxNullPen);
     dc.DestroyClippingRegion();
 }
