@@ -317,6 +317,15 @@ TEST(ScalePanel, LabelHeightsFollowRangeAndFactor) {
     };
     EXPECT_GT(rightmostDark(12), rightmostDark(162) + 8);
 
+    // A range below 15 steps: every label reads 0 (or -0) at one height,
+    // (10 - 0) * 0.1 + 12 = 13.
+    panel->setMinMax(0, 10);
+    img = draw();
+    EXPECT_TRUE(anyDark(img, wxRect(5, 13, 23, 8)));
+    EXPECT_FALSE(anyDark(img, wxRect(0, 0, 28, 12)));
+    EXPECT_FALSE(anyDark(img, wxRect(0, 24, 28, 176)));
+    panel->setMinMax(0, 1500);
+
     panel->drawScala(false);  // an SCF read: the labels go, the edge stays
     img = draw();
     EXPECT_FALSE(anyDark(img, wxRect(0, 0, 28, 200)));

@@ -90,6 +90,19 @@ TEST_F(TracesFixture, BeforeAnyReadNothingHappens) {
     // Nothing is drawn: the picture keeps the background it was given.
     EXPECT_FALSE(anyPixel(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()), *wxBLACK));
     EXPECT_FALSE(strip->paintIt);
+
+    // The background is erased normally until a read arrives; afterwards the
+    // buffered picture covers it and erasing is suppressed.
+    const auto eraseHandled = [&] {
+        wxClientDC dc(view);
+        wxEraseEvent erase(view->GetId(), &dc);
+        erase.SetEventObject(view);
+        return view->GetEventHandler()->ProcessEvent(erase) && !erase.GetSkipped();
+    };
+    EXPECT_FALSE(eraseHandled());
+    SyntheticRead r(500, cycle("GATC", 20), 10, 20);
+    load(r);
+    EXPECT_TRUE(eraseHandled());
 }
 
 TEST_F(TracesFixture, CurvesLieFivePixelsAboveTheirComputedPositions) {
