@@ -158,6 +158,19 @@ int ownBasesWindow::countBases(int start, int length) {
     return c2 - c1 + 1;
 }
 
+double ownBasesWindow::nextBaseRightOf(double x) const {
+    const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
+    const auto end = p.begin() + basAmmount;
+    if (positionsSorted) {
+        const auto it = std::upper_bound(p.begin(), end, x);
+        return it == end ? HUGE_VAL : *it;
+    }
+    double next = HUGE_VAL;
+    for (auto it = p.begin(); it != end; ++it)
+        if (*it > x && *it < next) next = *it;
+    return next;
+}
+
 void ownBasesWindow::reverseComplement() { reverseDirection = !reverseDirection; }
 
 void ownBasesWindow::isScf() {

@@ -168,10 +168,16 @@ void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
     if (!paintIt || !knowsBase || pointsToPaintG.empty()) return;
     const size_t anchor = firstSampleAtOrRightOf(pointsToPaintG, xstart);
 
-    // Widen to the right until at least eight bases are covered or the
-    // selection reaches the end of the trace.
+    // Widen to the right, pixel by pixel, until at least eight bases are
+    // covered or the selection reaches the end of the trace. The count grows
+    // only where the right edge reaches a base, so the edge jumps straight
+    // to the next base (or the end): a deep zoom does not walk every pixel.
     const int lastX = lastSampleX();
-    while (baseWindow->countBases(xstart, xwidth) <= 7 && xstart + xwidth < lastX) ++xwidth;
+    while (baseWindow->countBases(xstart, xwidth) <= 7 && xstart + xwidth < lastX) {
+        const double next = baseWindow->nextBaseRightOf(static_cast<double>(xstart) + xwidth);
+        const double reach = std::min(std::ceil(next - xstart), static_cast<double>(lastX) - xstart);
+        xwidth = std::max(xwidth + 1, static_cast<int>(reach));
+    }
     if (baseWindow->countBases(xstart, xwidth) <= 7 || xwidth <= 0) return;
 
     scaledMaxValue = maxValue / 4;

@@ -119,6 +119,16 @@ TEST_F(MarkFixture, NarrowSelectionIsWidenedToEightBases) {
     EXPECT_EQ(vx(), static_cast<int>(100 * 1260.0 / 130.0));
 }
 
+TEST_F(MarkFixture, WideningCountsBasesWhosePeaksAreOutOfOrder) {
+    // Two peaks swapped (a damaged file): the same seven bases lie in
+    // (100, 230], whatever their order.
+    SyntheticRead swapped = r;
+    std::swap(swapped.peaks[5], swapped.peaks[6]);
+    load(swapped);
+    drag(100, 140);
+    EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 1260.0 / 130.0);
+}
+
 TEST_F(MarkFixture, SelectionNearTheEndWithTooFewBasesIsIgnored) {
     scrollViewTo(100000);
     const int start = vx();
