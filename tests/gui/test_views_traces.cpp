@@ -259,3 +259,43 @@ TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
             if (guitest::pixel(screen, x, y) != guitest::pixel(drawn, x, y)) ++differing;
     EXPECT_EQ(differing, 0);
 }
+
+TEST_F(TracesFixture, OddReadsSurviveEveryOperation) {
+    struct OddCase {
+        const char* name;
+        int samples;
+        std::string bases;
+        std::vector<int> peaks;
+    };
+    const OddCase cases[] = {
+        {"peaks beyond the samples", 300, "GATCGATCGA", {10, 50, 290, 400, 800, 1200, 5000, 9000, 20000, 40000}},
+        {"negative peaks", 300, "GATCG", {-500, -20, 0, 10, 20}},
+        {"no bases", 300, "", {}},
+        {"one sample", 1, "GAT", {0, 0, 0}},
+        {"all peaks equal", 300, "GATCGATCGATC", std::vector<int>(12, 150)},
+    };
+    for (const OddCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticRead r(c.samples, "", 0, 1);
+        r.bases = c.bases;
+        r.peaks = c.peaks;
+        load(r);
+        const int n = static_cast<int>(c.peaks.size());
+        for (int level : {1, 3, 2}) {
+            view->scaleTrace(level, 4);
+            view->scrollToPosition(std::max(0, n - 2), std::min(n, 2));
+            const int start = view->GetViewStart().x;
+            EXPECT_GE(start, 0);
+            EXPECT_LE(start, std::max(0, view->GetVirtualSize().x - view->GetClientSize().x));
+            EXPECT_EQ(strip->traceX, start);
+            drag(10, 60);
+            view->reverseComplement();
+            (void)viewPicture();
+            (void)stripPicture();
+            view->reverseComplement();
+            view->stopSearchModus();
+            EXPECT_EQ(strip->searchRectPos, 0);
+        }
+        EXPECT_LE(view->GetVirtualSize().x, 1 << 24);
+    }
+}
