@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tools/sequence.h"
@@ -22,6 +23,14 @@ enum {
     ID_SEARCH_NEXT = 10008,
     ID_SEARCH_QUIT = 10009,
 };
+
+// 130 pixels wide, or as wide as the label needs where that is more: the
+// French label does not fit into 130 pixels with the GTK default font.
+void fitLabelWidth(wxStaticText* label) {
+    label->SetMinSize(wxDefaultSize);
+    label->InvalidateBestSize();
+    label->SetMinSize(wxSize(std::max(130, label->GetBestSize().x), -1));
+}
 
 }  // namespace
 
@@ -77,6 +86,7 @@ void WxMySearchDialog::CreateControls() {
     itemStaticText6 = new wxStaticText(itemStaticBoxSizer4Static, ID_SEARCH_LABEL,
                                        tr("Chercher la Séquence"), wxDefaultPosition,
                                        wxSize(130, -1), 0);
+    fitLabelWidth(itemStaticText6);
     itemBoxSizer5->Add(itemStaticText6, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     auto* fieldSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -121,6 +131,7 @@ void WxMySearchDialog::setLanguage(int sprache) {
     itemButton30->SetLabel(tr(labels[sprache][1]));
     itemButton32->SetLabel(tr(labels[sprache][2]));
     itemButton34->SetLabel(tr(labels[sprache][3]));
+    fitLabelWidth(itemStaticText6);
     // Room for the new labels.
     GetSizer()->SetSizeHints(this);
 }

@@ -272,6 +272,20 @@ TEST_F(PrimerDialogTest, StartPositionChoosesWhichPrimerIsShownFirst) {
     expectButtons(false, true);
 }
 
+TEST_F(PrimerDialogTest, EveryLabelFitsInEveryLanguage) {
+    loadRead(longRead());
+    dialog->Show();
+    for (int sprache : {1, 0, 2}) {
+        dialog->setLanguage(sprache);
+        dialog->restartDialog();
+        setLength(18);
+        click(dialog->itemButton22);
+        click(dialog->itemButton12);  // the longest result line: 3'-5' and 218
+        guitest::settle();
+        toolstest::expectLabelsFit(dialog, std::to_string(sprache).c_str());
+    }
+}
+
 TEST_F(PrimerDialogTest, RefusedReverseComplementShowsTheBoxOfTheLanguage) {
     loadRead(kTwoPrimerRead);
     setLength(18);

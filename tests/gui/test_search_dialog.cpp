@@ -142,6 +142,17 @@ TEST_F(SearchDialogTest, SetLanguageRelabelsForKnownLanguagesOnly) {
     }
 }
 
+TEST_F(SearchDialogTest, EveryLabelFitsInEveryLanguage) {
+    dialog->Show();
+    for (int sprache : {1, 0, 2}) {
+        dialog->setLanguage(sprache);
+        guitest::settle();
+        EXPECT_GE(dialog->itemStaticText6->GetSize().x, 130);
+        EXPECT_LE(dialog->GetSize().y, 106);
+        toolstest::expectLabelsFit(dialog, std::to_string(sprache).c_str());
+    }
+}
+
 TEST_F(SearchDialogTest, LowerCaseQueryFindsOneHitThatNextShowsAgain) {
     loadRead("GAATTC");
     type("aatt");
