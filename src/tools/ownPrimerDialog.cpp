@@ -258,8 +258,13 @@ bool WxMyPrimerDialog::checkIfPrimer(wxString prim, int primLen) {
 }
 
 void WxMyPrimerDialog::clampStartPosition() {
-    if (itemSpinCtrl9->GetValue() > itemSpinCtrl9->GetMax())
-        itemSpinCtrl9->SetValue(itemSpinCtrl9->GetMax());
+    // GTK reports a typed number above the maximum as the maximum but
+    // leaves the typed text standing; the field then shows the maximum too.
+    const int maximum = itemSpinCtrl9->GetMax();
+    long typed = 0;
+    if (itemSpinCtrl9->GetValue() > maximum ||
+        (itemSpinCtrl9->GetTextValue().ToLong(&typed) && typed > maximum))
+        itemSpinCtrl9->SetValue(maximum);
 }
 
 void WxMyPrimerDialog::discardResult() {

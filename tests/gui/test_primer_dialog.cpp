@@ -1,6 +1,8 @@
 // The primer dialog driving a real processed trace view and strip.
 #include "tools_test_support.h"
 
+#include <wx/uiaction.h>
+
 #include <string>
 #include <vector>
 
@@ -270,6 +272,28 @@ TEST_F(PrimerDialogTest, StartPositionChoosesWhichPrimerIsShownFirst) {
     click(dialog->itemButton20);
     expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
     expectButtons(false, true);
+}
+
+TEST_F(PrimerDialogTest, TypedStartAboveTheMaximumShowsTheMaximum) {
+    loadRead(kTwoPrimerRead);
+    setLength(18);
+    dialog->Show();
+    guitest::settle();
+    // Typed by keyboard, as a user does: GTK keeps the typed text and only
+    // reports the value as clamped.
+    dialog->itemSpinCtrl9->SetFocus();
+    guitest::settle();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_END);
+    keys.Text("99");
+    ASSERT_TRUE(guitest::waitFor([&] { return dialog->itemSpinCtrl9->GetTextValue() != "0"; }));
+    guitest::settle();
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 16);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetTextValue(), "16");
+    expectResultControls(false);
+    click(dialog->itemButton22);
+    expectShown("AGACGTTAGCATCAGTAC", "5'-3'", "17");
+    expectButtons(true, false);
 }
 
 TEST_F(PrimerDialogTest, EveryLabelFitsInEveryLanguage) {
