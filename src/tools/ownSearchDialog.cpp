@@ -10,7 +10,6 @@
 #include "tools/toolsText.h"
 #include "views/ownTracesWindow.h"
 
-using toolsText::fromBytes;
 using toolsText::toBytes;
 using toolsText::tr;
 
@@ -54,8 +53,7 @@ WxMySearchDialog::WxMySearchDialog(wxWindow* parent, wxWindowID id, const wxStri
 
 bool WxMySearchDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                               const wxPoint& pos, const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style);
+    createBlockingEvents(parent, id, caption, pos, size, style);
     CreateControls();
     ersteSuchAnfrage = true;
     // Wider on request, never taller than 106 pixels.
@@ -98,27 +96,14 @@ void WxMySearchDialog::CreateControls() {
     itemBoxSizer28 = new wxBoxSizer(wxHORIZONTAL);
     itemBoxSizer2->Add(itemBoxSizer28, 0, wxGROW | wxALL, 0);
 
-    itemBoxSizer29 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer28->Add(itemBoxSizer29, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton30 = new wxButton(itemDialog1, ID_SEARCH_PREV, tr("Chercher Précédent"));
-    itemBoxSizer29->Add(itemButton30, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-
-    itemBoxSizer31 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer28->Add(itemBoxSizer31, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton32 = new wxButton(itemDialog1, ID_SEARCH_NEXT, tr("Chercher Suivant"));
-    itemBoxSizer31->Add(itemButton32, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-
-    itemBoxSizer33 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer28->Add(itemBoxSizer33, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton34 = new wxButton(itemDialog1, ID_SEARCH_QUIT, tr("Terminer"));
-    itemBoxSizer33->Add(itemButton34, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    itemButton30 = addButtonColumn(itemBoxSizer28, itemBoxSizer29, ID_SEARCH_PREV,
+                                   tr("Chercher Précédent"));
+    itemButton32 = addButtonColumn(itemBoxSizer28, itemBoxSizer31, ID_SEARCH_NEXT,
+                                   tr("Chercher Suivant"));
+    itemButton34 = addButtonColumn(itemBoxSizer28, itemBoxSizer33, ID_SEARCH_QUIT, tr("Terminer"));
 }
 
-void WxMySearchDialog::setBases(wxString basenKette) {
-    isReverse = false;
-    basen = basenKette;
-    basenReverse = fromBytes(reverseComplementOf(toBytes(basen)));
-}
+void WxMySearchDialog::setBases(wxString basenKette) { storeBases(basenKette); }
 
 void WxMySearchDialog::setLanguage(int sprache) {
     static const char* const labels[3][4] = {
@@ -141,10 +126,6 @@ void WxMySearchDialog::restartDialog() {
     itemButton32->Enable();
     ersteSuchAnfrage = true;
 }
-
-void WxMySearchDialog::toggleDirection() { isReverse = !isReverse; }
-
-void WxMySearchDialog::setTraceWindow(ownTracesWindow* window) { traceWindow = window; }
 
 void WxMySearchDialog::textChanged(wxCommandEvent&) { restartDialog(); }
 
@@ -202,12 +183,6 @@ void WxMySearchDialog::scrollToPrev(wxCommandEvent&) {
     if (aktuelleFundstelle == 1) itemButton30->Disable();
 }
 
-void WxMySearchDialog::ownOnCancel(wxCommandEvent&) {
-    if (traceWindow) traceWindow->stopSearchModus();
-    EndModal(wxID_CANCEL);
-}
+void WxMySearchDialog::ownOnCancel(wxCommandEvent&) { endShowing(); }
 
-void WxMySearchDialog::ownOnCancel2(wxCloseEvent&) {
-    if (traceWindow) traceWindow->stopSearchModus();
-    EndModal(wxID_CANCEL);
-}
+void WxMySearchDialog::ownOnCancel2(wxCloseEvent&) { endShowing(); }
