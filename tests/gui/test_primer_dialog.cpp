@@ -23,24 +23,9 @@ std::string longRead() {
     return read;
 }
 
-// The shared frame and view with a primer dialog bound to them.
-class PrimerDialogTest : public toolstest::ToolViewTest {
+class PrimerDialogTest : public toolstest::DialogOnViewTest<WxMyPrimerDialog> {
 protected:
-    void SetUp() override {
-        ToolViewTest::SetUp();
-        dialog = new WxMyPrimerDialog(frame, wxID_ANY, "Primer design", wxDefaultPosition,
-                                      wxSize(800, 300), 0x20001800);
-        dialog->setTraceWindow(view);
-        dialog->setLanguage(2);
-    }
-
-    // Loads `bases` as the read, the way the main window loads one.
-    void loadRead(const std::string& bases) {
-        loadView(bases);
-        dialog->setBases(wxString(bases));
-        dialog->restartDialog();
-        guitest::settle();
-    }
+    PrimerDialogTest() : DialogOnViewTest("Primer design", 0x20001800) {}
 
     // Sets a spin control as its arrows would and sends their event.
     void spin(wxSpinCtrl* control, int value) {
@@ -84,7 +69,6 @@ protected:
 
     std::vector<int> found() const { return toolstest::toVector(dialog->fundOrte); }
 
-    WxMyPrimerDialog* dialog = nullptr;
 };
 
 TEST_F(PrimerDialogTest, BuildsItsControls) {

@@ -11,24 +11,9 @@ namespace {
 using toolstest::ExpectMessage;
 using toolstest::SeenMessage;
 
-// The shared frame and view with a search dialog bound to them.
-class SearchDialogTest : public toolstest::ToolViewTest {
+class SearchDialogTest : public toolstest::DialogOnViewTest<WxMySearchDialog> {
 protected:
-    void SetUp() override {
-        ToolViewTest::SetUp();
-        dialog = new WxMySearchDialog(frame, wxID_ANY, "Sequence search", wxDefaultPosition,
-                                      wxSize(800, 300), 0x20001840);
-        dialog->setTraceWindow(view);
-        dialog->setLanguage(2);
-    }
-
-    // Loads `bases` as the read, the way the main window loads one.
-    void loadRead(const std::string& bases) {
-        loadView(bases);
-        dialog->setBases(wxString(bases));
-        dialog->restartDialog();
-        guitest::settle();
-    }
+    SearchDialogTest() : DialogOnViewTest("Sequence search", 0x20001840) {}
 
     void pressEnter() {
         wxCommandEvent event(wxEVT_TEXT_ENTER, dialog->itemTextCtrl7->GetId());
@@ -52,7 +37,6 @@ protected:
 
     std::vector<int> hitList() const { return toolstest::toVector(dialog->fundOrte); }
 
-    WxMySearchDialog* dialog = nullptr;
 };
 
 // 300 bases of N with a few stretches that can be found, near the start,

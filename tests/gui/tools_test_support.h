@@ -188,4 +188,34 @@ protected:
     std::vector<int> peaks;
 };
 
+// The shared frame and view with a tool dialog bound to them, built as the
+// main window builds it.
+template <class Dialog>
+class DialogOnViewTest : public ToolViewTest {
+protected:
+    DialogOnViewTest(const char* caption, long style) : caption_(caption), style_(style) {}
+
+    void SetUp() override {
+        ToolViewTest::SetUp();
+        dialog = new Dialog(frame, wxID_ANY, caption_, wxDefaultPosition, wxSize(800, 300),
+                            style_);
+        dialog->setTraceWindow(view);
+        dialog->setLanguage(2);
+    }
+
+    // Loads `bases` as the read, the way the main window loads one.
+    void loadRead(const std::string& bases) {
+        loadView(bases);
+        dialog->setBases(wxString(bases));
+        dialog->restartDialog();
+        guitest::settle();
+    }
+
+    Dialog* dialog = nullptr;
+
+private:
+    const char* caption_;
+    long style_;
+};
+
 }  // namespace toolstest
