@@ -170,6 +170,10 @@ void WxMyPrimerDialog::setBases(wxString basenKette) {
     basenAnzahl = static_cast<int>(basen.length());
     // A read of fewer than 20 bases leaves only the start 0 to choose.
     itemSpinCtrl9->SetRange(0, basenAnzahl - 20 > 0 ? basenAnzahl - 20 : 0);
+    // GTK sizes the field for the digits of the maximum: a long read needs
+    // a wider one, and the dialog grows with it.
+    itemSpinCtrl9->InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
 }
 
 void WxMyPrimerDialog::setLanguage(int sprache) {

@@ -280,6 +280,19 @@ TEST_F(PrimerDialogTest, TypedStartAboveTheMaximumShowsTheMaximum) {
     expectButtons(true, false);
 }
 
+TEST_F(PrimerDialogTest, StartFieldWidensForTheDigitsOfALongRead) {
+    dialog->Show();
+    for (int bases : {36, 1220, 12020, 300}) {
+        dialog->setBases(wxString(static_cast<size_t>(bases), 'A'));
+        dialog->itemSpinCtrl9->SetValue(bases - 20);
+        guitest::settle();
+        wxSpinCtrl* start = dialog->itemSpinCtrl9;
+        EXPECT_EQ(start->GetTextValue(), wxString::Format("%d", bases - 20));
+        EXPECT_GE(start->GetSize().x, start->GetBestSize().x) << bases;
+        toolstest::expectLabelsFit(dialog, std::to_string(bases).c_str());
+    }
+}
+
 TEST_F(PrimerDialogTest, EveryLabelFitsInEveryLanguage) {
     loadRead(longRead());
     dialog->Show();
