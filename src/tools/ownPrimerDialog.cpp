@@ -288,6 +288,10 @@ void WxMyPrimerDialog::showPrimer(int index) {
 
 void WxMyPrimerDialog::onCheck(wxCommandEvent&) {
     sequenzLaenge = itemSpinCtrl7->GetValue();
+    // GTK reports a typed length outside 17..19 as the nearest limit but
+    // leaves the typed text standing; the field shows the length scanned.
+    if (itemSpinCtrl7->GetTextValue() != wxString::Format("%d", sequenzLaenge))
+        itemSpinCtrl7->SetValue(sequenzLaenge);
     const PrimerScan scan = scanForPrimers(toBytes(isReverse ? basenReverse : basen), sequenzLaenge);
     fundOrte.Clear();
     primer.Clear();

@@ -280,6 +280,30 @@ TEST_F(PrimerDialogTest, TypedStartAboveTheMaximumShowsTheMaximum) {
     expectButtons(true, false);
 }
 
+TEST_F(PrimerDialogTest, TypedLengthOutsideTheRangeShowsTheLengthScanned) {
+    loadRead(kTwoPrimerRead);
+    dialog->Show();
+    guitest::settle();
+    struct Case {
+        const char* typed;
+        int scanned;
+    };
+    for (const Case& c : {Case{"25", 19}, Case{"1", 17}}) {
+        dialog->itemSpinCtrl7->SetFocus();
+        guitest::settle();
+        wxUIActionSimulator keys;
+        keys.Char('a', wxMOD_CONTROL);  // select all, then type over it
+        keys.Text(c.typed);
+        ASSERT_TRUE(guitest::waitFor(
+            [&] { return dialog->itemSpinCtrl7->GetTextValue() == c.typed; }));
+        EXPECT_TRUE(dialog->ersteSuchAnfrage);
+        click(dialog->itemButton22);
+        EXPECT_EQ(dialog->sequenzLaenge, c.scanned) << c.typed;
+        EXPECT_EQ(dialog->itemSpinCtrl7->GetTextValue(), wxString::Format("%d", c.scanned));
+        EXPECT_EQ(dialog->itemTextCtrl10->GetValue().length(), static_cast<size_t>(c.scanned));
+    }
+}
+
 TEST_F(PrimerDialogTest, StartFieldWidensForTheDigitsOfALongRead) {
     dialog->Show();
     for (int bases : {36, 1220, 12020, 300}) {
