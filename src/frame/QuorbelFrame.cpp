@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <array>
 
 #include "formats/read.h"
 #include "resources/resources.h"
@@ -203,6 +204,17 @@ wxStaticText* makeText(wxWindow* parent, const wxString& text, const wxPoint& po
 }
 
 
+// A text of fixed width, for texts from trace files that would otherwise
+// run into the control to their right: a longer text ends in an ellipsis
+// (showCellText puts it whole into the tooltip). At least as high as a line.
+wxStaticText* makeCell(wxWindow* parent, const wxString& text, const wxPoint& pos,
+                       const wxSize& size) {
+    wxStaticText* cell = new wxStaticText(parent, wxID_ANY, text, pos, size,
+                                          wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    cell->SetSize(size.GetWidth(), std::max(size.GetHeight(), cell->GetBestSize().GetHeight()));
+    return cell;
+}
+
 wxRadioButton* makeRadio(wxWindow* parent, int id, const wxString& text, const wxPoint& pos,
                          const wxSize& size) {
     wxRadioButton* radio = new wxRadioButton(parent, id, text, pos, wxDefaultSize, 0);
@@ -219,6 +231,34 @@ void addNoChoiceMember(wxWindow* parent) {
     none->SetValue(true);
     none->Hide();
     none->Disable();
+}
+
+// The header of the raw-data or chromatogram page: a strip in the menu
+// colour with the file name and the page's three zoom buttons.
+struct ZoomButton {
+    int id;
+    const char* text;
+    int x, width;
+};
+// The members a page header fills.
+struct PageTop {
+    wxPanel*& panel;
+    wxStaticText *&file, *&fileName, *&zoom;
+    wxRadioButton *&zoom1, *&zoom2, *&zoom3;
+};
+
+void makePageTop(wxWindow* container, int id, const std::array<ZoomButton, 3>& buttons,
+                 const PageTop& top) {
+    top.panel = makePanel(container, id, wxSize(585, 30), wxTAB_TRAVERSAL | wxNO_BORDER);
+    top.panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+    top.file = makeText(top.panel, "File:", wxPoint(30, 8));
+    top.fileName = makeCell(top.panel, "-", wxPoint(70, 8), wxSize(200, 8));
+    top.zoom = makeText(top.panel, "X-Zoom:", wxPoint(280, 8));
+    addNoChoiceMember(top.panel);
+    wxRadioButton** const radios[3] = {&top.zoom1, &top.zoom2, &top.zoom3};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        *radios[i] = makeRadio(top.panel, buttons[i].id, buttons[i].text, wxPoint(buttons[i].x, 9),
+                                 wxSize(buttons[i].width, 11));
 }
 
 }  // namespace
@@ -250,39 +290,27 @@ void QuorbelFrame::createNotebook() {
     WxNoteBook1->AddPage(WxNoteBookPage2, "Chromatogramm", false);
     WxNoteBook1->AddPage(WxNoteBookPage3, "Information", false);
 
-    const wxColour menuColour = wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
-
     // Raw-data page: header, then the scale beside the ruler and raw view.
     WxNoteBookDataContainer1 =
         makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
-    WxNoteBookPage1Top =
-        makePanel(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP, wxSize(585, 30), pageStyle);
-    WxNoteBookPage1Top->SetBackgroundColour(menuColour);
+    makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
+                {{{ID_WXRADIOBUT1R, "x1", 345, 30}, {ID_WXRADIOBUT2R, "x4", 385, 30},
+                  {ID_WXRADIOBUT3R, "x8", 425, 30}}},
+                {WxNoteBookPage1Top, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+                 WxRadioBut2R, WxRadioBut3R});
     WxNoteBookPage1Bottom =
         makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
-    WxFileR = makeText(WxNoteBookPage1Top, "File:", wxPoint(30, 8));
-    WxFileNameR = makeText(WxNoteBookPage1Top, "-", wxPoint(70, 8), wxSize(200, 8));
-    WxTextZoomR = makeText(WxNoteBookPage1Top, "X-Zoom:", wxPoint(280, 8));
-    addNoChoiceMember(WxNoteBookPage1Top);
-    WxRadioBut1R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT1R, "x1", wxPoint(345, 9), wxSize(30, 11));
-    WxRadioBut2R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT2R, "x4", wxPoint(385, 9), wxSize(30, 11));
-    WxRadioBut3R = makeRadio(WxNoteBookPage1Top, ID_WXRADIOBUT3R, "x8", wxPoint(425, 9), wxSize(30, 11));
 
     // Chromatogram page: header, then the base strip above the curves.
     WxNoteBookDataContainer2 =
         makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
-    WxNoteBookPage2Top =
-        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP, wxSize(585, 30), pageStyle);
-    WxNoteBookPage2Top->SetBackgroundColour(menuColour);
+    makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
+                {{{ID_WXRADIOBUT1C, "x0.5", 330, 45}, {ID_WXRADIOBUT2C, "x1", 385, 30},
+                  {ID_WXRADIOBUT3C, "x2", 425, 30}}},
+                {WxNoteBookPage2Top, WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C,
+                 WxRadioBut2C, WxRadioBut3C});
     WxNoteBookPage2Middle =
         makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
-    WxFileC = makeText(WxNoteBookPage2Top, "File:", wxPoint(30, 8));
-    WxFileNameC = makeText(WxNoteBookPage2Top, "-", wxPoint(70, 8), wxSize(200, 8));
-    WxTextZoomC = makeText(WxNoteBookPage2Top, "X-Zoom:", wxPoint(280, 8));
-    addNoChoiceMember(WxNoteBookPage2Top);
-    WxRadioBut1C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT1C, "x0.5", wxPoint(330, 9), wxSize(45, 11));
-    WxRadioBut2C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT2C, "x1", wxPoint(385, 9), wxSize(30, 11));
-    WxRadioBut3C = makeRadio(WxNoteBookPage2Top, ID_WXRADIOBUT3C, "x2", wxPoint(425, 9), wxSize(30, 11));
     WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
                                   wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
                                   wxDefaultSize, wxALIGN_RIGHT);
@@ -404,6 +432,23 @@ void QuorbelFrame::createFooter() {
 }
 
 void QuorbelFrame::createInformationTexts() {
+    // The grid has 100 pixels per caption and 15 per row. With a larger
+    // desktop font the panel's text is made smaller, down to 7 points, until
+    // the longest caption leaves a gap before its value and a line fits a row.
+    wxFont font = textPanel->GetFont();
+    auto fits = [&] {
+        int width = 0, height = 0;
+        for (const char* caption : {"SampleComment", "Machine Name", "Basecaller Ver.",
+                                    "Primer Position", "Base Call Start", "Base Call Stop"}) {
+            int w = 0, h = 0;
+            textPanel->GetTextExtent(caption, &w, &h, nullptr, nullptr, &font);
+            width = std::max(width, w);
+            height = std::max(height, h);
+        }
+        return width <= 94 && height <= 15;
+    };
+    while (font.GetPointSize() > 7 && !fits()) font.SetPointSize(font.GetPointSize() - 1);
+    if (font != textPanel->GetFont()) textPanel->SetFont(font);
     auto text = [this](int x, int y, int width) {
         return new wxStaticText(textPanel, wxID_ANY, wxEmptyString, wxPoint(x, y),
                                 wxSize(width, 15), 0);
@@ -419,9 +464,14 @@ void QuorbelFrame::createInformationTexts() {
     };
     const int columnX[4] = {10, 110, 330, 430};
     const int columnWidth[4] = {100, 200, 100, 200};
+    // Values of the left column stop short of the right column's captions.
     for (int row = 0; row < 10; ++row)
-        for (int column = 0; column < 4; ++column)
-            *rows[row][column] = text(columnX[column], 55 + 15 * row, columnWidth[column]);
+        for (int column = 0; column < 4; ++column) {
+            const wxPoint pos(columnX[column], 55 + 15 * row);
+            *rows[row][column] = column == 1
+                                     ? makeCell(textPanel, wxEmptyString, pos, wxSize(columnWidth[column], 15))
+                                     : text(pos.x, pos.y, columnWidth[column]);
+        }
 }
 
 void QuorbelFrame::createDialogs() {

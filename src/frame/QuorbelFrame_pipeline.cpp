@@ -25,6 +25,16 @@ wxString fromFileText(const std::string& bytes) {
     return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
 }
 
+// Sets the text of a control; a text wider than a control of fixed width
+// shows cut, so it is also given whole as the control's tooltip.
+void showCellText(wxStaticText* cell, const wxString& text) {
+    cell->SetLabelText(text);
+    if (!text.empty() && cell->GetTextExtent(text).GetWidth() > cell->GetClientSize().GetWidth())
+        cell->SetToolTip(text);
+    else
+        cell->UnsetToolTip();
+}
+
 // The four point arrays of one record: x the sample index, y the value.
 struct PointArrays {
     std::vector<wxPoint> g, a, t, c;
@@ -139,7 +149,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxScrolledWindow1->Disable();
         WxScalaWindow->drawScala(false);
     } else if (myRead->isAbi) {
-        WxFileNameR->SetLabelText(fileName);
+        showCellText(WxFileNameR, fileName);
         for (wxWindow* control : std::initializer_list<wxWindow*>{
                  WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
             control->Enable();
@@ -178,7 +188,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxBitmapButtonPrimer->Enable();
     }
 
-    WxFileNameC->SetLabelText(fileName);
+    showCellText(WxFileNameC, fileName);
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C, WxCheckBox1C})
         control->Enable();
@@ -231,7 +241,7 @@ void QuorbelFrame::clearText() {
           labelMODL, textMODL, labelBCAL, textBCAL, labelCOLV, textCOLV, labelANAV, textANAV,
           labelSTRD, textSTRD, labelPRIM, textPRIM, labelSTOD, textSTOD, labelASPt, textASPt,
           labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont})
-        control->SetLabelText(wxEmptyString);
+        showCellText(control, wxEmptyString);
 }
 
 void QuorbelFrame::PrintAbi(wxWindow*) {
@@ -269,7 +279,7 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
     };
     for (const Row& row : rows) {
         row.label->SetLabelText(row.caption);
-        row.value->SetLabelText(row.text);
+        showCellText(row.value, row.text);
     }
     labelCont->SetLabelText("Content");
 }
@@ -297,6 +307,6 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         const std::string key = line.substr(0, equals);
         const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
         row[0]->SetLabelText(fromFileText(key));
-        row[1]->SetLabelText(value.empty() ? wxString("-") : fromFileText(value));
+        showCellText(row[1], value.empty() ? wxString("-") : fromFileText(value));
     }
 }

@@ -47,10 +47,22 @@ wxString reverseComplementPrefix(const wxString& text, size_t count) {
     return out;
 }
 
-// 60 pixels wide, or as wide as the toolkit needs for the number and its
-// arrows where that is more (GTK 3 draws the arrows beside the number).
-void atLeast60Wide(wxSpinCtrl* spin) {
+// A text in `row`, centred vertically with a 5-pixel border.
+wxStaticText* addText(wxWindow* box, wxBoxSizer* row, const wxString& text) {
+    auto* label = new wxStaticText(box, wxID_STATIC, text);
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return label;
+}
+
+// A spin control in `row` with arrow keys, 60 pixels wide, or as wide as
+// the toolkit needs for the number and its arrows where that is more (GTK 3
+// draws the arrows beside the number).
+wxSpinCtrl* addSpin(wxWindow* box, wxBoxSizer* row, wxWindowID id, int min, int max) {
+    auto* spin = new wxSpinCtrl(box, id, wxString::Format("%d", min), wxDefaultPosition,
+                                wxDefaultSize, wxSP_ARROW_KEYS, min, max, min);
     if (spin->GetBestSize().x < 60) spin->SetMinSize(wxSize(60, -1));
+    row->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return spin;
 }
 
 }  // namespace
@@ -78,8 +90,7 @@ WxMyPrimerDialog::WxMyPrimerDialog(wxWindow* parent, wxWindowID id, const wxStri
 
 bool WxMyPrimerDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                               const wxPoint& pos, const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style);
+    createBlockingEvents(parent, id, caption, pos, size, style);
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
@@ -114,23 +125,14 @@ void WxMyPrimerDialog::CreateControls() {
 
     itemBoxSizer5 = new wxBoxSizer(wxHORIZONTAL);
     itemStaticBoxSizer3->Add(itemBoxSizer5, 0, wxGROW | wxALL, 0);
-    itemStaticText6 = new wxStaticText(box, wxID_STATIC, tr("Sélectionner la longueur du Primer"));
-    itemBoxSizer5->Add(itemStaticText6, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    itemSpinCtrl7 = new wxSpinCtrl(box, ID_PRIMER_LENGTH, "17", wxDefaultPosition,
-                                   wxDefaultSize, wxSP_ARROW_KEYS, 17, 19, 17);
-    atLeast60Wide(itemSpinCtrl7);
-    itemBoxSizer5->Add(itemSpinCtrl7, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    itemStaticText8 = new wxStaticText(box, wxID_STATIC, tr("Chercher à partir de"));
-    itemBoxSizer5->Add(itemStaticText8, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    itemSpinCtrl9 = new wxSpinCtrl(box, ID_PRIMER_START, "0", wxDefaultPosition,
-                                   wxDefaultSize, wxSP_ARROW_KEYS, 0, 0, 0);
-    atLeast60Wide(itemSpinCtrl9);
-    itemBoxSizer5->Add(itemSpinCtrl9, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemStaticText6 = addText(box, itemBoxSizer5, tr("Sélectionner la longueur du Primer"));
+    itemSpinCtrl7 = addSpin(box, itemBoxSizer5, ID_PRIMER_LENGTH, 17, 19);
+    itemStaticText8 = addText(box, itemBoxSizer5, tr("Chercher à partir de"));
+    itemSpinCtrl9 = addSpin(box, itemBoxSizer5, ID_PRIMER_START, 0, 0);
 
     itemBoxSizer8 = new wxBoxSizer(wxHORIZONTAL);
     itemStaticBoxSizer3->Add(itemBoxSizer8, 0, wxGROW | wxALL, 0);
-    itemStaticText9 = new wxStaticText(box, wxID_STATIC, tr("Séquence"));
-    itemBoxSizer8->Add(itemStaticText9, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    itemStaticText9 = addText(box, itemBoxSizer8, tr("Séquence"));
     itemTextCtrl10 = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     wxSize(150, -1), 0);
     itemTextCtrl10->SetBackgroundColour(resultBackground);
@@ -147,40 +149,31 @@ void WxMyPrimerDialog::CreateControls() {
 
     itemBoxSizer13 = new wxBoxSizer(wxHORIZONTAL);
     itemStaticBoxSizer3->Add(itemBoxSizer13, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 0);
-    itemStaticText14 = new wxStaticText(box, wxID_STATIC, tr("Primer a été trouver en direction "));
-    itemBoxSizer13->Add(itemStaticText14, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    itemStaticText15 = new wxStaticText(box, wxID_STATIC, forwardText);
+    itemStaticText14 = addText(box, itemBoxSizer13, tr("Primer a été trouver en direction "));
+    itemStaticText15 = addText(box, itemBoxSizer13, forwardText);
     itemStaticText15->SetBackgroundColour(resultBackground);
-    itemBoxSizer13->Add(itemStaticText15, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    itemStaticText16 = new wxStaticText(box, wxID_STATIC, tr(" à la position "));
-    itemBoxSizer13->Add(itemStaticText16, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    itemStaticText17 = new wxStaticText(box, wxID_STATIC, "...");
+    itemStaticText16 = addText(box, itemBoxSizer13, tr(" à la position "));
+    itemStaticText17 = addText(box, itemBoxSizer13, "...");
     itemStaticText17->SetBackgroundColour(resultBackground);
-    itemBoxSizer13->Add(itemStaticText17, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     itemBoxSizer18 = new wxBoxSizer(wxHORIZONTAL);
     itemBoxSizer2->Add(itemBoxSizer18, 0, wxGROW | wxALL, 0);
-    itemBoxSizer19 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer18->Add(itemBoxSizer19, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton20 = new wxButton(itemDialog1, ID_PRIMER_PREV, tr("Chercher Précédent"));
-    itemBoxSizer19->Add(itemButton20, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    itemBoxSizer21 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer18->Add(itemBoxSizer21, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton22 = new wxButton(itemDialog1, ID_PRIMER_NEXT, tr("Chercher Suivant"));
-    itemBoxSizer21->Add(itemButton22, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    itemBoxSizer23 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer18->Add(itemBoxSizer23, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton24 = new wxButton(itemDialog1, ID_PRIMER_QUIT, tr("Terminer"));
-    itemBoxSizer23->Add(itemButton24, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    itemButton20 = addButtonColumn(itemBoxSizer18, itemBoxSizer19, ID_PRIMER_PREV,
+                                   tr("Chercher Précédent"));
+    itemButton22 = addButtonColumn(itemBoxSizer18, itemBoxSizer21, ID_PRIMER_NEXT,
+                                   tr("Chercher Suivant"));
+    itemButton24 = addButtonColumn(itemBoxSizer18, itemBoxSizer23, ID_PRIMER_QUIT, tr("Terminer"));
 }
 
 void WxMyPrimerDialog::setBases(wxString basenKette) {
-    isReverse = false;
-    basen = basenKette;
+    storeBases(basenKette);
     basenAnzahl = static_cast<int>(basen.length());
-    basenReverse = fromBytes(reverseComplementOf(toBytes(basen)));
     // A read of fewer than 20 bases leaves only the start 0 to choose.
     itemSpinCtrl9->SetRange(0, basenAnzahl - 20 > 0 ? basenAnzahl - 20 : 0);
+    // GTK sizes the field for the digits of the maximum: a long read needs
+    // a wider one, and the dialog grows with it.
+    itemSpinCtrl9->InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
 }
 
 void WxMyPrimerDialog::setLanguage(int sprache) {
@@ -249,17 +242,18 @@ void WxMyPrimerDialog::restartDialog() {
     showForwardStrand();
 }
 
-void WxMyPrimerDialog::toggleDirection() { isReverse = !isReverse; }
-
-void WxMyPrimerDialog::setTraceWindow(ownTracesWindow* window) { traceWindow = window; }
-
 bool WxMyPrimerDialog::checkIfPrimer(wxString prim, int primLen) {
     return ::checkIfPrimer(toBytes(prim), primLen);
 }
 
 void WxMyPrimerDialog::clampStartPosition() {
-    if (itemSpinCtrl9->GetValue() > itemSpinCtrl9->GetMax())
-        itemSpinCtrl9->SetValue(itemSpinCtrl9->GetMax());
+    // GTK reports a typed number above the maximum as the maximum but
+    // leaves the typed text standing; the field then shows the maximum too.
+    const int maximum = itemSpinCtrl9->GetMax();
+    long typed = 0;
+    if (itemSpinCtrl9->GetValue() > maximum ||
+        (itemSpinCtrl9->GetTextValue().ToLong(&typed) && typed > maximum))
+        itemSpinCtrl9->SetValue(maximum);
 }
 
 void WxMyPrimerDialog::discardResult() {
@@ -294,6 +288,10 @@ void WxMyPrimerDialog::showPrimer(int index) {
 
 void WxMyPrimerDialog::onCheck(wxCommandEvent&) {
     sequenzLaenge = itemSpinCtrl7->GetValue();
+    // GTK reports a typed length outside 17..19 as the nearest limit but
+    // leaves the typed text standing; the field shows the length scanned.
+    if (itemSpinCtrl7->GetTextValue() != wxString::Format("%d", sequenzLaenge))
+        itemSpinCtrl7->SetValue(sequenzLaenge);
     const PrimerScan scan = scanForPrimers(toBytes(isReverse ? basenReverse : basen), sequenzLaenge);
     fundOrte.Clear();
     primer.Clear();
@@ -406,12 +404,6 @@ void WxMyPrimerDialog::onRevCompSwitch(wxCommandEvent&) {
     Layout();
 }
 
-void WxMyPrimerDialog::ownOnCancel(wxCommandEvent&) {
-    if (traceWindow) traceWindow->stopSearchModus();
-    EndModal(wxID_CANCEL);
-}
+void WxMyPrimerDialog::ownOnCancel(wxCommandEvent&) { endShowing(); }
 
-void WxMyPrimerDialog::ownOnCancel2(wxCloseEvent&) {
-    if (traceWindow) traceWindow->stopSearchModus();
-    EndModal(wxID_CANCEL);
-}
+void WxMyPrimerDialog::ownOnCancel2(wxCloseEvent&) { endShowing(); }

@@ -5,17 +5,15 @@
 
 #include <wx/arrstr.h>
 #include <wx/button.h>
-#include <wx/dialog.h>
-#include <wx/dynarray.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-class ownTracesWindow;
+#include "tools/ownToolDialog.h"
 
-class WxMyPrimerDialog : public wxDialog {
+class WxMyPrimerDialog : public ownToolDialog {
     wxDECLARE_DYNAMIC_CLASS(WxMyPrimerDialog);
     wxDECLARE_EVENT_TABLE();
 
@@ -35,8 +33,6 @@ public:
     void setBases(wxString basenKette);
     void setLanguage(int sprache);
     void restartDialog();
-    void toggleDirection();
-    void setTraceWindow(ownTracesWindow* window);
     bool checkIfPrimer(wxString prim, int primLen);
 
     // Handlers (bound in the event table).
@@ -51,20 +47,14 @@ public:
     void ownOnCancel2(wxCloseEvent& event);
     void onCheck(wxCommandEvent& event);
 
-    bool isReverse = false;
+    // isReverse, basenFunde, sequenzLaenge, aktuelleFundstelle,
+    // ersteSuchAnfrage, fundOrte, basen, basenReverse and traceWindow come
+    // from ownToolDialog.
     bool searchRevComp = false;
-    int basenFunde = 0;
-    int sequenzLaenge = 0;
     int basenAnzahl = 0;
-    int aktuelleFundstelle = 0;
-    bool ersteSuchAnfrage = true;
     int aktuelleSprache = 2;
-    wxArrayInt fundOrte;
     wxArrayString primer;
-    wxString basen;
-    wxString basenReverse;
     wxString fund;
-    ownTracesWindow* traceWindow = nullptr;
 
     WxMyPrimerDialog* itemDialog1 = nullptr;
     wxBoxSizer* itemBoxSizer2 = nullptr;

@@ -3,13 +3,13 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tools/sequence.h"
 #include "tools/toolsText.h"
 #include "views/ownTracesWindow.h"
 
-using toolsText::fromBytes;
 using toolsText::toBytes;
 using toolsText::tr;
 
@@ -22,6 +22,14 @@ enum {
     ID_SEARCH_NEXT = 10008,
     ID_SEARCH_QUIT = 10009,
 };
+
+// 130 pixels wide, or as wide as the label needs where that is more: the
+// French label does not fit into 130 pixels with the GTK default font.
+void fitLabelWidth(wxStaticText* label) {
+    label->SetMinSize(wxDefaultSize);
+    label->InvalidateBestSize();
+    label->SetMinSize(wxSize(std::max(130, label->GetBestSize().x), -1));
+}
 
 }  // namespace
 
@@ -45,8 +53,7 @@ WxMySearchDialog::WxMySearchDialog(wxWindow* parent, wxWindowID id, const wxStri
 
 bool WxMySearchDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                               const wxPoint& pos, const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style);
+    createBlockingEvents(parent, id, caption, pos, size, style);
     CreateControls();
     ersteSuchAnfrage = true;
     // Wider on request, never taller than 106 pixels.
@@ -77,6 +84,7 @@ void WxMySearchDialog::CreateControls() {
     itemStaticText6 = new wxStaticText(itemStaticBoxSizer4Static, ID_SEARCH_LABEL,
                                        tr("Chercher la Séquence"), wxDefaultPosition,
                                        wxSize(130, -1), 0);
+    fitLabelWidth(itemStaticText6);
     itemBoxSizer5->Add(itemStaticText6, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     auto* fieldSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -88,27 +96,14 @@ void WxMySearchDialog::CreateControls() {
     itemBoxSizer28 = new wxBoxSizer(wxHORIZONTAL);
     itemBoxSizer2->Add(itemBoxSizer28, 0, wxGROW | wxALL, 0);
 
-    itemBoxSizer29 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer28->Add(itemBoxSizer29, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton30 = new wxButton(itemDialog1, ID_SEARCH_PREV, tr("Chercher Précédent"));
-    itemBoxSizer29->Add(itemButton30, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-
-    itemBoxSizer31 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer28->Add(itemBoxSizer31, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton32 = new wxButton(itemDialog1, ID_SEARCH_NEXT, tr("Chercher Suivant"));
-    itemBoxSizer31->Add(itemButton32, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-
-    itemBoxSizer33 = new wxBoxSizer(wxVERTICAL);
-    itemBoxSizer28->Add(itemBoxSizer33, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-    itemButton34 = new wxButton(itemDialog1, ID_SEARCH_QUIT, tr("Terminer"));
-    itemBoxSizer33->Add(itemButton34, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    itemButton30 = addButtonColumn(itemBoxSizer28, itemBoxSizer29, ID_SEARCH_PREV,
+                                   tr("Chercher Précédent"));
+    itemButton32 = addButtonColumn(itemBoxSizer28, itemBoxSizer31, ID_SEARCH_NEXT,
+                                   tr("Chercher Suivant"));
+    itemButton34 = addButtonColumn(itemBoxSizer28, itemBoxSizer33, ID_SEARCH_QUIT, tr("Terminer"));
 }
 
-void WxMySearchDialog::setBases(wxString basenKette) {
-    isReverse = false;
-    basen = basenKette;
-    basenReverse = fromBytes(reverseComplementOf(toBytes(basen)));
-}
+void WxMySearchDialog::setBases(wxString basenKette) { storeBases(basenKette); }
 
 void WxMySearchDialog::setLanguage(int sprache) {
     static const char* const labels[3][4] = {
@@ -121,6 +116,7 @@ void WxMySearchDialog::setLanguage(int sprache) {
     itemButton30->SetLabel(tr(labels[sprache][1]));
     itemButton32->SetLabel(tr(labels[sprache][2]));
     itemButton34->SetLabel(tr(labels[sprache][3]));
+    fitLabelWidth(itemStaticText6);
     // Room for the new labels.
     GetSizer()->SetSizeHints(this);
 }
@@ -130,10 +126,6 @@ void WxMySearchDialog::restartDialog() {
     itemButton32->Enable();
     ersteSuchAnfrage = true;
 }
-
-void WxMySearchDialog::toggleDirection() { isReverse = !isReverse; }
-
-void WxMySearchDialog::setTraceWindow(ownTracesWindow* window) { traceWindow = window; }
 
 void WxMySearchDialog::textChanged(wxCommandEvent&) { restartDialog(); }
 
@@ -191,12 +183,6 @@ void WxMySearchDialog::scrollToPrev(wxCommandEvent&) {
     if (aktuelleFundstelle == 1) itemButton30->Disable();
 }
 
-void WxMySearchDialog::ownOnCancel(wxCommandEvent&) {
-    if (traceWindow) traceWindow->stopSearchModus();
-    EndModal(wxID_CANCEL);
-}
+void WxMySearchDialog::ownOnCancel(wxCommandEvent&) { endShowing(); }
 
-void WxMySearchDialog::ownOnCancel2(wxCloseEvent&) {
-    if (traceWindow) traceWindow->stopSearchModus();
-    EndModal(wxID_CANCEL);
-}
+void WxMySearchDialog::ownOnCancel2(wxCloseEvent&) { endShowing(); }

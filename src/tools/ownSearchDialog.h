@@ -3,16 +3,14 @@
 #pragma once
 
 #include <wx/button.h>
-#include <wx/dialog.h>
-#include <wx/dynarray.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-class ownTracesWindow;
+#include "tools/ownToolDialog.h"
 
-class WxMySearchDialog : public wxDialog {
+class WxMySearchDialog : public ownToolDialog {
     wxDECLARE_DYNAMIC_CLASS(WxMySearchDialog);
     wxDECLARE_EVENT_TABLE();
 
@@ -32,8 +30,6 @@ public:
     void setBases(wxString basenKette);
     void setLanguage(int sprache);
     void restartDialog();
-    void toggleDirection();
-    void setTraceWindow(ownTracesWindow* window);
 
     // Handlers (bound in the event table).
     void textChanged(wxCommandEvent& event);
@@ -44,15 +40,9 @@ public:
     void ownOnCancel2(wxCloseEvent& event);
     void onSearch(wxCommandEvent& event);
 
-    bool isReverse = false;
-    int basenFunde = 0;
-    int sequenzLaenge = 0;
-    int aktuelleFundstelle = 0;
-    bool ersteSuchAnfrage = true;
-    wxArrayInt fundOrte;
-    wxString basen;
-    wxString basenReverse;
-    ownTracesWindow* traceWindow = nullptr;
+    // isReverse, basenFunde, sequenzLaenge, aktuelleFundstelle,
+    // ersteSuchAnfrage, fundOrte, basen, basenReverse and traceWindow come
+    // from ownToolDialog.
 
     WxMySearchDialog* itemDialog1 = nullptr;
     wxBoxSizer* itemBoxSizer2 = nullptr;

@@ -40,6 +40,19 @@ void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int r
     }
 }
 
+void drawChannels(wxDC& dc, const wxPen* const (&pens)[4],
+                  const std::vector<RealPoint>* const (&points)[4], int left, int right,
+                  std::vector<wxPoint>& scratch) {
+    for (int ch = 0; ch < 4; ++ch) {
+        dc.SetPen(*pens[ch]);
+        drawChannel(dc, *points[ch], left, right, scratch);
+    }
+}
+
+void setCurvePens(wxPen* const (&pens)[5], const wxString (&names)[5]) {
+    for (int i = 0; i < 5; ++i) *pens[i] = wxPen(wxColour(names[i]), 1, wxPENSTYLE_SOLID);
+}
+
 void scrollClamped(wxScrolledWindow* win, int x, int y) {
     int virtW = 0, virtH = 0;
     win->GetVirtualSize(&virtW, &virtH);

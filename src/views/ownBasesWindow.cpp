@@ -158,6 +158,19 @@ int ownBasesWindow::countBases(int start, int length) {
     return c2 - c1 + 1;
 }
 
+double ownBasesWindow::nextBaseRightOf(double x) const {
+    const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
+    const auto end = p.begin() + basAmmount;
+    if (positionsSorted) {
+        const auto it = std::upper_bound(p.begin(), end, x);
+        return it == end ? HUGE_VAL : *it;
+    }
+    double next = HUGE_VAL;
+    for (auto it = p.begin(); it != end; ++it)
+        if (*it > x && *it < next) next = *it;
+    return next;
+}
+
 void ownBasesWindow::reverseComplement() { reverseDirection = !reverseDirection; }
 
 void ownBasesWindow::isScf() {
@@ -200,11 +213,19 @@ void ownBasesWindow::drawStrip(wxDC& dc) {
         dc.DrawLine(0, 39, xpos, 39);
         const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
         const wxString& seq = reverseDirection ? basesReverse : bases;
+        // The first base right of the left edge: found by bisection while
+        // the peaks rise, so a repaint does not walk the whole read.
         nbr = 0;
-        for (int i = 0; i < basAmmount; ++i) {
-            if (p[i] > traceX) {
-                nbr = i + 1;
-                break;
+        if (positionsSorted) {
+            const auto first = std::upper_bound(p.begin(), p.begin() + basAmmount,
+                                                static_cast<double>(traceX));
+            if (first != p.begin() + basAmmount) nbr = static_cast<int>(first - p.begin()) + 1;
+        } else {
+            for (int i = 0; i < basAmmount; ++i) {
+                if (p[i] > traceX) {
+                    nbr = i + 1;
+                    break;
+                }
             }
         }
         if (searchRectPos != 0) {
@@ -220,7 +241,7 @@ void ownBasesWindow::drawStrip(wxDC& dc) {
             for (int k = nbr; k <= basAmmount; ++k) {
                 // Letters and numbers reach at most some 30 pixels left of
                 // their base: the rest lies beyond the right edge.
-                if (p[k - 1] - traceX - 30 > xpos) break;
+                if (positionsSorted && p[k - 1] - traceX - 30 > xpos) break;
                 const wxUniChar c = seq[k - 1];
                 if (c == 'A') dc.SetTextForeground(colA);
                 else if (c == 'C') dc.SetTextForeground(colC);

@@ -23,6 +23,9 @@ public:
     int findPosition(int pos);
     void setSearchRectangleDimension(int pos, int length);
     int countBases(int start, int length);
+    // The smallest base x (direction shown) greater than `x`; +infinity if
+    // there is none. The count of countBases changes only at these x.
+    double nextBaseRightOf(double x) const;
     void reverseComplement();
     void isScf();
 

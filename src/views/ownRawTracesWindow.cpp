@@ -29,7 +29,8 @@ void ownRawTracesWindow::fitHeight() {
     // lies maxValue * fak below the top.
     const long long range = static_cast<long long>(maxValue) + minValue;
     fak = range > 0 ? static_cast<float>(clientHeight) / static_cast<float>(range) : 0.0f;
-    groundZero = static_cast<float>(maxValue) * fak;
+    // A read without any signal lies flat on the bottom, its zero line with it.
+    groundZero = range > 0 ? static_cast<float>(maxValue) * fak : static_cast<float>(clientHeight);
     std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
     for (int ch = 0; ch < 4; ++ch) {
         const std::vector<int>& v = values[ch];
@@ -123,11 +124,7 @@ void ownRawTracesWindow::setScalaWindow(ownScalaWindow* scala) { scalaWindow = s
 
 void ownRawTracesWindow::setPens(wxString myG, wxString myA, wxString myT, wxString myC,
                                  wxString myN) {
-    penG = wxPen(wxColour(myG), 1, wxPENSTYLE_SOLID);
-    penA = wxPen(wxColour(myA), 1, wxPENSTYLE_SOLID);
-    penT = wxPen(wxColour(myT), 1, wxPENSTYLE_SOLID);
-    penC = wxPen(wxColour(myC), 1, wxPENSTYLE_SOLID);
-    penN = wxPen(wxColour(myN), 1, wxPENSTYLE_SOLID);
+    lumtraviews::setCurvePens({&penG, &penA, &penT, &penC, &penN}, {myG, myA, myT, myC, myN});
 }
 
 void ownRawTracesWindow::isScf() {
@@ -166,24 +163,23 @@ void ownRawTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
     lumtraviews::switchOffAntialiasing(dc);
     const int left = visible.GetLeft();
     const int right = visible.GetRight();
-    dc.SetPen(penG);
-    lumtraviews::drawChannel(dc, pointsToPaintG, left, right, scratch);
-    dc.SetPen(penA);
-    lumtraviews::drawChannel(dc, pointsToPaintA, left, right, scratch);
-    dc.SetPen(penT);
-    lumtraviews::drawChannel(dc, pointsToPaintT, left, right, scratch);
-    dc.SetPen(penC);
-    lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
+    lumtraviews::drawChannels(dc, {&penG, &penA, &penT, &penC},
+                              {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT, &pointsToPaintC},
+                              left, right, scratch);
     if (ammount > 0) {
         const int zeroY = static_cast<int>(groundZero) - 5;
+        // The line runs under the whole curve, to the last sample's x, at
+        // every level (the sample count in pixels falls short of it when
+        // a short read is zoomed).
+        const int lineEnd = std::max(ammount, static_cast<int>(pointsToPaintG.back().x));
         // Dotted in pieces of 840 pixels that start at fixed x (a multiple
         // of the dot period), so a partial repaint puts every dot where a
         // full one does.
         constexpr int kPiece = 840;
-        const int stop = std::min(ammount, right + 1);
+        const int stop = std::min(lineEnd, right + 1);
         dc.SetPen(penL);
         for (int x = std::max(0, left - 1) / kPiece * kPiece; x < stop; x += kPiece)
-            dc.DrawLine(x, zeroY, std::min(x + kPiece, ammount), zeroY);
+            dc.DrawLine(x, zeroY, std::min(x + kPiece, lineEnd), zeroY);
     }
     dc.SetPen(wxNullPen);
 }

@@ -85,6 +85,7 @@ int ownTracesWindow::lastSampleX() const {
 
 void ownTracesWindow::placeSamples(double pixelsPerSample, double& yScale) {
     GetClientSize(&clientWidth, &clientHeight);
+    shownScala = pixelsPerSample;
     // A read without any signal (largest value 0) lies flat on the baseline.
     const bool flat = maxValue <= 0;
     yScale = flat ? 0.0 : static_cast<double>(clientHeight) / maxValue;
@@ -148,11 +149,7 @@ void ownTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
 
 void ownTracesWindow::setPens(wxString myG, wxString myA, wxString myT, wxString myC,
                               wxString myN) {
-    penG = wxPen(wxColour(myG), 1, wxPENSTYLE_SOLID);
-    penA = wxPen(wxColour(myA), 1, wxPENSTYLE_SOLID);
-    penT = wxPen(wxColour(myT), 1, wxPENSTYLE_SOLID);
-    penC = wxPen(wxColour(myC), 1, wxPENSTYLE_SOLID);
-    penN = wxPen(wxColour(myN), 1, wxPENSTYLE_SOLID);
+    lumtraviews::setCurvePens({&penG, &penA, &penT, &penC, &penN}, {myG, myA, myT, myC, myN});
 }
 
 void ownTracesWindow::reverseComplement() {
@@ -171,17 +168,24 @@ void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
     if (!paintIt || !knowsBase || pointsToPaintG.empty()) return;
     const size_t anchor = firstSampleAtOrRightOf(pointsToPaintG, xstart);
 
-    // Widen to the right until at least eight bases are covered or the
-    // selection reaches the end of the trace.
+    // Widen to the right, pixel by pixel, until at least eight bases are
+    // covered or the selection reaches the end of the trace. The count grows
+    // only where the right edge reaches a base, so the edge jumps straight
+    // to the next base (or the end): a deep zoom does not walk every pixel.
     const int lastX = lastSampleX();
-    while (baseWindow->countBases(xstart, xwidth) <= 7 && xstart + xwidth < lastX) ++xwidth;
+    while (baseWindow->countBases(xstart, xwidth) <= 7 && xstart + xwidth < lastX) {
+        const double next = baseWindow->nextBaseRightOf(static_cast<double>(xstart) + xwidth);
+        const double reach = std::min(std::ceil(next - xstart), static_cast<double>(lastX) - xstart);
+        xwidth = std::max(xwidth + 1, static_cast<int>(reach));
+    }
     if (baseWindow->countBases(xstart, xwidth) <= 7 || xwidth <= 0) return;
 
     scaledMaxValue = maxValue / 4;
     drawBases = drawNumbers = true;
     GetClientSize(&clientWidth, &clientHeight);
-    const double f = actualXX * (static_cast<double>(clientWidth) / xwidth) * 0.5;
-    const double pixelsPerSample = f * scalaFromPreviousSelection;
+    // The selected stretch, drawn at the scale now shown, fills the client
+    // width: at any level, view width and depth of earlier selections.
+    const double pixelsPerSample = shownScala * clientWidth / xwidth;
     // Bases piled on one sample (a damaged file) would let successive
     // selections grow the trace past what pixel coordinates can hold.
     if (pixelsPerSample * std::max(0, ammount) > kMaxTracePixels) return;
@@ -285,14 +289,9 @@ void ownTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
 
     const int left = visible.GetLeft();
     const int right = visible.GetRight();
-    dc.SetPen(penG);
-    lumtraviews::drawChannel(dc, pointsToPaintG, left, right, scratch);
-    dc.SetPen(penA);
-    lumtraviews::drawChannel(dc, pointsToPaintA, left, right, scratch);
-    dc.SetPen(penT);
-    lumtraviews::drawChannel(dc, pointsToPaintT, left, right, scratch);
-    dc.SetPen(penC);
-    lumtraviews::drawChannel(dc, pointsToPaintC, left, right, scratch);
+    lumtraviews::drawChannels(dc, {&penG, &penA, &penT, &penC},
+                              {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT, &pointsToPaintC},
+                              left, right, scratch);
     dc.SetPen(wxNullPen);
     dc.DestroyClippingRegion();
 }

@@ -77,6 +77,7 @@ private:
     // client size and sets the scroll geometry; returns the vertical scale.
     void placeSamples(double pixelsPerSample, double& yScale);
 
+    double shownScala = 1.0;          // pixels per sample of the positions shown
     wxBitmap buffer;                  // off-screen picture of the client area
     std::vector<wxPoint> scratch;     // polyline of the visible samples
     wxDECLARE_EVENT_TABLE();

@@ -197,6 +197,37 @@ TEST_F(FrameTest, WelcomePictureIsCentredOnTheTextPanelAtCreation) {
     EXPECT_EQ(frame->WxStaticBitmapWelcome->GetSize(), wxSize(450, 150));
 }
 
+TEST_F(FrameTest, PageHeadersAndRunInformationSitAtTheirPlaces) {
+    QuorbelFrame& f = *frame;
+    const std::pair<const wxWindow*, wxPoint> places[] = {
+        {f.WxFileR, {30, 8}},        {f.WxFileNameR, {70, 8}},    {f.WxTextZoomR, {280, 8}},
+        {f.WxRadioBut1R, {345, 9}},  {f.WxRadioBut2R, {385, 9}},  {f.WxRadioBut3R, {425, 9}},
+        {f.WxFileC, {30, 8}},        {f.WxFileNameC, {70, 8}},    {f.WxTextZoomC, {280, 8}},
+        {f.WxRadioBut1C, {330, 9}},  {f.WxRadioBut2C, {385, 9}},  {f.WxRadioBut3C, {425, 9}},
+        {f.WxCheckBox1C, {500, 9}},  {f.labelTTOP, {10, 10}},     {f.labelTSUB, {10, 25}},
+        {f.labelCOMM, {10, 55}},     {f.textCOMM, {110, 55}},     {f.labelAVGB, {330, 55}},
+        {f.textAVGB, {430, 55}},     {f.labelSTRD, {10, 145}},    {f.textSTRD, {110, 145}},
+        {f.labelPRIM, {330, 145}},   {f.textPRIM, {430, 145}},    {f.labelLANE, {10, 190}},
+        {f.textLANE, {110, 190}},    {f.labelCont, {330, 190}},   {f.textCont, {430, 190}},
+    };
+    for (const auto& [window, place] : places) {
+        SCOPED_TRACE(window->GetLabel());
+        EXPECT_EQ(window->GetPosition(), place);
+    }
+    for (const wxWindow* header :
+         std::initializer_list<const wxWindow*>{f.WxFileR, f.WxFileNameR, f.WxRadioBut3R})
+        EXPECT_EQ(header->GetParent(), f.WxNoteBookPage1Top);
+    for (const wxWindow* header :
+         std::initializer_list<const wxWindow*>{f.WxFileC, f.WxFileNameC, f.WxRadioBut3C})
+        EXPECT_EQ(header->GetParent(), f.WxNoteBookPage2Top);
+    EXPECT_EQ(f.WxFileNameR->GetSize().GetWidth(), 200);
+    EXPECT_EQ(f.textCOMM->GetSize().GetWidth(), 200);
+    EXPECT_EQ(f.WxNoteBookPage1Top->GetBackgroundColour(),
+              wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+    EXPECT_EQ(f.WxNoteBookPage2Top->GetBackgroundColour(),
+              wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+}
+
 TEST_F(FrameTest, LinkMenuAndGoButtonSitAtTheRightEndOfTheToolBar) {
     guitest::settle();
     const wxRect bar = frame->WxPanel2->GetClientRect();
@@ -232,6 +263,10 @@ TEST_F(FrameTest, FitsTheScreenAndIsBoundedInSize) {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     EXPECT_TRUE(screen.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
                                                          << frame->GetScreenRect().y;
+    // At the left edge and centred vertically.
+    const wxRect opened = frame->GetScreenRect();
+    EXPECT_EQ(opened.x, screen.x);
+    EXPECT_NEAR(opened.y - screen.y, (screen.height - opened.height) / 2, 1);
     // Neither larger than the limits nor smaller than the sizer's minimum.
     frame->SetSize(4000, 4000);
     guitest::settle();

@@ -2,6 +2,7 @@
 // sequencer files fill the views, the controls, the dialogs and the grid.
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +34,10 @@ wxString latin1(const std::string& bytes) {
 
 wxString basesOf(const RecordFacts& r) { return latin1(r.baseLetters); }
 
-// Label and value texts of the 19 SCF rows, in reading order.
-std::vector<std::pair<wxString, wxString>> scfRows(const QuorbelFrame& f) {
-    const wxStaticText* const rows[19][2] = {
+// Label and value controls of the 19 SCF rows, in reading order.
+using GridRow = std::pair<const wxStaticText*, const wxStaticText*>;
+std::vector<GridRow> scfRowControls(const QuorbelFrame& f) {
+    return {
         {f.labelCOMM, f.textCOMM}, {f.labelNAME, f.textNAME}, {f.labelSCNR, f.textSCNR},
         {f.labelMACH, f.textMACH}, {f.labelMODL, f.textMODL}, {f.labelCOLV, f.textCOLV},
         {f.labelSTRD, f.textSTRD}, {f.labelSTOD, f.textSTOD}, {f.labelGELN, f.textGELN},
@@ -44,8 +46,13 @@ std::vector<std::pair<wxString, wxString>> scfRows(const QuorbelFrame& f) {
         {f.labelANAV, f.textANAV}, {f.labelPRIM, f.textPRIM}, {f.labelASPt, f.textASPt},
         {f.labelAEPt, f.textAEPt},
     };
+}
+
+// Their texts.
+std::vector<std::pair<wxString, wxString>> scfRows(const QuorbelFrame& f) {
     std::vector<std::pair<wxString, wxString>> out;
-    for (const auto& row : rows) out.emplace_back(row[0]->GetLabelText(), row[1]->GetLabelText());
+    for (const auto& [label, value] : scfRowControls(f))
+        out.emplace_back(label->GetLabelText(), value->GetLabelText());
     return out;
 }
 
@@ -221,6 +228,22 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
 }
 
+TEST_F(FrameTest, AbifWithoutSignalOrRunDatesShowsPlaceholders) {
+    // The small trace without its S/N%, RUND and RUNT items.
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace();
+    fixtures::AbifBuilder trimmed;
+    for (const fixtures::AbifEntry& entry : full.entries())
+        if (entry.tag != "S/N%" && entry.tag != "RUND" && entry.tag != "RUNT") trimmed.add(entry);
+    const wxString path = frametest::scratchPath("bare.ab1");
+    ASSERT_TRUE(trimmed.write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    ASSERT_TRUE(traceFacts(*frame).isAbi);
+    EXPECT_EQ(frame->textAVGB->GetLabelText(), "G(-)  A(-)  T(-)  C(-)");
+    EXPECT_EQ(frame->textSTRD->GetLabelText(), "-   -");
+    EXPECT_EQ(frame->textSTOD->GetLabelText(), "-   -");
+    EXPECT_EQ(frame->textNAME->GetLabelText(), "sample-1");  // the items present still show
+}
+
 TEST_F(FrameTest, OpenCommandReadsAbifTwiceAndLaterDropsOnce) {
     const wxString abif = frametest::scratchPath("first.ab1");
     const wxString scf = frametest::scratchPath("second.scf");
@@ -265,6 +288,12 @@ TEST_F(FrameTest, ScfAfterAbifClearsTheRawPageAndEveryAbifRow) {
     for (const wxStaticText* value : allGridValues(*frame)) EXPECT_EQ(value->GetLabelText(), "");
     for (const auto& [label, value] : scfRows(*frame)) EXPECT_EQ(label, "");
     expectChromatogramShows(*frame, "b.scf");
+
+    // An ABIF file after that brings the raw-data page back.
+    frame->LoadFileIntoRead(abif);
+    expectRawPageShows(*frame, "a.ab1");
+    EXPECT_TRUE(frame->WxScrolledWindowBases1->paintIt);
+    expectAbiInformation(*frame);
 }
 
 TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
@@ -300,6 +329,59 @@ TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
         }
         EXPECT_EQ(frame->labelCont->GetLabelText(), "");
         EXPECT_EQ(frame->textCont->GetLabelText(), "");
+    }
+}
+
+TEST_F(FrameTest, LongFileNamesAndValuesStayInTheirColumns) {
+    const wxString when = "Sat 12 Dec 09:56:53 2009 to Sat 12 Dec 11:44:49 2009";
+    const wxString longName = "226032_C-ME-18_pCAGseqF_G03_second_run_of_the_day.scf";
+    fixtures::ScfBuilder scf = fixtures::smallScfTrace();
+    scf.comments = "DATE=" + when.ToStdString() + "\nNAME=short\n";
+    ASSERT_TRUE(scf.write(frametest::scratchPath(longName).ToStdString()));
+    ASSERT_TRUE(fixtures::smallScfTrace().write(frametest::scratchPath("b.scf").ToStdString()));
+
+    frame->LoadFileIntoRead(frametest::scratchPath(longName));
+    guitest::settle();
+    // Cut where the next control begins, whole in the text and the tooltip.
+    const struct {
+        const wxStaticText* cell;
+        const wxWindow* next;
+        wxString text;
+    } cells[] = {
+        {frame->WxFileNameC, frame->WxTextZoomC, longName},
+        {frame->textCOMM, frame->labelAVGB, when},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.cell->GetLabelText(), c.text);
+        EXPECT_LT(c.cell->GetRect().GetRight(), c.next->GetPosition().x);
+        EXPECT_GE(c.cell->GetSize().GetHeight(), c.cell->GetBestSize().GetHeight());
+        ASSERT_NE(c.cell->GetToolTip(), nullptr);
+        EXPECT_EQ(c.cell->GetToolTip()->GetTip(), c.text);
+    }
+    EXPECT_EQ(frame->textNAME->GetLabelText(), "short");
+    EXPECT_EQ(frame->textNAME->GetToolTip(), nullptr);
+
+    // A short name and comment leave no tooltip behind.
+    frame->LoadFileIntoRead(frametest::scratchPath("b.scf"));
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "b.scf");
+    EXPECT_EQ(frame->WxFileNameC->GetToolTip(), nullptr);
+    EXPECT_EQ(frame->textCOMM->GetToolTip(), nullptr);
+}
+
+TEST_F(FrameTest, RunInformationCaptionsLeaveAGapAndLinesFitTheirRows) {
+    const wxString path = frametest::scratchPath("grid.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    guitest::settle();
+    const QuorbelFrame& f = *frame;
+    std::vector<GridRow> rows = scfRowControls(f);
+    rows.emplace_back(f.labelCont, f.textCont);
+    for (const auto& [label, value] : rows) {
+        SCOPED_TRACE(label->GetLabelText());
+        const int textWidth = label->GetTextExtent(label->GetLabelText()).GetWidth();
+        EXPECT_LT(label->GetPosition().x + textWidth + 3, value->GetPosition().x);
+        EXPECT_LE(label->GetTextExtent(label->GetLabelText()).GetHeight(), 15);
     }
 }
 

@@ -1,67 +1,17 @@
 // The primer dialog driving a real processed trace view and strip.
-#include <gtest/gtest.h>
+#include "tools_test_support.h"
 
-#include <wx/frame.h>
-#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 
-// Unexpected message boxes fail the test and are dismissed instead of
-// blocking it.
-#include <wx/modalhook.h>
-class PrimerTestModalHook;
-#define wxTEST_DIALOG_HOOK_CLASS PrimerTestModalHook
-#include <wx/testing.h>
-
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "gui_support.h"
 #include "tools/ownPrimerDialog.h"
-#include "views/ownBasesWindow.h"
-#include "views/ownTracesWindow.h"
-
-class PrimerTestModalHook : public wxTestingModalHook {
-public:
-    PrimerTestModalHook(const char* file, int line, const char* func)
-        : wxTestingModalHook(file, line, func) {}
-
-protected:
-    int Enter(wxDialog* dlg) override {
-        const int rc = wxTestingModalHook::Enter(dlg);
-        return rc == wxID_NONE ? wxID_CANCEL : rc;
-    }
-    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg; }
-};
 
 namespace {
 
-struct SeenMessage {
-    wxString text, caption;
-    long style = 0;
-    int count = 0;
-};
-
-// A message box that records what it says and is answered with OK.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    explicit ExpectMessage(SeenMessage* seen) : seen_(seen) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override {
-        seen_->text = dlg->GetMessage();
-        seen_->caption = dlg->GetCaption();
-        seen_->style = dlg->GetMessageDialogStyle();
-        ++seen_->count;
-        return wxID_OK;
-    }
-
-private:
-    SeenMessage* seen_;
-};
-
-constexpr int kSpacing = 12;  // samples between two peaks
-constexpr int kFirstPeak = 8;
+using toolstest::ExpectMessage;
+using toolstest::SeenMessage;
 
 const char* const kTwoPrimerRead = "ACGTTAGCATCAGTACAGACGTTAGCATCAGTACAG";
 
@@ -73,65 +23,9 @@ std::string longRead() {
     return read;
 }
 
-// A shown frame holding a base strip above a processed trace view, loaded
-// the way the main window loads a read, and a primer dialog bound to them.
-class PrimerDialogTest : public ::testing::Test {
+class PrimerDialogTest : public toolstest::DialogOnViewTest<WxMyPrimerDialog> {
 protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "primer", wxPoint(0, 0), wxSize(800, 500));
-        strip = new ownBasesWindow(false, true, frame, wxID_ANY, wxPoint(0, 0), wxSize(780, 60));
-        view = new ownTracesWindow(frame, wxID_ANY, wxPoint(0, 60), wxSize(780, 300));
-        frame->Show();
-        guitest::settle();
-        view->SetClientSize(780, 300);
-        dialog = new WxMyPrimerDialog(frame, wxID_ANY, "Primer design", wxDefaultPosition,
-                                      wxSize(800, 300), 0x20001800);
-        dialog->setTraceWindow(view);
-        dialog->setLanguage(2);
-    }
-
-    void TearDown() override {
-        frame->Destroy();
-        guitest::settle(5);
-    }
-
-    void loadRead(const std::string& bases) {
-        const int n = static_cast<int>(bases.size());
-        const int samples = kFirstPeak + kSpacing * n;
-        std::vector<wxPoint> g(samples), a(samples), t(samples), c(samples);
-        peaks.assign(n, 0);
-        for (int i = 0; i < n; ++i) peaks[i] = kFirstPeak + kSpacing * i;
-        for (int s = 0; s < samples; ++s) {
-            for (auto* ch : {&g, &a, &t, &c}) (*ch)[s] = wxPoint(s, 10);
-            if (n == 0) continue;
-            const int nearest =
-                std::max(0, std::min(n - 1, (s - kFirstPeak + kSpacing / 2) / kSpacing));
-            const double d = s - peaks[nearest];
-            const int y = 10 + static_cast<int>(900 * std::exp(-d * d / 8.0));
-            switch (bases[nearest]) {
-                case 'G': g[s].y = y; break;
-                case 'A': a[s].y = y; break;
-                case 'T': t[s].y = y; break;
-                case 'C': c[s].y = y; break;
-                default: break;
-            }
-        }
-        view->setPointArray(g.data(), a.data(), t.data(), c.data(), samples, 910, n, peaks.data(),
-                            0);
-        strip->setBaseArray(wxString(bases), n, peaks.data(), samples);
-        view->setBaseWindow(strip);
-        view->scaleTrace(2, 4);
-        dialog->setBases(wxString(bases));
-        dialog->restartDialog();
-        guitest::settle();
-    }
-
-    void click(wxButton* button) {
-        ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
-    }
+    PrimerDialogTest() : DialogOnViewTest("Primer design", 0x20001800) {}
 
     // Sets a spin control as its arrows would and sends their event.
     void spin(wxSpinCtrl* control, int value) {
@@ -145,27 +39,10 @@ protected:
     void setLength(int length) { spin(dialog->itemSpinCtrl7, length); }
     void setStart(int start) { spin(dialog->itemSpinCtrl9, start); }
 
-    // The view and the strip mark a primer at bases pos .. pos+length-1,
-    // drawn as a primer, in sight.
+    // A primer is marked on the right bases, drawn as a primer.
     void expectMarked(int pos, int length) {
+        expectMarkAt(pos, length);
         EXPECT_TRUE(view->isPrimerSearch);
-        EXPECT_EQ(view->originalRectPos, pos);
-        EXPECT_EQ(view->originalRectLength, length);
-        EXPECT_EQ(view->searchRectPos, strip->findPosition(pos) - 1);
-        EXPECT_EQ(view->searchRectUntilPos, strip->findPosition(pos + length) - 1);
-        EXPECT_EQ(strip->originalRectPos, pos);
-        EXPECT_EQ(strip->originalRectLength, length);
-        const int start = view->GetViewStart().x;
-        EXPECT_LE(start, strip->searchRectPos);
-        EXPECT_LT(strip->searchRectPos, start + view->GetClientSize().x);
-        EXPECT_EQ(strip->traceX, start);
-    }
-
-    void expectNoMark() {
-        EXPECT_EQ(view->searchRectPos, 0);
-        EXPECT_EQ(view->originalRectLength, 0);
-        EXPECT_EQ(strip->searchRectPos, 0);
-        EXPECT_EQ(strip->originalRectLength, 0);
     }
 
     // The primer field, the direction and the position text as shown.
@@ -190,15 +67,8 @@ protected:
         EXPECT_EQ(dialog->itemButton22->IsEnabled(), next);
     }
 
-    std::vector<int> found() const {
-        return std::vector<int>(dialog->fundOrte.begin(), dialog->fundOrte.end());
-    }
+    std::vector<int> found() const { return toolstest::toVector(dialog->fundOrte); }
 
-    wxFrame* frame = nullptr;
-    ownBasesWindow* strip = nullptr;
-    ownTracesWindow* view = nullptr;
-    WxMyPrimerDialog* dialog = nullptr;
-    std::vector<int> peaks;
 };
 
 TEST_F(PrimerDialogTest, BuildsItsControls) {
@@ -386,6 +256,79 @@ TEST_F(PrimerDialogTest, StartPositionChoosesWhichPrimerIsShownFirst) {
     click(dialog->itemButton20);
     expectShown("ACGTTAGCATCAGTACAG", "5'-3'", "1");
     expectButtons(false, true);
+}
+
+TEST_F(PrimerDialogTest, TypedStartAboveTheMaximumShowsTheMaximum) {
+    loadRead(kTwoPrimerRead);
+    setLength(18);
+    dialog->Show();
+    guitest::settle();
+    // Typed by keyboard, as a user does: GTK keeps the typed text and only
+    // reports the value as clamped.
+    dialog->itemSpinCtrl9->SetFocus();
+    guitest::settle();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_END);
+    keys.Text("99");
+    ASSERT_TRUE(guitest::waitFor([&] { return dialog->itemSpinCtrl9->GetTextValue() != "0"; }));
+    guitest::settle();
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 16);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetTextValue(), "16");
+    expectResultControls(false);
+    click(dialog->itemButton22);
+    expectShown("AGACGTTAGCATCAGTAC", "5'-3'", "17");
+    expectButtons(true, false);
+}
+
+TEST_F(PrimerDialogTest, TypedLengthOutsideTheRangeShowsTheLengthScanned) {
+    loadRead(kTwoPrimerRead);
+    dialog->Show();
+    guitest::settle();
+    struct Case {
+        const char* typed;
+        int scanned;
+    };
+    for (const Case& c : {Case{"25", 19}, Case{"1", 17}}) {
+        dialog->itemSpinCtrl7->SetFocus();
+        guitest::settle();
+        wxUIActionSimulator keys;
+        keys.Char('a', wxMOD_CONTROL);  // select all, then type over it
+        keys.Text(c.typed);
+        ASSERT_TRUE(guitest::waitFor(
+            [&] { return dialog->itemSpinCtrl7->GetTextValue() == c.typed; }));
+        EXPECT_TRUE(dialog->ersteSuchAnfrage);
+        click(dialog->itemButton22);
+        EXPECT_EQ(dialog->sequenzLaenge, c.scanned) << c.typed;
+        EXPECT_EQ(dialog->itemSpinCtrl7->GetTextValue(), wxString::Format("%d", c.scanned));
+        EXPECT_EQ(dialog->itemTextCtrl10->GetValue().length(), static_cast<size_t>(c.scanned));
+    }
+}
+
+TEST_F(PrimerDialogTest, StartFieldWidensForTheDigitsOfALongRead) {
+    dialog->Show();
+    for (int bases : {36, 1220, 12020, 300}) {
+        dialog->setBases(wxString(static_cast<size_t>(bases), 'A'));
+        dialog->itemSpinCtrl9->SetValue(bases - 20);
+        guitest::settle();
+        wxSpinCtrl* start = dialog->itemSpinCtrl9;
+        EXPECT_EQ(start->GetTextValue(), wxString::Format("%d", bases - 20));
+        EXPECT_GE(start->GetSize().x, start->GetBestSize().x) << bases;
+        toolstest::expectLabelsFit(dialog, std::to_string(bases).c_str());
+    }
+}
+
+TEST_F(PrimerDialogTest, EveryLabelFitsInEveryLanguage) {
+    loadRead(longRead());
+    dialog->Show();
+    for (int sprache : {1, 0, 2}) {
+        dialog->setLanguage(sprache);
+        dialog->restartDialog();
+        setLength(18);
+        click(dialog->itemButton22);
+        click(dialog->itemButton12);  // the longest result line: 3'-5' and 218
+        guitest::settle();
+        toolstest::expectLabelsFit(dialog, std::to_string(sprache).c_str());
+    }
 }
 
 TEST_F(PrimerDialogTest, RefusedReverseComplementShowsTheBoxOfTheLanguage) {

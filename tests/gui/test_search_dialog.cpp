@@ -1,127 +1,19 @@
 // The sequence search dialog driving a real processed trace view and strip.
-#include <gtest/gtest.h>
+#include "tools_test_support.h"
 
-#include <wx/frame.h>
-#include <wx/msgdlg.h>
-
-// Unexpected message boxes fail the test and are dismissed instead of
-// blocking it.
-#include <wx/modalhook.h>
-class FailingModalHook;
-#define wxTEST_DIALOG_HOOK_CLASS FailingModalHook
-#include <wx/testing.h>
-
-#include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "gui_support.h"
 #include "tools/ownSearchDialog.h"
-#include "views/ownBasesWindow.h"
-#include "views/ownTracesWindow.h"
-
-class FailingModalHook : public wxTestingModalHook {
-public:
-    FailingModalHook(const char* file, int line, const char* func)
-        : wxTestingModalHook(file, line, func) {}
-
-protected:
-    int Enter(wxDialog* dlg) override {
-        const int rc = wxTestingModalHook::Enter(dlg);
-        return rc == wxID_NONE ? wxID_CANCEL : rc;
-    }
-    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg; }
-};
 
 namespace {
 
-struct SeenMessage {
-    wxString text, caption;
-    long style = 0;
-    int count = 0;
-};
+using toolstest::ExpectMessage;
+using toolstest::SeenMessage;
 
-// A message box that records what it says and is answered with OK.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    explicit ExpectMessage(SeenMessage* seen) : seen_(seen) {}
-
+class SearchDialogTest : public toolstest::DialogOnViewTest<WxMySearchDialog> {
 protected:
-    int OnInvoked(wxMessageDialog* dlg) const override {
-        seen_->text = dlg->GetMessage();
-        seen_->caption = dlg->GetCaption();
-        seen_->style = dlg->GetMessageDialogStyle();
-        ++seen_->count;
-        return wxID_OK;
-    }
-
-private:
-    SeenMessage* seen_;
-};
-
-constexpr int kSpacing = 12;  // samples between two peaks
-constexpr int kFirstPeak = 8;
-
-// A shown frame holding a base strip above a processed trace view, loaded
-// the way the main window loads a read, and a search dialog bound to them.
-class SearchDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "search", wxPoint(0, 0), wxSize(800, 500));
-        strip = new ownBasesWindow(false, true, frame, wxID_ANY, wxPoint(0, 0), wxSize(780, 60));
-        view = new ownTracesWindow(frame, wxID_ANY, wxPoint(0, 60), wxSize(780, 300));
-        frame->Show();
-        guitest::settle();
-        view->SetClientSize(780, 300);
-        dialog = new WxMySearchDialog(frame, wxID_ANY, "Sequence search", wxDefaultPosition,
-                                      wxSize(800, 300), 0x20001840);
-        dialog->setTraceWindow(view);
-        dialog->setLanguage(2);
-    }
-
-    void TearDown() override {
-        frame->Destroy();
-        guitest::settle(5);
-    }
-
-    // Loads `bases` as the read: one peak every kSpacing samples in the
-    // base's channel; the dialog gets the same bases.
-    void loadRead(const std::string& bases) {
-        const int n = static_cast<int>(bases.size());
-        const int samples = kFirstPeak + kSpacing * n;
-        std::vector<wxPoint> g(samples), a(samples), t(samples), c(samples);
-        peaks.assign(n, 0);
-        for (int i = 0; i < n; ++i) peaks[i] = kFirstPeak + kSpacing * i;
-        for (int s = 0; s < samples; ++s) {
-            for (auto* ch : {&g, &a, &t, &c}) (*ch)[s] = wxPoint(s, 10);
-            const int nearest = std::max(0, std::min(n - 1, (s - kFirstPeak + kSpacing / 2) / kSpacing));
-            const double d = s - peaks[nearest];
-            const int y = 10 + static_cast<int>(900 * std::exp(-d * d / 8.0));
-            switch (bases[nearest]) {
-                case 'G': g[s].y = y; break;
-                case 'A': a[s].y = y; break;
-                case 'T': t[s].y = y; break;
-                case 'C': c[s].y = y; break;
-                default: break;
-            }
-        }
-        view->setPointArray(g.data(), a.data(), t.data(), c.data(), samples, 910, n, peaks.data(),
-                            0);
-        strip->setBaseArray(wxString(bases), n, peaks.data(), samples);
-        view->setBaseWindow(strip);
-        view->scaleTrace(2, 4);
-        dialog->setBases(wxString(bases));
-        dialog->restartDialog();
-        guitest::settle();
-    }
-
-    void click(wxButton* button) {
-        ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
-    }
+    SearchDialogTest() : DialogOnViewTest("Sequence search", 0x20001840) {}
 
     void pressEnter() {
         wxCommandEvent event(wxEVT_TEXT_ENTER, dialog->itemTextCtrl7->GetId());
@@ -132,34 +24,10 @@ protected:
     // Typing into the field (SetValue sends the text event as typing does).
     void type(const char* text) { dialog->itemTextCtrl7->SetValue(text); }
 
-    // Pixel x of base `i` of the forward read at the view's current scale.
-    int baseX(int i) const { return static_cast<int>(peaks[i] * view->scalaTest); }
-
-    // The view and the strip mark bases pos .. pos+length-1 of the read as
-    // shown, and the view has scrolled the mark into sight.
+    // A search hit is marked on the right bases, drawn as a search hit.
     void expectMarked(int pos, int length) {
-        EXPECT_EQ(view->originalRectPos, pos);
-        EXPECT_EQ(view->originalRectLength, length);
-        EXPECT_EQ(view->searchRectPos, strip->findPosition(pos) - 1);
-        EXPECT_EQ(view->searchRectUntilPos, strip->findPosition(pos + length) - 1);
-        EXPECT_EQ(strip->originalRectPos, pos);
-        EXPECT_EQ(strip->originalRectLength, length);
-        EXPECT_EQ(strip->searchRectPos, strip->findPosition(pos));
+        expectMarkAt(pos, length);
         EXPECT_FALSE(view->isPrimerSearch);
-        const int start = view->GetViewStart().x;
-        const int width = view->GetClientSize().x;
-        EXPECT_LE(start, strip->searchRectPos);
-        EXPECT_LT(strip->searchRectPos, start + width);
-        EXPECT_EQ(strip->traceX, start);
-    }
-
-    void expectNoMark() {
-        EXPECT_EQ(view->searchRectPos, 0);
-        EXPECT_EQ(view->searchRectUntilPos, 0);
-        EXPECT_EQ(view->originalRectLength, 0);
-        EXPECT_EQ(strip->searchRectPos, 0);
-        EXPECT_EQ(strip->searchRectUntilPos, 0);
-        EXPECT_EQ(strip->originalRectLength, 0);
     }
 
     void expectButtons(bool prev, bool next) {
@@ -167,15 +35,8 @@ protected:
         EXPECT_EQ(dialog->itemButton32->IsEnabled(), next);
     }
 
-    std::vector<int> hitList() const {
-        return std::vector<int>(dialog->fundOrte.begin(), dialog->fundOrte.end());
-    }
+    std::vector<int> hitList() const { return toolstest::toVector(dialog->fundOrte); }
 
-    wxFrame* frame = nullptr;
-    ownBasesWindow* strip = nullptr;
-    ownTracesWindow* view = nullptr;
-    WxMySearchDialog* dialog = nullptr;
-    std::vector<int> peaks;
 };
 
 // 300 bases of N with a few stretches that can be found, near the start,
@@ -262,6 +123,17 @@ TEST_F(SearchDialogTest, SetLanguageRelabelsForKnownLanguagesOnly) {
             EXPECT_EQ(dialog->itemStaticText6->GetLabel(), wxString::FromUTF8(row.label));
         }
         EXPECT_EQ(dialog->GetTitle(), "Sequence search");
+    }
+}
+
+TEST_F(SearchDialogTest, EveryLabelFitsInEveryLanguage) {
+    dialog->Show();
+    for (int sprache : {1, 0, 2}) {
+        dialog->setLanguage(sprache);
+        guitest::settle();
+        EXPECT_GE(dialog->itemStaticText6->GetSize().x, 130);
+        EXPECT_LE(dialog->GetSize().y, 106);
+        toolstest::expectLabelsFit(dialog, std::to_string(sprache).c_str());
     }
 }
 

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -63,26 +67,39 @@ inline std::string cycle(const std::string& pattern, int count) {
     return s;
 }
 
-class TracesFixture : public ::testing::Test {
+// A test that puts its windows in a frame of fixed size, shows it and
+// destroys it afterwards.
+class FrameFixture : public ::testing::Test {
 protected:
     wxFrame* frame = nullptr;
-    ownBasesWindow* strip = nullptr;
-    ownTracesWindow* view = nullptr;
 
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "views", wxPoint(0, 0), wxSize(1270, 400));
-        strip = new ownBasesWindow(false, true, frame, 1064, wxPoint(0, 0), wxSize(1260, 40),
-                                   wxHSCROLL | wxNO_BORDER);
-        view = new ownTracesWindow(frame, 1062, wxPoint(0, 40), wxSize(1260, 200),
-                                   wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER);
-        strip->setColours("black", "green", "red", "blue", "light grey");
-        view->setPens("black", "green", "red", "blue", "light grey");
+    void makeFrame(const char* title) {
+        frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1270, 400));
+    }
+    void showFrame() {
         frame->Show();
         guitest::settle();
     }
     void TearDown() override {
         frame->Destroy();
         guitest::settle(5);
+    }
+};
+
+class TracesFixture : public FrameFixture {
+protected:
+    ownBasesWindow* strip = nullptr;
+    ownTracesWindow* view = nullptr;
+
+    void SetUp() override {
+        makeFrame("views");
+        strip = new ownBasesWindow(false, true, frame, 1064, wxPoint(0, 0), wxSize(1260, 40),
+                                   wxHSCROLL | wxNO_BORDER);
+        view = new ownTracesWindow(frame, 1062, wxPoint(0, 40), wxSize(1260, 200),
+                                   wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER);
+        strip->setColours("black", "green", "red", "blue", "light grey");
+        view->setPens("black", "green", "red", "blue", "light grey");
+        showFrame();
     }
 
     // Loads the read as the main window does: data, bases, strip, level 2.
@@ -137,6 +154,27 @@ protected:
         view->GetEventHandler()->ProcessEvent(ev);
     }
 };
+
+inline bool sameImage(const wxImage& a, const wxImage& b) {
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// What `win` shows on the screen in its client area, after a full repaint.
+inline wxImage screenPicture(wxWindow* win) {
+    win->Refresh();
+    win->Update();
+    guitest::settle();
+    const wxSize cs = win->GetClientSize();
+    wxBitmap grabbed(cs.x, cs.y, 24);
+    {
+        wxClientDC client(win);
+        wxMemoryDC mem(grabbed);
+        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
+        mem.SelectObject(wxNullBitmap);
+    }
+    return grabbed.ConvertToImage();
+}
 
 // True when some pixel of `colour` lies in the rectangle (clipped to the image).
 inline bool anyPixel(const wxImage& img, const wxRect& box, const wxColour& colour) {

@@ -12,11 +12,6 @@ const wxColour kSelectionEdge(255, 155, 6);
 const wxColour kForwardArrow(57, 148, 10);
 const wxColour kReverseArrow(255, 0, 0);
 
-bool sameImage(const wxImage& a, const wxImage& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
-
 }  // namespace
 
 // 150 bases, peaks at 10 + 20 k; at level 2 in 1260 pixels one sample per pixel.
@@ -52,6 +47,36 @@ TEST_F(MarkFixture, DragZoomsAndSuccessiveSelectionsMultiply) {
     EXPECT_DOUBLE_EQ(strip->positions[1], 15.0 * 20.0);
     EXPECT_EQ(vx(), 2000);
     EXPECT_EQ(strip->traceX, 2000);
+}
+
+TEST_F(MarkFixture, SelectedStretchFillsTheViewAtEveryLevelAndWidth) {
+    // Bases every 2 samples, so that no selection needs widening.
+    SyntheticRead dense(3020, cycle("GATC", 1500), 10, 2);
+    load(dense);
+    const struct { int width, level, firstFrom, firstTo, secondFrom, secondTo; } cases[] = {
+        {1260, 3, 100, 226, 0, 630},  // a second selection at level x2
+        {1260, 1, 100, 400, 300, 930},
+        {630, 2, 100, 226, 50, 350},   // a view narrower than 1260 pixels
+        {700, 3, 200, 550, 100, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " level " << c.level);
+        setViewWidth(c.width);
+        view->scaleTrace(c.level, 4);
+        scrollViewTo(0);
+        for (const auto& [from, to] : {std::pair(c.firstFrom, c.firstTo),
+                                      std::pair(c.secondFrom, c.secondTo)}) {
+            // The samples under the selection's edges, before the zoom.
+            const double before = view->pointsToPaintG[1].x;
+            const double leftSample = (vx() + from) / before;
+            const double rightSample = (vx() + to) / before;
+            drag(from, to);
+            const double after = view->pointsToPaintG[1].x;
+            ASSERT_GT(after, before);
+            EXPECT_NEAR(leftSample * after - vx(), 0.0, 1.0);
+            EXPECT_NEAR(rightSample * after - vx(), c.width, 1.0);
+        }
+    }
 }
 
 TEST_F(MarkFixture, ClickOrLeftwardDragReturnsToThePlainLevel) {
@@ -92,6 +117,16 @@ TEST_F(MarkFixture, NarrowSelectionIsWidenedToEightBases) {
     drag(100, 140);
     EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 1260.0 / 130.0);
     EXPECT_EQ(vx(), static_cast<int>(100 * 1260.0 / 130.0));
+}
+
+TEST_F(MarkFixture, WideningCountsBasesWhosePeaksAreOutOfOrder) {
+    // Two peaks swapped (a damaged file): the same seven bases lie in
+    // (100, 230], whatever their order.
+    SyntheticRead swapped = r;
+    std::swap(swapped.peaks[5], swapped.peaks[6]);
+    load(swapped);
+    drag(100, 140);
+    EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 1260.0 / 130.0);
 }
 
 TEST_F(MarkFixture, SelectionNearTheEndWithTooFewBasesIsIgnored) {

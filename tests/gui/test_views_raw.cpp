@@ -12,11 +12,6 @@ using namespace viewtest;
 
 namespace {
 
-bool sameImage(const wxImage& a, const wxImage& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
-
 // Raw channels as the loading pipeline builds them: raw value + shift.
 struct RawRead {
     std::vector<wxPoint> ch[4];
@@ -38,15 +33,14 @@ struct RawRead {
     }
 };
 
-class RawFixture : public ::testing::Test {
+class RawFixture : public FrameFixture {
 protected:
-    wxFrame* frame = nullptr;
     ownBasesWindow* ruler = nullptr;
     ownRawTracesWindow* view = nullptr;
     ownScalaWindow* scala = nullptr;
 
     void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "raw", wxPoint(0, 0), wxSize(1270, 400));
+        makeFrame("raw");
         scala = new ownScalaWindow(frame, wxID_ANY, wxPoint(0, 20), wxSize(30, 190), wxNO_BORDER);
         ruler = new ownBasesWindow(true, false, frame, 1063, wxPoint(30, 0), wxSize(1230, 20),
                                    wxHSCROLL | wxNO_BORDER);
@@ -55,12 +49,7 @@ protected:
             wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER);
         view->setPens("black", "green", "red", "blue", "light grey");
         view->SetBackgroundColour(wxColour(236, 236, 236));  // as in the main window
-        frame->Show();
-        guitest::settle();
-    }
-    void TearDown() override {
-        frame->Destroy();
-        guitest::settle(5);
+        showFrame();
     }
     void load(RawRead& r) {
         std::vector<int> peaks;
@@ -166,11 +155,41 @@ TEST_F(RawFixture, ZeroLineIsDottedAndFollowsTheHeight) {
     checkZeroLine();
 }
 
+TEST_F(RawFixture, ZeroLineReachesTheEndOfAZoomedShortRead) {
+    RawRead r(400, 500, -100);
+    load(r);
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        view->scaleTrace(level, 7);
+        const int lastX = static_cast<int>(view->pointsToPaintG.back().x);
+        const int h = view->GetClientSize().y;
+        const wxImage img = picture(wxRect(lastX - 200, 0, 200, h));
+        const int zeroY = static_cast<int>(view->groundZero) - 5;
+        int black = 0;
+        for (int x = 0; x < 200; ++x) black += guitest::pixel(img, x, zeroY) == *wxBLACK;
+        EXPECT_GT(black, 60);  // dotted up to the last sample
+    }
+}
+
 TEST_F(RawFixture, ReadStartingAtZeroHasItsZeroLineAtTheBottom) {
     RawRead r(1000, 800, 0);
     load(r);
     const int h = view->GetClientSize().y;
     EXPECT_EQ(static_cast<int>(view->groundZero) - 5, h - 5);
+
+    // No signal at all: curves and zero line lie together on the bottom.
+    RawRead flat(1000, 0, 0);
+    load(flat);
+    EXPECT_FLOAT_EQ(view->groundZero, static_cast<float>(h));
+    for (const RealPoint& p : view->pointsToPaintC) ASSERT_DOUBLE_EQ(p.y, h);
+    const wxImage img = picture(wxRect(0, 0, 400, h));
+    int black = 0, blue = 0;
+    for (int x = 0; x < 400; ++x) {
+        black += guitest::pixel(img, x, h - 5) == *wxBLACK;
+        blue += guitest::pixel(img, x, h - 5) == *wxBLUE;
+    }
+    EXPECT_GT(black, 100);  // the dots over the flat blue curve
+    EXPECT_GT(blue, 100);
 }
 
 TEST_F(RawFixture, DrawingOnlyTheCrossingSegmentsGivesTheSamePicture) {
@@ -205,18 +224,8 @@ TEST_F(RawFixture, PaintPathDrawsWhatDrawTracesDraws) {
     view->scaleTrace(2, 7);
     scrollTo(3333);
     ASSERT_EQ(view->GetViewStart().x, 3333);
-    view->Refresh();
-    view->Update();
-    guitest::settle();
+    const wxImage screen = screenPicture(view);
     const wxSize cs = view->GetClientSize();
-    wxBitmap grabbed(cs.x, cs.y, 24);
-    {
-        wxClientDC client(view);
-        wxMemoryDC mem(grabbed);
-        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
-        mem.SelectObject(wxNullBitmap);
-    }
-    const wxImage screen = grabbed.ConvertToImage();
     const wxImage drawn = guitest::drawToImage(
         cs.x, cs.y,
         [&](wxDC& dc) {
@@ -307,6 +316,15 @@ TEST(ScalePanel, LabelHeightsFollowRangeAndFactor) {
         return -1;
     };
     EXPECT_GT(rightmostDark(12), rightmostDark(162) + 8);
+
+    // A range below 15 steps: every label reads 0 (or -0) at one height,
+    // (10 - 0) * 0.1 + 12 = 13.
+    panel->setMinMax(0, 10);
+    img = draw();
+    EXPECT_TRUE(anyDark(img, wxRect(5, 13, 23, 8)));
+    EXPECT_FALSE(anyDark(img, wxRect(0, 0, 28, 12)));
+    EXPECT_FALSE(anyDark(img, wxRect(0, 24, 28, 176)));
+    panel->setMinMax(0, 1500);
 
     panel->drawScala(false);  // an SCF read: the labels go, the edge stays
     img = draw();

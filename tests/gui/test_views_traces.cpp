@@ -90,6 +90,19 @@ TEST_F(TracesFixture, BeforeAnyReadNothingHappens) {
     // Nothing is drawn: the picture keeps the background it was given.
     EXPECT_FALSE(anyPixel(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()), *wxBLACK));
     EXPECT_FALSE(strip->paintIt);
+
+    // The background is erased normally until a read arrives; afterwards the
+    // buffered picture covers it and erasing is suppressed.
+    const auto eraseHandled = [&] {
+        wxClientDC dc(view);
+        wxEraseEvent erase(view->GetId(), &dc);
+        erase.SetEventObject(view);
+        return view->GetEventHandler()->ProcessEvent(erase) && !erase.GetSkipped();
+    };
+    EXPECT_FALSE(eraseHandled());
+    SyntheticRead r(500, cycle("GATC", 20), 10, 20);
+    load(r);
+    EXPECT_TRUE(eraseHandled());
 }
 
 TEST_F(TracesFixture, CurvesLieFivePixelsAboveTheirComputedPositions) {
@@ -214,6 +227,21 @@ TEST_F(TracesFixture, NumberIsCentredAndFirstBaseRightOfTheEdgeIsDrawn) {
     EXPECT_TRUE(anyDark(end, wxRect(x100 - 7, 0, 16, 19)));                      // "100"
 }
 
+TEST_F(TracesFixture, PeaksOutOfOrderStillDrawEveryVisibleBase) {
+    // A damaged read: base 4 claims a peak far right of the others.
+    SyntheticRead r(3000, cycle("GATC", 40), 10, 20);
+    r.peaks[3] = 2900;
+    load(r);
+    const wxImage img = stripPicture();
+    for (int k : {5, 6, 20}) {  // 1-based: after the misplaced base
+        SCOPED_TRACE(k);
+        const int x = static_cast<int>(strip->positions[k - 1]) - strip->traceX;
+        EXPECT_TRUE(anyPixel(img, wxRect(x - 2, 20, 14, 19),
+                             wxColour(k % 4 == 1 ? "black" : k % 4 == 2 ? "green"
+                                                 : k % 4 == 3 ? "red" : "blue")));
+    }
+}
+
 TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
     SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
     load(r);
@@ -221,18 +249,8 @@ TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
     view->scaleTrace(3, 4);
     scrollViewTo(2001);  // the mark lies at 2420
     ASSERT_EQ(view->GetViewStart().x, 2001);
-    view->Refresh();
-    view->Update();
-    guitest::settle();
+    const wxImage screen = screenPicture(view);
     const wxSize cs = view->GetClientSize();
-    wxBitmap grabbed(cs.x, cs.y, 24);
-    {
-        wxClientDC client(view);
-        wxMemoryDC mem(grabbed);
-        mem.Blit(0, 0, cs.x, cs.y, &client, 0, 0);
-        mem.SelectObject(wxNullBitmap);
-    }
-    const wxImage screen = grabbed.ConvertToImage();
     const wxImage drawn = viewPicture();
     ASSERT_TRUE(anyPixel(drawn, wxRect(0, 0, cs.x, cs.y), wxColour(255, 213, 153)));
     int differing = 0;
@@ -240,4 +258,44 @@ TEST_F(TracesFixture, PaintPathShowsTheBufferedPictureAtTheScrollPosition) {
         for (int x = 0; x < cs.x; ++x)
             if (guitest::pixel(screen, x, y) != guitest::pixel(drawn, x, y)) ++differing;
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TracesFixture, OddReadsSurviveEveryOperation) {
+    struct OddCase {
+        const char* name;
+        int samples;
+        std::string bases;
+        std::vector<int> peaks;
+    };
+    const OddCase cases[] = {
+        {"peaks beyond the samples", 300, "GATCGATCGA", {10, 50, 290, 400, 800, 1200, 5000, 9000, 20000, 40000}},
+        {"negative peaks", 300, "GATCG", {-500, -20, 0, 10, 20}},
+        {"no bases", 300, "", {}},
+        {"one sample", 1, "GAT", {0, 0, 0}},
+        {"all peaks equal", 300, "GATCGATCGATC", std::vector<int>(12, 150)},
+    };
+    for (const OddCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticRead r(c.samples, "", 0, 1);
+        r.bases = c.bases;
+        r.peaks = c.peaks;
+        load(r);
+        const int n = static_cast<int>(c.peaks.size());
+        for (int level : {1, 3, 2}) {
+            view->scaleTrace(level, 4);
+            view->scrollToPosition(std::max(0, n - 2), std::min(n, 2));
+            const int start = view->GetViewStart().x;
+            EXPECT_GE(start, 0);
+            EXPECT_LE(start, std::max(0, view->GetVirtualSize().x - view->GetClientSize().x));
+            EXPECT_EQ(strip->traceX, start);
+            drag(10, 60);
+            view->reverseComplement();
+            (void)viewPicture();
+            (void)stripPicture();
+            view->reverseComplement();
+            view->stopSearchModus();
+            EXPECT_EQ(strip->searchRectPos, 0);
+        }
+        EXPECT_LE(view->GetVirtualSize().x, 1 << 24);
+    }
 }
