@@ -124,6 +124,23 @@ AbifBuilder& AbifBuilder::trailer(const Bytes& bytes) {
     return *this;
 }
 
+namespace {
+
+// An entry of `type` whose elements are `elementSize` bytes each, holding `data`.
+AbifEntry typedEntry(const std::string& tag, int32_t number, uint16_t type, uint16_t elementSize,
+                     Bytes data) {
+    AbifEntry e;
+    e.tag = tag;
+    e.number = number;
+    e.type = type;
+    e.elementSize = elementSize;
+    e.elements = static_cast<uint32_t>(data.size() / elementSize);
+    e.data = std::move(data);
+    return e;
+}
+
+}  // namespace
+
 AbifBuilder& AbifBuilder::add(const AbifEntry& entry) {
     list.push_back(entry);
     return *this;
@@ -131,38 +148,17 @@ AbifBuilder& AbifBuilder::add(const AbifEntry& entry) {
 
 AbifBuilder& AbifBuilder::shorts(const std::string& tag, int32_t number,
                                  const std::vector<int>& values) {
-    AbifEntry e;
-    e.tag = tag;
-    e.number = number;
-    e.type = abif::Short;
-    e.elementSize = 2;
-    e.elements = static_cast<uint32_t>(values.size());
-    e.data = shortsBE(values);
-    return add(e);
+    return add(typedEntry(tag, number, abif::Short, 2, shortsBE(values)));
 }
 
 AbifBuilder& AbifBuilder::longs(const std::string& tag, int32_t number,
                                 const std::vector<long long>& values) {
-    AbifEntry e;
-    e.tag = tag;
-    e.number = number;
-    e.type = abif::Long;
-    e.elementSize = 4;
-    e.elements = static_cast<uint32_t>(values.size());
-    e.data = longsBE(values);
-    return add(e);
+    return add(typedEntry(tag, number, abif::Long, 4, longsBE(values)));
 }
 
 AbifBuilder& AbifBuilder::bytes(const std::string& tag, int32_t number, const Bytes& values,
                                 uint16_t type) {
-    AbifEntry e;
-    e.tag = tag;
-    e.number = number;
-    e.type = type;
-    e.elementSize = 1;
-    e.elements = static_cast<uint32_t>(values.size());
-    e.data = values;
-    return add(e);
+    return add(typedEntry(tag, number, type, 1, values));
 }
 
 AbifBuilder& AbifBuilder::chars(const std::string& tag, int32_t number, const std::string& text) {
@@ -171,54 +167,32 @@ AbifBuilder& AbifBuilder::chars(const std::string& tag, int32_t number, const st
 
 AbifBuilder& AbifBuilder::pString(const std::string& tag, int32_t number,
                                   const std::string& text) {
-    AbifEntry e;
-    e.tag = tag;
-    e.number = number;
-    e.type = abif::PString;
-    e.elementSize = 1;
-    e.data.push_back(static_cast<uint8_t>(text.size()));
-    putText(e.data, text);
-    e.elements = static_cast<uint32_t>(e.data.size());
-    return add(e);
+    Bytes data{static_cast<uint8_t>(text.size())};
+    putText(data, text);
+    return add(typedEntry(tag, number, abif::PString, 1, std::move(data)));
 }
 
 AbifBuilder& AbifBuilder::cString(const std::string& tag, int32_t number,
                                   const std::string& text) {
-    AbifEntry e;
-    e.tag = tag;
-    e.number = number;
-    e.type = abif::CString;
-    e.elementSize = 1;
-    e.data = textBytes(text);
-    e.data.push_back(0);
-    e.elements = static_cast<uint32_t>(e.data.size());
-    return add(e);
+    Bytes data = textBytes(text);
+    data.push_back(0);
+    return add(typedEntry(tag, number, abif::CString, 1, std::move(data)));
 }
 
 AbifBuilder& AbifBuilder::date(const std::string& tag, int32_t number, int year, int month,
                                int day) {
-    AbifEntry e;
-    e.tag = tag;
-    e.number = number;
-    e.type = abif::Date;
-    e.elementSize = 4;
-    e.elements = 1;
-    putU16(e.data, static_cast<uint16_t>(year));
-    putU8(e.data, static_cast<uint8_t>(month));
-    putU8(e.data, static_cast<uint8_t>(day));
-    return add(e);
+    Bytes data;
+    putU16(data, static_cast<uint16_t>(year));
+    putU8(data, static_cast<uint8_t>(month));
+    putU8(data, static_cast<uint8_t>(day));
+    return add(typedEntry(tag, number, abif::Date, 4, std::move(data)));
 }
 
 AbifBuilder& AbifBuilder::time(const std::string& tag, int32_t number, int hour, int minute,
                                int second, int hundredths) {
-    AbifEntry e;
-    e.tag = tag;
-    e.number = number;
-    e.type = abif::Time;
-    e.elementSize = 4;
-    e.elements = 1;
-    for (int v : {hour, minute, second, hundredths}) putU8(e.data, static_cast<uint8_t>(v));
-    return add(e);
+    Bytes data;
+    for (int v : {hour, minute, second, hundredths}) putU8(data, static_cast<uint8_t>(v));
+    return add(typedEntry(tag, number, abif::Time, 4, std::move(data)));
 }
 
 AbifBuilder& AbifBuilder::filterWheel(const std::string& order) {
