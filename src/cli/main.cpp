@@ -1,7 +1,8 @@
 // lumtra-trace: inspects, converts and scans trace files without the viewer.
 //
 //   dump FILE                      the records as one JSON object
-//   convert FILE OUT               OUT.scf (SCF version 2) or OUT.fas (FASTA)
+//   convert FILE OUT               OUT.scf (SCF version 2), OUT.fas (FASTA)
+//                                  or OUT.fastq (FASTQ)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
 //
@@ -14,12 +15,15 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "formats/quality.h"
 #include "formats/read.h"
+#include "tools/meltingTemperature.h"
 #include "tools/sequence.h"
 
 namespace {
@@ -44,13 +48,19 @@ const char* const kUsage =
     "      in texts are shown as the Latin-1 characters of the same code.\n"
     "  convert FILE OUT\n"
     "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
-    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\"\n"
-    "      (lower case, as in the viewer's save command). OUT is replaced only\n"
-    "      once the new file is complete.\n"
+    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\",\n"
+    "      FASTQ (the called sequence and each base's quality as Phred+33\n"
+    "      characters) when it ends in \".fastq\" (lower case, as in the\n"
+    "      viewer's save command). A read without quality values is written\n"
+    "      with quality 0 throughout and a warning. OUT is replaced only once\n"
+    "      the new file is complete.\n"
     "  primers FILE [--length 17|18|19] [--reverse]\n"
     "      Scans the called sequence for sequencing primers of the given length\n"
     "      (default 17; designed for a melting temperature of 52-56 C) and\n"
-    "      prints one line per primer: its 1-based position, a tab, its bases.\n"
+    "      prints one line per primer, the fields separated by tabs: its 1-based\n"
+    "      position, its bases, its G+C share in percent and its melting\n"
+    "      temperature in degrees Celsius (nearest-neighbour method with\n"
+    "      SantaLucia's 1998 unified parameters, 50 mM Na+, 250 nM primer).\n"
     "      --reverse scans the reverse complement of the sequence instead.\n"
     "  find FILE STRING [--reverse]\n"
     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
@@ -277,12 +287,16 @@ int cmdConvert(const std::vector<std::string>& args) {
     int mode = 0;
     if (ext == "scf") mode = 2;
     else if (ext == "fas") mode = 1;
+    else if (ext == "fastq") mode = 3;
     else
-        return usageError(out + ": unsupported output name: it must end in .scf or .fas");
+        return usageError(out + ": unsupported output name: it must end in .scf, .fas or .fastq");
 
     auto container = std::make_unique<read>();
     int status = 0;
     if (!loadTrace(*container, in.c_str(), status)) return status;
+    if (mode == 3 && !summariseQualities(baseQualities(container->calcRead)).hasValues)
+        std::cerr << "lumtra-trace: warning: " << in
+                  << ": the read holds no quality values; every base gets quality 0\n";
     errno = 0;
     if (container->writeFile(mode, out.c_str())) return 0;
     const int err = errno;
@@ -350,8 +364,15 @@ int cmdPrimers(const std::vector<std::string>& args) {
     std::string bases = calledBases(container->calcRead);
     if (parsed.reverse) bases = reverseComplementOf(bases);
     const PrimerScan scan = scanForPrimers(bases, parsed.length);
-    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i)
-        std::cout << scan.fundOrte[i] + 1 << '\t' << scan.primer[i] << '\n';
+    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i) {
+        const std::string& prim = scan.primer[i];
+        const std::optional<double> tm = meltingTemperature(prim);
+        char gc[32], temperature[32] = "-";
+        std::snprintf(gc, sizeof gc, "%.1f", gcPercent(prim));
+        if (tm) std::snprintf(temperature, sizeof temperature, "%.1f", *tm);
+        std::cout << scan.fundOrte[i] + 1 << '\t' << prim << '\t' << gc << '\t' << temperature
+                  << '\n';
+    }
     std::cout.flush();
     return std::cout ? 0 : fileError("standard output", "write failed");
 }

@@ -268,6 +268,36 @@ TEST_P(RealAbif, FastaHoldsTheCommentNameAndCalledBases) {
               std::string(">") + t.comm + " " + t.name + "\n" + t.sequence);
 }
 
+// FASTQ: four lines; the quality of each base is the file's value on the
+// called letter's channel (0 for other letters), as Phred+33.
+TEST_P(RealAbif, FastqHoldsNameBasesAndTheReadsQualities) {
+    const RealTrace& t = GetParam();
+    const std::string out = interop::scratchDir() + "/out.fastq";
+    const RunResult r = interop::runTrace({"convert", path, out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = interop::readFile(out);
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = text.find('\n', from);
+        ASSERT_NE(end, std::string::npos) << "every line ends with a line feed";
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::string("@") + t.name);
+    EXPECT_EQ(lines[1], t.sequence);
+    EXPECT_EQ(lines[2], "+");
+    ASSERT_EQ(lines[3].size(), lines[1].size());
+
+    const json p = dumpOf(path)["processed"];
+    const std::string called = p["sequence"];
+    for (std::size_t i = 0; i < called.size(); ++i) {
+        const std::string letter(1, called[i]);
+        const int expected = p["prob"].contains(letter) ? p["prob"][letter][i].get<int>() : 0;
+        ASSERT_EQ(lines[3][i] - 33, std::min(expected, 93)) << "base " << i + 1 << " " << letter;
+    }
+}
+
 // Our SCF version 2 file, read back by io_lib.
 TEST_P(RealAbif, ScfWeWriteIsReadByScfDumpWithTheSameData) {
     const RealTrace& t = GetParam();
