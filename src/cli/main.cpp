@@ -23,8 +23,8 @@
 
 #include "formats/quality.h"
 #include "formats/read.h"
-#include "tools/meltingTemperature.h"
-#include "tools/sequence.h"
+#include "sequence/meltingTemperature.h"
+#include "sequence/sequence.h"
 
 namespace {
 

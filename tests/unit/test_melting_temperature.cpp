@@ -1,7 +1,7 @@
 // G+C share and nearest-neighbour melting temperature of primers.
 #include <gtest/gtest.h>
 
-#include "tools/meltingTemperature.h"
+#include "sequence/meltingTemperature.h"
 
 namespace {
 

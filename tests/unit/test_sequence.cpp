@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +53,10 @@ TEST(PrimerRules, AcceptsAndRejectsByTheFiveRules) {
         {"ACGTTAGCGTCGGTACAG", 18, false, "G+C 10 is too many for 18"},
         {"ACGTTAGCANCAGTACAG", 18, false, "holds an N"},
         {"ACGTTAGCA-CAGTACAG", 18, false, "holds a gap"},
+        {"TGAARTTCGAGGGCGACAC", 19, false, "holds the ambiguity code R"},
+        {"ACGTTAGCAYCAGTACAG", 18, false, "holds the ambiguity code Y"},
+        {"ACGTTAGCAtCAGTACAG", 18, false, "holds a lower-case t"},
+        {"ACGTTAGCA CAGTACAG", 18, false, "holds a blank"},
         {"ACGCAGAAGACAGCAGG", 17, false, "no T"},
         {"CCGCCGCCGCCGCCGCC", 17, false, "no A"},
         {"ACGTTAGCATCAGTACGA", 18, false, "3' end A"},

@@ -1,4 +1,4 @@
-#include "tools/meltingTemperature.h"
+#include "sequence/meltingTemperature.h"
 
 #include <cmath>
 
