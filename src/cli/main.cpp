@@ -22,7 +22,7 @@
 
 #include "cli/batchCommands.h"
 #include "formats/read.h"
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 
 namespace {
 
