@@ -207,16 +207,22 @@ std::string read::sampleName() const {
     return leaf;
 }
 
-bool read::writeVersionFastq(const char* name) {
+bool read::fastqRecord(std::string& record) const {
     const Read& r = calcRead;
     if (!holds(r.base, r.bases)) return false;
     const std::vector<int> quality = baseQualities(r);
+    record.clear();
+    record.reserve(2 * std::size_t(r.bases) + 64);
+    record += "@" + sampleName() + "\n";
+    if (r.bases) record.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
+    record += "\n+\n";
+    for (int q : quality) record += static_cast<char>(33 + std::min(q, 93));
+    record += "\n";
+    return true;
+}
+
+bool read::writeVersionFastq(const char* name) {
     std::string out;
-    out.reserve(2 * std::size_t(r.bases) + 64);
-    out += "@" + sampleName() + "\n";
-    if (r.bases) out.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
-    out += "\n+\n";
-    for (int q : quality) out += static_cast<char>(33 + std::min(q, 93));
-    out += "\n";
+    if (!fastqRecord(out)) return false;
     return saveFileAtomically(name, out.data(), out.size());
 }

@@ -41,6 +41,9 @@ public:
     // quality as a Phred+33 character (capped at 93; 0 where the read has
     // no values).
     bool writeVersionFastq(const char* name);
+    // The four lines of that FASTQ record, each ended by a line feed; false
+    // when the record's base array is shorter than its count.
+    bool fastqRecord(std::string& record) const;
 
     // The processed record's sample name: the ABIF sample name, the NAME
     // line of an SCF comment, else the file name without its extension.
