@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "frame/QuorbelFrame.h"
+#include "settings/windowGeometry.h"
 #include "views/ownTracesWindow.h"
 
 wxIMPLEMENT_APP(QuorbelFrameApp);
@@ -42,6 +43,7 @@ bool QuorbelFrameApp::OnInit() {
     QuorbelFrame* frame = new QuorbelFrame(nullptr, 1, "LumtraViewer 1.00", wxDefaultPosition,
                                            wxDefaultSize, QuorbelFrameStyle);
     SetTopWindow(frame);
+    frame->keepGeometryIn(windowGeometry::path());
     frame->Show();
 
     wxString argv0 = argc > 0 ? wxString(argv[0]) : wxString();

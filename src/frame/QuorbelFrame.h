@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class read;
 class ownBasesWindow;
@@ -115,6 +116,14 @@ public:
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
     void WxBitmapButtonPrimerClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
+
+    // Window size and position kept between runs in `file` (see
+    // settings/windowGeometry.h): the last place is taken back from it when
+    // it lies on one of the displays, and the window's place is written to
+    // it when the window closes. Without this call nothing is kept.
+    void keepGeometryIn(const std::string& file);
+    // Writes the geometry file now (nothing when none was given).
+    bool keepGeometry();
 
     // State.
     std::unique_ptr<class read> myRead;
@@ -220,6 +229,10 @@ public:
     wxStaticText* labelFussNote = nullptr;
 
 private:
+    std::string geometryFile;
+    wxRect normalRect;  // the last place while neither maximised nor iconised
+    void rememberNormalRect();
+
     void createToolBar();
     void createNotebook();
     void createFooter();

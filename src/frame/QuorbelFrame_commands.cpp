@@ -64,4 +64,7 @@ void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) { runToolDialog(*t
 
 void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) { runToolDialog(*this, WxPrimerDialog); }
 
-void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) { Destroy(); }
+void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) {
+    keepGeometry();
+    Destroy();
+}
