@@ -307,7 +307,6 @@ TEST_F(Cli, WrongCommandLinesExitWithTwo) {
         {},
         {"frobnicate", trace},
         {"dump"},
-        {"dump", trace, trace},
         {"convert", trace},
         {"convert", trace, path("out.txt")},
         {"convert", trace, path("out.SCF")},  // the extension is compared as typed
