@@ -266,12 +266,13 @@ TEST_F(SearchDialogTest, NothingFoundShowsTheEnglishMessageAndStaysPending) {
     }
 }
 
-TEST_F(SearchDialogTest, LowerCaseBasesAreNeverFound) {
+TEST_F(SearchDialogTest, LowerCaseBasesAreFoundByEitherCase) {
     loadRead("ACgtAC");
-    type("gt");
-    SeenMessage seen;
-    wxTEST_DIALOG(click(dialog->itemButton32), ExpectMessage(&seen));
-    EXPECT_EQ(seen.count, 1);
+    for (const char* query : {"gt", "GT", "cGtA"}) {
+        type(query);
+        click(dialog->itemButton32);
+        EXPECT_EQ(hitList(), (std::vector<int>{query[0] == 'c' ? 1 : 2})) << query;
+    }
     type("AC");
     click(dialog->itemButton32);
     EXPECT_EQ(hitList(), (std::vector<int>{0, 4}));
