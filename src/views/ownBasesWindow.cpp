@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sequence/sequence.h"
 #include "views/drawHelpers.h"
 
 namespace {
@@ -13,12 +14,9 @@ namespace {
 // Half the width of `text` in the DC's font: texts are centred on their x.
 int halfTextWidth(wxDC& dc, const wxString& text) { return dc.GetTextExtent(text).x / 2; }
 
-wxUniChar complementOf(wxUniChar c) {
-    if (c == 'G') return 'C';
-    if (c == 'A') return 'T';
-    if (c == 'T') return 'A';
-    if (c == 'C') return 'G';
-    return c;
+// Base letters are ASCII; other characters have no complement.
+wxUniChar complementOfLetter(wxUniChar c) {
+    return c.IsAscii() ? wxUniChar(complementOf(static_cast<char>(c.GetValue()))) : c;
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ void ownBasesWindow::setBaseArray(wxString base, int nrBases, int* peaks, int nr
         positions[i] = peakTraces[i];
         peakTracesReverse[i] = samAmmount - peakTraces[count - 1 - i];
         positionsReverse[i] = peakTracesReverse[i];
-        basesReverse.Append(complementOf(bases[count - 1 - i]));
+        basesReverse.Append(complementOfLetter(bases[count - 1 - i]));
     }
     for (int i = 0; i < samAmmount; ++i) numbers[i] = i;
 
