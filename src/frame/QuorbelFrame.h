@@ -86,6 +86,7 @@ public:
         ID_WXRADIOBUT3R = 1080,
         ID_WXUSEFULLINKSCHOICE = 1091,
         ID_WXCHECKBOX1C = 1093,
+        ID_WXCHECKBOXQUALITYC = 1094,
     };
 
     void CreateGUIControls();
@@ -113,6 +114,8 @@ public:
     void WxFileDropped(wxDropFilesEvent& event);
     void WxRadioButtonClicked(wxCommandEvent& event);
     void WxCheckBoxClicked(wxCommandEvent& event);
+    // The "Quality" box: shows or hides the quality bars of the base strip.
+    void WxCheckBoxQualityClicked(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
     void WxBitmapButtonPrimerClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
@@ -201,6 +204,11 @@ public:
     wxRadioButton* WxRadioBut2C = nullptr;
     wxRadioButton* WxRadioBut3C = nullptr;
     wxCheckBox* WxCheckBox1C = nullptr;
+    // Beside it: quality bars under the letters, for reads with values.
+    wxCheckBox* WxCheckBoxQualityC = nullptr;
+    // The user's choice of the box, kept across reads; reads without
+    // values show the box off and disabled.
+    bool qualityWanted = true;
 
     // Information page.
     wxStaticBitmap* WxStaticBitmapP3BackLinks = nullptr;

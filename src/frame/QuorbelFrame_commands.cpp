@@ -5,6 +5,7 @@
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownRawTracesWindow.h"
+#include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
 
 void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
@@ -40,6 +41,11 @@ void QuorbelFrame::WxCheckBoxClicked(wxCommandEvent&) {
     WxScrolledWindow2->reverseComplement();
     WxSearchDialog->toggleDirection();
     WxPrimerDialog->toggleDirection();
+}
+
+void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent& event) {
+    qualityWanted = event.IsChecked();
+    WxScrolledWindowBases2->showQuality(qualityWanted && WxScrolledWindowBases2->hasQualities());
 }
 
 namespace {

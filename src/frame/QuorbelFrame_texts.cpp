@@ -80,6 +80,12 @@ void QuorbelFrame::WxSetLabelsInLanguage() {
     WxBitmapButtonPrimer->SetToolTip(_("Primer search"));
     WxButtonGoToLink->SetToolTip(_("Goto Link"));
     WxCheckBox1C->SetLabel(_("Reverse complement "));
+    const char* const quality[] = {"Qualit\xc3\xa4t", "Qualit\xc3\xa9", "Quality"};
+    WxCheckBoxQualityC->SetLabel(
+        wxGetTranslation(wxString::FromUTF8(quality[languageSelected >= 0 && languageSelected <= 1
+                                                        ? languageSelected
+                                                        : 2])));
+    WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());
     WxSetChoiceInLanguage(languageSelected);
 }
 
