@@ -43,8 +43,8 @@ void QuorbelFrame::WxCheckBoxClicked(wxCommandEvent&) {
     WxPrimerDialog->toggleDirection();
 }
 
-void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent& event) {
-    qualityWanted = event.IsChecked();
+void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent&) {
+    qualityWanted = WxCheckBoxQualityC->GetValue();
     WxScrolledWindowBases2->showQuality(qualityWanted && WxScrolledWindowBases2->hasQualities());
 }
 
