@@ -1,15 +1,14 @@
 // lumtra-trace: inspects, converts and scans trace files without the viewer.
 //
-//   dump FILE                      the records as one JSON object
+//   dump FILE [--force]            the records as one JSON object
 //   convert FILE OUT               OUT.scf (SCF version 2) or OUT.fas (FASTA)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
 //
 // Exit codes: 0 success (also when nothing is found), 1 a file could not be
 // read, recognised or written, 2 wrong command line.
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -19,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "tools/sequence.h"
 
@@ -33,7 +33,7 @@ const char* const kUsage =
     "recognised by the first four bytes of the file (\"ABIF\" or \".scf\").\n"
     "\n"
     "Commands:\n"
-    "  dump FILE\n"
+    "  dump FILE [--force]\n"
     "      Prints one JSON object {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
     "      \"raw\": REC}. Each REC holds the counts (samples, samples_size, bases),\n"
     "      max_sample, min_raw, left_clip, right_clip, the four signal channels\n"
@@ -42,6 +42,8 @@ const char* const kUsage =
     "      the comment text and the 23 run-information strings (run_info).\n"
     "      For SCF files \"raw\" repeats the processed trace. Bytes 0x80 and above\n"
     "      in texts are shown as the Latin-1 characters of the same code.\n"
+    "      A trace file without a single sample is refused; --force prints what\n"
+    "      was read from it all the same.\n"
     "  convert FILE OUT\n"
     "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
     "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\"\n"
@@ -60,8 +62,10 @@ const char* const kUsage =
     "  -h, --help   shows this text.\n"
     "\n"
     "primers and find print nothing when there is nothing to report.\n"
+    "A damaged file (a count larger than the file, or cut short) is read as far\n"
+    "as it goes, with a warning.\n"
     "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
-    "file or cannot be written, 2 for a wrong command line.\n";
+    "file, holds no trace data or cannot be written, 2 for a wrong command line.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
@@ -73,41 +77,37 @@ int fileError(const std::string& file, const std::string& reason) {
     return 1;
 }
 
-// Why a file cannot be loaded, or "" when it looks readable. The container
-// refuses folders and devices as well, but says only that it failed; this
-// check names the reason.
-std::string unreadableReason(const char* path) {
-    struct stat info;
-    if (::stat(path, &info) != 0) return std::string("cannot open: ") + std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return std::string("cannot read: ") + std::strerror(EISDIR);
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "cannot read: not a regular file";
-    return "";
-}
-
-// Why a file that the container could not read failed to open.
-std::string openFailureReason(const char* path) {
-    errno = 0;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return std::string("cannot open: ") + std::strerror(errno);
-    std::fclose(f);
-    return "cannot read the file";
+// What the container found wrong with a file it could not open.
+std::string openFailureReason(int error) {
+    if (error == TraceStream::NotRegularFile) return "cannot read: not a regular file";
+    if (error == EISDIR) return std::string("cannot read: ") + std::strerror(error);
+    if (error == ENOMEM) return "cannot read: the file is larger than the memory available";
+    return std::string("cannot open: ") + std::strerror(error);
 }
 
 // Loads FILE into the container; on failure prints the error and returns
-// false with the exit code in `status`.
-bool loadTrace(read& container, const char* path, int& status) {
-    const std::string refused = unreadableReason(path);
-    if (!refused.empty()) {
-        status = fileError(path, refused);
-        return false;
-    }
+// false with the exit code in `status`. With `force`, a trace file without
+// trace data counts as loaded (its records are empty or nearly so).
+bool loadTrace(class read& container, const char* path, int& status, bool force = false) {
     if (container.transformFile(path) == 0) {
-        status = fileError(path, openFailureReason(path));
+        status = fileError(path, openFailureReason(container.openError));
         return false;
     }
-    if (!container.isAbi && !container.isScf) {
+    if (container.loadError == read::notATrace) {
         status = fileError(path, "not a trace file (expected \"ABIF\" or \".scf\" at its start)");
         return false;
+    }
+    if (container.loadError == read::noTraceData) {
+        std::cerr << "lumtra-trace: " << (force ? "warning: " : "") << "no trace data in " << path
+                  << "\n";
+        if (!force) {
+            status = 1;
+            return false;
+        }
+    } else if (container.damaged) {
+        std::cerr << "lumtra-trace: " << path
+                  << ": warning: the file is damaged (a count exceeds the file or the file is cut "
+                     "short); what could be read is used\n";
     }
     return true;
 }
@@ -241,10 +241,20 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
 }
 
 int cmdDump(const std::vector<std::string>& args) {
-    if (args.size() != 1) return usageError("dump takes exactly one FILE");
-    auto container = std::make_unique<read>();
+    std::vector<std::string> files;
+    bool force = false;
+    bool optionsEnded = false;
+    for (const std::string& a : args) {
+        if (!optionsEnded && a == "--") optionsEnded = true;
+        else if (!optionsEnded && a == "--force") force = true;
+        else if (!optionsEnded && a.size() > 1 && a[0] == '-' && a[1] == '-')
+            return usageError("unknown option '" + a + "'");
+        else files.push_back(a);
+    }
+    if (files.size() != 1) return usageError("dump takes exactly one FILE");
+    auto container = std::make_unique<class read>();
     int status = 0;
-    if (!loadTrace(*container, args[0].c_str(), status)) return status;
+    if (!loadTrace(*container, files[0].c_str(), status, force)) return status;
     {
         ObjectWriter out(std::cout);
         out.put("format", container->isAbi ? "abif" : "scf");
@@ -280,18 +290,24 @@ int cmdConvert(const std::vector<std::string>& args) {
     else
         return usageError(out + ": unsupported output name: it must end in .scf or .fas");
 
-    auto container = std::make_unique<read>();
+    auto container = std::make_unique<class read>();
     int status = 0;
     if (!loadTrace(*container, in.c_str(), status)) return status;
-    errno = 0;
     if (container->writeFile(mode, out.c_str())) return 0;
-    const int err = errno;
-    const uint_4 sampleSize = container->calcRead.samples_size;
-    if (mode == 2 && sampleSize != 1 && sampleSize != 2)
-        return fileError(out, "cannot write: a sample size of " + std::to_string(sampleSize) +
+    switch (container->writeError) {
+    case read::badSampleSize:
+        return fileError(out, "cannot write: a sample size of " +
+                                  std::to_string(container->calcRead.samples_size) +
                                   " bytes cannot be stored in SCF (only 1 or 2)");
-    if (err) return fileError(out, std::string("cannot write: ") + std::strerror(err));
-    return fileError(out, "cannot write the file");
+    case read::tooLarge:
+        return fileError(out, "cannot write: the trace is too large for an SCF file");
+    case read::shortArrays:
+        return fileError(out, "cannot write: the record holds fewer values than its counts");
+    case SaveTargetNotRegular:
+        return fileError(out, "cannot write: it exists and is not a regular file");
+    default:
+        return fileError(out, std::string("cannot write: ") + std::strerror(container->writeError));
+    }
 }
 
 // Splits the arguments of primers/find into positional ones and options.
@@ -344,7 +360,7 @@ int cmdPrimers(const std::vector<std::string>& args) {
     std::string error;
     if (!parseScanArgs(args, true, parsed, error)) return usageError(error);
     if (parsed.positional.size() != 1) return usageError("primers takes exactly one FILE");
-    auto container = std::make_unique<read>();
+    auto container = std::make_unique<class read>();
     int status = 0;
     if (!loadTrace(*container, parsed.positional[0].c_str(), status)) return status;
     std::string bases = calledBases(container->calcRead);
@@ -361,7 +377,7 @@ int cmdFind(const std::vector<std::string>& args) {
     std::string error;
     if (!parseScanArgs(args, false, parsed, error)) return usageError(error);
     if (parsed.positional.size() != 2) return usageError("find takes FILE and STRING");
-    auto container = std::make_unique<read>();
+    auto container = std::make_unique<class read>();
     int status = 0;
     if (!loadTrace(*container, parsed.positional[0].c_str(), status)) return status;
     std::string bases = calledBases(container->calcRead);
@@ -371,16 +387,22 @@ int cmdFind(const std::vector<std::string>& args) {
     return std::cout ? 0 : fileError("standard output", "write failed");
 }
 
+int showUsage() {
+    std::cout << kUsage;
+    std::cout.flush();
+    return std::cout ? 0 : fileError("standard output", std::string("write failed: ") + std::strerror(errno));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it then fails with EFBIG, which
+    // is reported, instead of the signal ending the program mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--") break;
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
+        if (a == "--help" || a == "-h") return showUsage();
     }
     if (args.empty()) return usageError("no command given");
     const std::string command = args[0];
@@ -389,9 +411,6 @@ int main(int argc, char** argv) {
     if (command == "convert") return cmdConvert(args);
     if (command == "primers") return cmdPrimers(args);
     if (command == "find") return cmdFind(args);
-    if (command == "help") {
-        std::cout << kUsage;
-        return 0;
-    }
+    if (command == "help") return showUsage();
     return usageError("unknown command '" + command + "'");
 }
