@@ -20,7 +20,7 @@
 
 #include "formats/atomicFile.h"
 #include "formats/read.h"
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 
 namespace {
 
