@@ -1,5 +1,7 @@
 // lumtra-trace on small fixture files: the JSON of dump, convert with its
 // errors and exit codes, and the primer and search commands.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -428,7 +430,8 @@ TEST_F(Cli, TraceFilesWithoutSamplesAreRefused) {
     EXPECT_FALSE(interop::fileExists(path("out.fas")));
     // Raw data alone is a trace.
     fixtures::AbifBuilder rawOnly;
-    for (const fixtures::AbifEntry& e : fixtures::smallAbifTrace("ACGT", 40).entries())
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace("ACGT", 40);
+    for (const fixtures::AbifEntry& e : full.entries())
         if (!(e.tag == "DATA" && e.number >= 9)) rawOnly.add(e);
     EXPECT_EQ(dump(writeAbif("raw.fsa", rawOnly))["raw"]["samples"], 40);
 }
@@ -475,16 +478,19 @@ TEST_F(Cli, FileSizeLimitFailsTheSaveWithAMessage) {
     EXPECT_EQ(left, (std::vector<std::string>{"big.ab1", "target.scf"}));
 }
 
-// A link to something that is not a regular file is refused, not replaced.
-TEST_F(Cli, ConvertRefusesALinkToADevice) {
+// A link to something that is not a regular file is refused, not replaced
+// (a FIFO here stands for a device such as /dev/null, which a faulty save
+// run as root would replace).
+TEST_F(Cli, ConvertRefusesALinkToAFifo) {
     const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace());
-    fs::create_symlink("/dev/null", path("out.fas"));
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_symlink(path("fifo"), path("out.fas"));
     const RunResult r = runTrace({"convert", ab1, path("out.fas")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lumtra-trace: " + path("out.fas") +
                          ": cannot write: it exists and is not a regular file\n");
     EXPECT_TRUE(fs::is_symlink(path("out.fas")));
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(fs::status(path("fifo")).type(), fs::file_type::fifo);
 }
 
 TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {

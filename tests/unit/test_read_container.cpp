@@ -251,7 +251,8 @@ TEST(ReadContainer, FilesWithoutASampleAreRefusedAndTheShownTraceStays) {
 
     // Raw data without processed data or base calls is a trace.
     AbifBuilder rawOnly;
-    for (const fixtures::AbifEntry& e : fixtures::smallAbifTrace("ACGT", 40).entries())
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace("ACGT", 40);
+    for (const fixtures::AbifEntry& e : full.entries())
         if (!(e.tag == "DATA" && e.number >= 9) && e.tag != "PBAS" && e.tag != "PLOC") rawOnly.add(e);
     class read rd;
     EXPECT_EQ(rd.transformFile(f.put("raw.fsa", rawOnly.build()).c_str()), 1);

@@ -311,8 +311,10 @@ TEST(Writers, ReplacingKeepsTheTargetsModeAndFollowsLinks) {
 }
 
 // A save through symbolic links writes the regular file they name and keeps
-// the links; it never replaces a folder, device or FIFO, and a link naming
-// nothing yet is written where it points only when that folder exists.
+// the links; it never replaces a folder or a FIFO (a device is refused the
+// same way; no test points at a real one, which a faulty save run as root
+// would replace), and a link naming nothing yet is written where it points
+// only when that folder exists.
 TEST(Writers, SavesThroughLinksOnlyIntoRegularFiles) {
     namespace fs = std::filesystem;
     const struct {
@@ -328,7 +330,6 @@ TEST(Writers, SavesThroughLinksOnlyIntoRegularFiles) {
         {"link into a missing folder", {{"out.fas", "nowhere/new.fas"}}, nullptr, ENOENT},
         {"link to a FIFO", {{"out.fas", "fifo"}}, nullptr, SaveTargetNotRegular},
         {"link to a folder", {{"out.fas", "sub"}}, nullptr, SaveTargetNotRegular},
-        {"link to a device", {{"out.fas", "/dev/null"}}, nullptr, SaveTargetNotRegular},
         {"a FIFO itself", {}, nullptr, SaveTargetNotRegular},
         {"a loop of links", {{"out.fas", "loop.fas"}, {"loop.fas", "out.fas"}}, nullptr, ELOOP},
     };
@@ -350,7 +351,6 @@ TEST(Writers, SavesThroughLinksOnlyIntoRegularFiles) {
         for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(s.dir.file(link))) << link;
         EXPECT_EQ(fs::status(s.dir.file("fifo")).type(), fs::file_type::fifo);
         EXPECT_TRUE(fs::is_directory(s.dir.file("sub")));
-        EXPECT_TRUE(fs::is_character_file("/dev/null"));
         for (const char* file : {"file.fas", "sub/file.fas", "sub/new.fas"}) {
             const bool saved = c.written && std::string(c.written) == file;
             if (!saved && !fs::exists(s.dir.file(file))) continue;
