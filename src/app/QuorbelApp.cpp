@@ -2,12 +2,12 @@
 
 #include <wx/filefn.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 
+#include "formats/atomicFile.h"
 #include "frame/QuorbelFrame.h"
 #include "views/ownTracesWindow.h"
 
@@ -40,9 +40,7 @@ void exitAfterFirstPaint(QuorbelFrame* frame) {
 }  // namespace
 
 bool QuorbelFrameApp::OnInit() {
-    // A save under a file-size limit then fails with EFBIG and is reported
-    // like any failed save, instead of the signal ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeSignal();
     QuorbelFrame* frame = new QuorbelFrame(nullptr, 1, "LumtraViewer 1.00", wxDefaultPosition,
                                            wxDefaultSize, QuorbelFrameStyle);
     SetTopWindow(frame);

@@ -1,25 +1,29 @@
 // lumtra-trace: inspects, converts and scans trace files without the viewer.
 //
-//   dump FILE [--force]            the records as one JSON object
-//   convert FILE OUT               OUT.scf (SCF version 2) or OUT.fas (FASTA)
+//   dump [--force] FILE...         the records as one JSON object per file
+//   convert FILE OUT               OUT.scf (SCF version 2), OUT.fas (FASTA)
+//                                  or OUT.fastq (FASTQ)
+//   convert --to scf|fasta|fastq --output-dir DIR FILE...   (batchCommands.h)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
 //
 // Exit codes: 0 success (also when nothing is found), 1 a file could not be
-// read, recognised or written, 2 wrong command line.
+// read, recognised or written, or held no trace data, 2 wrong command line.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/batchCommands.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
+#include "sequence/meltingTemperature.h"
 #include "sequence/sequence.h"
 
 namespace {
@@ -33,8 +37,9 @@ const char* const kUsage =
     "recognised by the first four bytes of the file (\"ABIF\" or \".scf\").\n"
     "\n"
     "Commands:\n"
-    "  dump FILE [--force]\n"
-    "      Prints one JSON object {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
+    "  dump [--force] FILE...\n"
+    "      Prints for each FILE one line holding one JSON object (JSON Lines)\n"
+    "      {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
     "      \"raw\": REC}. Each REC holds the counts (samples, samples_size, bases),\n"
     "      max_sample, min_raw, left_clip, right_clip, the four signal channels\n"
     "      (G, A, T, C), the called sequence, the peak sample of each base, the\n"
@@ -46,18 +51,40 @@ const char* const kUsage =
     "      was read from it all the same.\n"
     "  convert FILE OUT\n"
     "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
-    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\"\n"
-    "      (lower case, as in the viewer's save command). OUT is replaced only\n"
-    "      once the new file is complete.\n"
+    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\",\n"
+    "      FASTQ (the called sequence and each base's quality as Phred+33\n"
+    "      characters) when it ends in \".fastq\" (lower case, as in the\n"
+    "      viewer's save command). A read without quality values is written\n"
+    "      with quality 0 throughout and a warning. OUT is replaced only once\n"
+    "      the new file is complete.\n"
+    "  convert --to scf|fasta|fastq --output-dir DIR FILE...\n"
+    "      Converts each FILE into DIR (made when missing), named after it:\n"
+    "      run1.ab1 becomes DIR/run1.scf, DIR/run1.fas or DIR/run1.fastq. An\n"
+    "      output that another FILE already gives, or that would replace an\n"
+    "      input, is refused for that FILE.\n"
+    "  convert --to fasta|fastq --output OUT FILE...\n"
+    "      Writes one FASTA or FASTQ file with a record per FILE, in the order\n"
+    "      given; OUT - writes it to standard output. (--to scf --output OUT\n"
+    "      takes a single FILE.)\n"
     "  primers FILE [--length 17|18|19] [--reverse]\n"
     "      Scans the called sequence for sequencing primers of the given length\n"
     "      (default 17; designed for a melting temperature of 52-56 C) and\n"
-    "      prints one line per primer: its 1-based position, a tab, its bases.\n"
+    "      prints one line per primer, the fields separated by tabs: its 1-based\n"
+    "      position, its bases, its G+C share in percent and its melting\n"
+    "      temperature in degrees Celsius (nearest-neighbour method with\n"
+    "      SantaLucia's 1998 unified parameters, 50 mM Na+, 250 nM primer).\n"
     "      --reverse scans the reverse complement of the sequence instead.\n"
     "  find FILE STRING [--reverse]\n"
     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
     "      cased; overlapping hits included) in the called sequence, or in its\n"
     "      reverse complement with --reverse, one position per line.\n"
+    "\n"
+    "dump and the batch forms of convert work on several files at once:\n"
+    "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
+    "The output is the same for any N, each output file is replaced only once\n"
+    "it is complete, and a FILE that fails gives one line on standard error\n"
+    "while the others go on. With many files and standard error on a\n"
+    "terminal, a progress bar is shown there.\n"
     "\n"
     "  -h, --help   shows this text.\n"
     "\n"
@@ -65,7 +92,8 @@ const char* const kUsage =
     "A damaged file (a count larger than the file, or cut short) is read as far\n"
     "as it goes, with a warning.\n"
     "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
-    "file, holds no trace data or cannot be written, 2 for a wrong command line.\n";
+    "file, holds no trace data or cannot be written (any of the files, for the\n"
+    "batch forms), 2 for a wrong command line.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
@@ -85,31 +113,45 @@ std::string openFailureReason(int error) {
     return std::string("cannot open: ") + std::strerror(error);
 }
 
+// Loads FILE into the container: "" when it loaded, else why not, as the
+// container found it. A damaged file loads with a warning; one without trace
+// data is refused, or with `force` loads with a warning.
+std::string loadFailure(class read& container, const char* path, bool force = false) {
+    if (container.transformFile(path) == 0) return openFailureReason(container.openError);
+    switch (container.loadError) {
+    case read::notATrace: return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
+    case read::noTraceData:
+        if (!force) return std::string("no trace data in ") + path;
+        // One write per line, so that lines of files read side by side do not mix.
+        std::cerr << std::string("lumtra-trace: warning: no trace data in ") + path + "\n"
+                  << std::flush;
+        return "";
+    default: break;
+    }
+    if (container.damaged)
+        std::cerr << std::string("lumtra-trace: ") + path +
+                         ": warning: the file is damaged (a count exceeds the file or the file "
+                         "is cut short); what could be read is used\n"
+                  << std::flush;
+    return "";
+}
+
+// Prints why a load failed: a reason that ends in the file's name stands alone.
+int loadError(const std::string& path, const std::string& why) {
+    if (why.size() >= path.size() && why.compare(why.size() - path.size(), path.size(), path) == 0) {
+        std::cerr << "lumtra-trace: " << why << "\n";
+        return 1;
+    }
+    return fileError(path, why);
+}
+
 // Loads FILE into the container; on failure prints the error and returns
-// false with the exit code in `status`. With `force`, a trace file without
-// trace data counts as loaded (its records are empty or nearly so).
-bool loadTrace(class read& container, const char* path, int& status, bool force = false) {
-    if (container.transformFile(path) == 0) {
-        status = fileError(path, openFailureReason(container.openError));
-        return false;
-    }
-    if (container.loadError == read::notATrace) {
-        status = fileError(path, "not a trace file (expected \"ABIF\" or \".scf\" at its start)");
-        return false;
-    }
-    if (container.loadError == read::noTraceData) {
-        std::cerr << "lumtra-trace: " << (force ? "warning: " : "") << "no trace data in " << path
-                  << "\n";
-        if (!force) {
-            status = 1;
-            return false;
-        }
-    } else if (container.damaged) {
-        std::cerr << "lumtra-trace: " << path
-                  << ": warning: the file is damaged (a count exceeds the file or the file is cut "
-                     "short); what could be read is used\n";
-    }
-    return true;
+// false with the exit code in `status`.
+bool loadTrace(class read& container, const char* path, int& status) {
+    const std::string why = loadFailure(container, path);
+    if (why.empty()) return true;
+    status = loadError(path, why);
+    return false;
 }
 
 // Bytes as Latin-1: each byte becomes the character of the same code point,
@@ -240,33 +282,14 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
     rec.put("run_info", info);
 }
 
-int cmdDump(const std::vector<std::string>& args) {
-    std::vector<std::string> files;
-    bool force = false;
-    bool optionsEnded = false;
-    for (const std::string& a : args) {
-        if (!optionsEnded && a == "--") optionsEnded = true;
-        else if (!optionsEnded && a == "--force") force = true;
-        else if (!optionsEnded && a.size() > 1 && a[0] == '-' && a[1] == '-')
-            return usageError("unknown option '" + a + "'");
-        else files.push_back(a);
-    }
-    if (files.size() != 1) return usageError("dump takes exactly one FILE");
-    auto container = std::make_unique<class read>();
-    int status = 0;
-    if (!loadTrace(*container, files[0].c_str(), status, force)) return status;
-    {
-        ObjectWriter out(std::cout);
-        out.put("format", container->isAbi ? "abif" : "scf");
-        out.key("processed");
-        writeRecord(std::cout, container->calcRead, false);
-        out.key("raw");
-        writeRecord(std::cout, container->rawRead, container->isAbi);
-    }
-    std::cout << "\n";
-    std::cout.flush();
-    if (!std::cout) return fileError("standard output", "write failed");
-    return 0;
+// The dump of a loaded trace: one JSON object, without line end.
+void writeDump(std::ostream& stream, read& container) {
+    ObjectWriter out(stream);
+    out.put("format", container.isAbi ? "abif" : "scf");
+    out.key("processed");
+    writeRecord(stream, container.calcRead, false);
+    out.key("raw");
+    writeRecord(stream, container.rawRead, container.isAbi);
 }
 
 // The extension as the save command sees it: the text after the last "." of
@@ -279,7 +302,52 @@ std::string extensionOf(const std::string& path) {
     return name.substr(dot + 1);
 }
 
+// Saves the loaded trace as `out` (mode as writeFile takes it): "" when it
+// was written, else why not.
+std::string saveFailure(class read& container, int mode, const std::string& out) {
+    if (mode == 3) batch::warnWithoutQualities(container);
+    if (container.writeFile(mode, out.c_str())) return "";
+    switch (container.writeError) {
+    case read::badSampleSize:
+        return "cannot write: a sample size of " + std::to_string(container.calcRead.samples_size) +
+               " bytes cannot be stored in SCF (only 1 or 2)";
+    case read::tooLarge: return "cannot write: the trace is too large for an SCF file";
+    case read::shortArrays: return "cannot write: the record holds fewer values than its counts";
+    case read::unknownMode: return "cannot write: no such output format";
+    case SaveTargetNotRegular: return "cannot write: it exists and is not a regular file";
+    default: return std::string("cannot write: ") + std::strerror(container.writeError);
+    }
+}
+
+const batch::TraceOps kTraceOps = {
+    [](class read& container, const std::string& path) {
+        return loadFailure(container, path.c_str());
+    },
+    saveFailure,
+    writeDump,
+};
+
+// dump takes --force (before any "--"): files without trace data are shown too.
+int cmdDump(std::vector<std::string> args) {
+    bool force = false;
+    for (auto it = args.begin(); it != args.end() && *it != "--";) {
+        if (*it == "--force") {
+            force = true;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!force) return batch::dumpCommand(args, kTraceOps);
+    batch::TraceOps forced = kTraceOps;
+    forced.load = [](class read& container, const std::string& path) {
+        return loadFailure(container, path.c_str(), true);
+    };
+    return batch::dumpCommand(args, forced);
+}
+
 int cmdConvert(const std::vector<std::string>& args) {
+    if (batch::isBatchConvert(args)) return batch::convertCommand(args, kTraceOps);
     if (args.size() != 2) return usageError("convert takes FILE and OUT");
     const std::string& in = args[0];
     const std::string& out = args[1];
@@ -287,27 +355,15 @@ int cmdConvert(const std::vector<std::string>& args) {
     int mode = 0;
     if (ext == "scf") mode = 2;
     else if (ext == "fas") mode = 1;
+    else if (ext == "fastq") mode = 3;
     else
-        return usageError(out + ": unsupported output name: it must end in .scf or .fas");
+        return usageError(out + ": unsupported output name: it must end in .scf, .fas or .fastq");
 
-    auto container = std::make_unique<class read>();
+    auto container = std::make_unique<read>();
     int status = 0;
     if (!loadTrace(*container, in.c_str(), status)) return status;
-    if (container->writeFile(mode, out.c_str())) return 0;
-    switch (container->writeError) {
-    case read::badSampleSize:
-        return fileError(out, "cannot write: a sample size of " +
-                                  std::to_string(container->calcRead.samples_size) +
-                                  " bytes cannot be stored in SCF (only 1 or 2)");
-    case read::tooLarge:
-        return fileError(out, "cannot write: the trace is too large for an SCF file");
-    case read::shortArrays:
-        return fileError(out, "cannot write: the record holds fewer values than its counts");
-    case SaveTargetNotRegular:
-        return fileError(out, "cannot write: it exists and is not a regular file");
-    default:
-        return fileError(out, std::string("cannot write: ") + std::strerror(container->writeError));
-    }
+    const std::string why = saveFailure(*container, mode, out);
+    return why.empty() ? 0 : fileError(out, why);
 }
 
 // Splits the arguments of primers/find into positional ones and options.
@@ -360,14 +416,21 @@ int cmdPrimers(const std::vector<std::string>& args) {
     std::string error;
     if (!parseScanArgs(args, true, parsed, error)) return usageError(error);
     if (parsed.positional.size() != 1) return usageError("primers takes exactly one FILE");
-    auto container = std::make_unique<class read>();
+    auto container = std::make_unique<read>();
     int status = 0;
     if (!loadTrace(*container, parsed.positional[0].c_str(), status)) return status;
     std::string bases = calledBases(container->calcRead);
     if (parsed.reverse) bases = reverseComplementOf(bases);
     const PrimerScan scan = scanForPrimers(bases, parsed.length);
-    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i)
-        std::cout << scan.fundOrte[i] + 1 << '\t' << scan.primer[i] << '\n';
+    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i) {
+        const std::string& prim = scan.primer[i];
+        const std::optional<double> tm = meltingTemperature(prim);
+        char gc[32], temperature[32] = "-";
+        std::snprintf(gc, sizeof gc, "%.1f", gcPercent(prim));
+        if (tm) std::snprintf(temperature, sizeof temperature, "%.1f", *tm);
+        std::cout << scan.fundOrte[i] + 1 << '\t' << prim << '\t' << gc << '\t' << temperature
+                  << '\n';
+    }
     std::cout.flush();
     return std::cout ? 0 : fileError("standard output", "write failed");
 }
@@ -377,7 +440,7 @@ int cmdFind(const std::vector<std::string>& args) {
     std::string error;
     if (!parseScanArgs(args, false, parsed, error)) return usageError(error);
     if (parsed.positional.size() != 2) return usageError("find takes FILE and STRING");
-    auto container = std::make_unique<class read>();
+    auto container = std::make_unique<read>();
     int status = 0;
     if (!loadTrace(*container, parsed.positional[0].c_str(), status)) return status;
     std::string bases = calledBases(container->calcRead);
@@ -390,15 +453,14 @@ int cmdFind(const std::vector<std::string>& args) {
 int showUsage() {
     std::cout << kUsage;
     std::cout.flush();
-    return std::cout ? 0 : fileError("standard output", std::string("write failed: ") + std::strerror(errno));
+    return std::cout ? 0
+                     : fileError("standard output", std::string("write failed: ") + std::strerror(errno));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Under a file-size limit a write past it then fails with EFBIG, which
-    // is reported, instead of the signal ending the program mid-save.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--") break;

@@ -1,6 +1,7 @@
 #include "formats/atomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,10 +38,14 @@ int resolveTarget(const char* name, std::string& target) {
 }
 
 // Mode for the new file: the existing target's, else what creating it
-// plainly would give (0666 less the umask).
+// plainly would give (0666 less the umask). The umask can only be read by
+// setting it; the lock keeps saves on other threads from reading the
+// momentary 0 and then leaving it set for the whole process.
 mode_t targetMode(const std::string& target) {
     struct stat st;
     if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    static std::mutex umaskLock;
+    std::lock_guard<std::mutex> guard(umaskLock);
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -92,3 +98,5 @@ bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int*
     if (error) *error = failed;
     return failed == 0;
 }
+
+void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }

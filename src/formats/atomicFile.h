@@ -18,3 +18,8 @@ constexpr int SaveTargetNotRegular = -1;
 // link stays. A link that names nothing yet is written where it points when
 // that folder exists.
 bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error = nullptr);
+
+// Makes a write past the process's file-size limit fail with EFBIG, which a
+// save reports, instead of the SIGXFSZ signal ending the program mid-save.
+// Each program calls it once at start.
+void ignoreFileSizeSignal();
