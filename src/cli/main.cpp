@@ -1,6 +1,6 @@
 // lumtra-trace: inspects, converts and scans trace files without the viewer.
 //
-//   dump [--force] FILE...         the records as one JSON object per file
+//   dump FILE... [--force]         the records as one JSON object per file
 //   convert FILE OUT               OUT.scf (SCF version 2), OUT.fas (FASTA)
 //                                  or OUT.fastq (FASTQ)
 //   convert --to scf|fasta|fastq --output-dir DIR FILE...   (batchCommands.h)
@@ -37,7 +37,7 @@ const char* const kUsage =
     "recognised by the first four bytes of the file (\"ABIF\" or \".scf\").\n"
     "\n"
     "Commands:\n"
-    "  dump [--force] FILE...\n"
+    "  dump FILE... [--force]\n"
     "      Prints for each FILE one line holding one JSON object (JSON Lines)\n"
     "      {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
     "      \"raw\": REC}. Each REC holds the counts (samples, samples_size, bases),\n"
