@@ -49,7 +49,9 @@ void QuorbelFrame::applyColours(const wxString (&base)[5], const wxString& backg
     WxScrolledWindowBases1->setColours(base[0], base[1], base[2], base[3], base[4]);
     WxScrolledWindow2->setPens(base[0], base[1], base[2], base[3], base[4]);
     WxScrolledWindowBases2->setColours(base[0], base[1], base[2], base[3], base[4]);
-    const wxColour colour = wxTheColourDatabase->Find(background);
+    // The background by the same name-to-colour rule as the pens, so the
+    // views match the dialog's preview.
+    const wxColour colour(background);
     for (wxWindow* view : std::initializer_list<wxWindow*>{
              WxScrolledWindowBases1, WxScrolledWindowBases2, WxScrolledWindow1, WxScrolledWindow2,
              WxScalaWindow})

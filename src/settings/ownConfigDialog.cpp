@@ -32,7 +32,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-wxColour named(const wxString& name) { return wxTheColourDatabase->Find(name); }
+// The colour a name stands for, as the trace views and the printout turn
+// names into colours, so the preview shows what they will draw.
+wxColour named(const wxString& name) { return wxColour(name); }
 
 wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
 
