@@ -9,6 +9,7 @@
 
 #include "gui_support.h"
 #include "settings/ownConfigDialog.h"
+#include "settings_test_support.h"
 
 namespace {
 
@@ -25,34 +26,9 @@ protected:
         guitest::settle(5);
     }
 
-    std::array<wxStaticText*, 5> letters() const {
-        return {dialog->itemStaticText5, dialog->itemStaticText8, dialog->itemStaticText11,
-                dialog->itemStaticText14, dialog->itemStaticText17};
-    }
-    std::array<wxChoice*, 5> choices() const {
-        return {dialog->itemChoice6, dialog->itemChoice9, dialog->itemChoice12,
-                dialog->itemChoice15, dialog->itemChoice18};
-    }
-    wxString labels() const {
-        return dialog->itemStaticBoxSizer3Static->GetLabel() + "|" +
-               dialog->itemStaticBoxSizer19Static->GetLabel() + "|" +
-               dialog->itemStaticBoxSizer23Static->GetLabel();
-    }
-    void choose(wxChoice* choice, const wxString& name) {
-        ASSERT_TRUE(choice->SetStringSelection(name)) << name;
-        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-        event.SetEventObject(choice);
-        event.SetInt(choice->GetSelection());
-        event.SetString(name);
-        choice->GetEventHandler()->ProcessEvent(event);
-    }
-    void pick(wxRadioButton* radio) {
-        radio->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-        event.SetEventObject(radio);
-        event.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(event);
-    }
+    std::array<wxStaticText*, 5> letters() const { return settingstest::letters(dialog); }
+    std::array<wxChoice*, 5> choices() const { return settingstest::choices(dialog); }
+    wxString labels() const { return settingstest::groupLabels(dialog); }
 
     wxFrame* parent = nullptr;
     WxMyConfigDialog* dialog = nullptr;
@@ -174,6 +150,8 @@ TEST_F(ConfigDialogTest, LanguageSelectsItsButtonAndLabelsOtherNumbersLeaveBoth)
 TEST_F(ConfigDialogTest, PreviewFollowsTheChoicesAndTheMembersWaitForOk) {
     dialog->changeInitValues("black", "green", "red", "blue", "light grey", "white", 2);
     dialog->InitDialog();
+    using settingstest::choose;
+    using settingstest::pick;
     choose(dialog->itemChoice12, "yellow");
     EXPECT_EQ(dialog->itemStaticText11->GetForegroundColour(), wxColour("yellow"));
     EXPECT_EQ(dialog->itemStaticText5->GetForegroundColour(), wxColour("black"));
