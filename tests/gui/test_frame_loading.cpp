@@ -328,6 +328,7 @@ TEST_F(FrameTest, QualityBoxFollowsTheReadAndTheUsersChoice) {
 // The box's text in the three languages.
 TEST_F(FrameTest, QualityBoxSpeaksTheLanguage) {
     const char* const texts[] = {"Qualit\xc3\xa4t", "Qualit\xc3\xa9", "Quality"};
+    frame->fileWasLoaded = true;  // the frame's own language, not a settings file's
     for (int language : {0, 1, 2}) {
         frame->languageSelected = language;
         frame->WxSetLabelsInLanguage();
