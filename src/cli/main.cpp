@@ -77,6 +77,7 @@ const char* const kUsage =
     "terminal, a progress bar is shown there.\n"
     "\n"
     "  -h, --help   shows this text.\n"
+    "  --version    shows the program's version.\n"
     "\n"
     "primers and find print nothing when there is nothing to report.\n"
     "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
@@ -406,6 +407,10 @@ int main(int argc, char** argv) {
         if (a == "--") break;
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "lumtra-trace " LUMTRA_VERSION "\n";
             return 0;
         }
     }
