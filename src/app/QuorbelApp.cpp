@@ -2,6 +2,8 @@
 
 #include <wx/filefn.h>
 
+#include <glib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -81,5 +83,8 @@ int main(int argc, char** argv) {
         break;
     }
     firstFileArgument = options.file;
+    // The desktop matches the window to its menu entry and icon by this
+    // name (the X window class, the Wayland application id).
+    g_set_prgname(LUMTRA_APP_ID);
     return wxEntry(argc, argv);
 }
