@@ -12,6 +12,7 @@
 
 #include "cli/batch.h"
 #include "formats/atomicFile.h"
+#include "formats/quality.h"
 #include "formats/read.h"
 
 namespace batch {
@@ -40,6 +41,7 @@ struct Target {
 const Target kTargets[] = {
     {"scf", ".scf", 2, nullptr},
     {"fasta", ".fas", 1, fastaRecord},
+    {"fastq", ".fastq", 3, fastqRecord},
 };
 
 const Target* targetNamed(const std::string& name) {
@@ -145,6 +147,20 @@ bool fastaRecord(const read& container, std::string& record) {
     return true;
 }
 
+bool fastqRecord(const read& container, std::string& record) {
+    warnWithoutQualities(container);
+    return container.fastqRecord(record);
+}
+
+void warnWithoutQualities(const read& container) {
+    if (summariseQualities(baseQualities(container.calcRead)).hasValues) return;
+    // One write per line, so that lines of files converted side by side
+    // do not mix.
+    const std::string line = "lumtra-trace: warning: " + container.filePath +
+                             ": the read holds no quality values; every base gets quality 0\n";
+    std::cerr << line << std::flush;
+}
+
 bool isBatchConvert(const std::vector<std::string>& args) {
     for (const std::string& a : args)
         if (a.size() > 1 && a[0] == '-') return true;
@@ -173,9 +189,9 @@ int convertCommand(const std::vector<std::string>& args, const TraceOps& ops) {
     std::string error;
     if (!parseOptions(args, {"--to", "--output-dir", "--output"}, options, error))
         return usageError(error);
-    if (options.to.empty()) return usageError("convert needs --to scf or --to fasta here");
+    if (options.to.empty()) return usageError("convert needs --to scf, fasta or fastq here");
     const Target* target = targetNamed(options.to);
-    if (!target) return usageError("--to must be scf or fasta, not '" + options.to + "'");
+    if (!target) return usageError("--to must be scf, fasta or fastq, not '" + options.to + "'");
     if (options.files.empty()) return usageError("convert takes at least one FILE");
     const bool toFolder = !options.outputDir.empty();
     if (toFolder == options.outputGiven)

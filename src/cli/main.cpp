@@ -1,8 +1,9 @@
 // lumtra-trace: inspects, converts and scans trace files without the viewer.
 //
 //   dump FILE...                   the records as one JSON object per file
-//   convert FILE OUT               OUT.scf (SCF version 2) or OUT.fas (FASTA)
-//   convert --to scf|fasta --output-dir DIR FILE...   (batchCommands.h)
+//   convert FILE OUT               OUT.scf (SCF version 2), OUT.fas (FASTA)
+//                                  or OUT.fastq (FASTQ)
+//   convert --to scf|fasta|fastq --output-dir DIR FILE...   (batchCommands.h)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
 //
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 
 #include "cli/batchCommands.h"
 #include "formats/read.h"
+#include "sequence/meltingTemperature.h"
 #include "sequence/sequence.h"
 
 namespace {
@@ -47,22 +50,28 @@ const char* const kUsage =
     "      in texts are shown as the Latin-1 characters of the same code.\n"
     "  convert FILE OUT\n"
     "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
-    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\"\n"
-    "      (lower case, as in the viewer's save command). OUT is replaced only\n"
-    "      once the new file is complete.\n"
-    "  convert --to scf|fasta --output-dir DIR FILE...\n"
+    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\",\n"
+    "      FASTQ (the called sequence and each base's quality as Phred+33\n"
+    "      characters) when it ends in \".fastq\" (lower case, as in the\n"
+    "      viewer's save command). A read without quality values is written\n"
+    "      with quality 0 throughout and a warning. OUT is replaced only once\n"
+    "      the new file is complete.\n"
+    "  convert --to scf|fasta|fastq --output-dir DIR FILE...\n"
     "      Converts each FILE into DIR (made when missing), named after it:\n"
-    "      run1.ab1 becomes DIR/run1.scf or DIR/run1.fas. An output that\n"
-    "      another FILE already gives, or that would replace an input, is\n"
-    "      refused for that FILE.\n"
-    "  convert --to fasta --output OUT FILE...\n"
-    "      Writes one FASTA file with a record per FILE, in the order given;\n"
-    "      OUT - writes it to standard output. (--to scf --output OUT takes\n"
-    "      a single FILE.)\n"
+    "      run1.ab1 becomes DIR/run1.scf, DIR/run1.fas or DIR/run1.fastq. An\n"
+    "      output that another FILE already gives, or that would replace an\n"
+    "      input, is refused for that FILE.\n"
+    "  convert --to fasta|fastq --output OUT FILE...\n"
+    "      Writes one FASTA or FASTQ file with a record per FILE, in the order\n"
+    "      given; OUT - writes it to standard output. (--to scf --output OUT\n"
+    "      takes a single FILE.)\n"
     "  primers FILE [--length 17|18|19] [--reverse]\n"
     "      Scans the called sequence for sequencing primers of the given length\n"
     "      (default 17; designed for a melting temperature of 52-56 C) and\n"
-    "      prints one line per primer: its 1-based position, a tab, its bases.\n"
+    "      prints one line per primer, the fields separated by tabs: its 1-based\n"
+    "      position, its bases, its G+C share in percent and its melting\n"
+    "      temperature in degrees Celsius (nearest-neighbour method with\n"
+    "      SantaLucia's 1998 unified parameters, 50 mM Na+, 250 nM primer).\n"
     "      --reverse scans the reverse complement of the sequence instead.\n"
     "  find FILE STRING [--reverse]\n"
     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
@@ -284,6 +293,7 @@ std::string extensionOf(const std::string& path) {
 // Saves the loaded trace as `out` (mode as writeFile takes it): "" when it
 // was written, else why not.
 std::string saveFailure(read& container, int mode, const std::string& out) {
+    if (mode == 3) batch::warnWithoutQualities(container);
     errno = 0;
     if (container.writeFile(mode, out.c_str())) return "";
     const int err = errno;
@@ -312,8 +322,9 @@ int cmdConvert(const std::vector<std::string>& args) {
     int mode = 0;
     if (ext == "scf") mode = 2;
     else if (ext == "fas") mode = 1;
+    else if (ext == "fastq") mode = 3;
     else
-        return usageError(out + ": unsupported output name: it must end in .scf or .fas");
+        return usageError(out + ": unsupported output name: it must end in .scf, .fas or .fastq");
 
     auto container = std::make_unique<read>();
     int status = 0;
@@ -378,8 +389,15 @@ int cmdPrimers(const std::vector<std::string>& args) {
     std::string bases = calledBases(container->calcRead);
     if (parsed.reverse) bases = reverseComplementOf(bases);
     const PrimerScan scan = scanForPrimers(bases, parsed.length);
-    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i)
-        std::cout << scan.fundOrte[i] + 1 << '\t' << scan.primer[i] << '\n';
+    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i) {
+        const std::string& prim = scan.primer[i];
+        const std::optional<double> tm = meltingTemperature(prim);
+        char gc[32], temperature[32] = "-";
+        std::snprintf(gc, sizeof gc, "%.1f", gcPercent(prim));
+        if (tm) std::snprintf(temperature, sizeof temperature, "%.1f", *tm);
+        std::cout << scan.fundOrte[i] + 1 << '\t' << prim << '\t' << gc << '\t' << temperature
+                  << '\n';
+    }
     std::cout.flush();
     return std::cout ? 0 : fileError("standard output", "write failed");
 }

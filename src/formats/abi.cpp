@@ -1,6 +1,7 @@
 #include "formats/abi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -9,12 +10,9 @@
 
 namespace {
 
-constexpr uint_4 tagOf(const char* name) {
-    return (uint_4(uint8_t(name[0])) << 24) | (uint_4(uint8_t(name[1])) << 16) |
-           (uint_4(uint8_t(name[2])) << 8) | uint_4(uint8_t(name[3]));
-}
+// The number of a four-letter item name, as the directory stores it.
+constexpr uint_4 tagOf(const char* name) { return bigEndian32(name); }
 
-constexpr uint_4 ABIF_MAGIC = 0x41424946;  // "ABIF"
 constexpr int_4 DataCountCalc[4] = {9, 10, 11, 12};
 constexpr int_4 DataCountRaw[4] = {1, 2, 3, 4};
 constexpr const char* MonthNames[13] = {"Moep", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -71,8 +69,8 @@ bool abi::lookUp(TraceStream* fp, long indexO, uint_4 label, int_4 number, uint6
         const uint64_t size = fp->size();
         for (uint64_t at = start, k = 0; at < size && size - at >= 8; at += 28, ++k) {
             const uint8_t* p = bytes + at;
-            const uint_4 tag = (uint_4(p[0]) << 24) | (uint_4(p[1]) << 16) | (uint_4(p[2]) << 8) | p[3];
-            const uint_4 num = (uint_4(p[4]) << 24) | (uint_4(p[5]) << 16) | (uint_4(p[6]) << 8) | p[7];
+            const uint_4 tag = bigEndian32(p);
+            const uint_4 num = bigEndian32(p + 4);
             if (tag == 0xFFFFFFFFu || num == 0xFFFFFFFFu) break;
             directoryIndex.emplace((uint64_t(tag) << 32) | num, k);
         }
@@ -189,7 +187,7 @@ void readPeaks(TraceStream* fp, uint_4 abiOffset, const abi::Entry& ploc, Read& 
     fp->seek(uint64_t(abiOffset) + ploc.dataPosition());
     const uint8_t* p = readItems(fp, r.bases, 2, scratch);
     uint_4* peak = r.peak_Index.data();
-    for (std::size_t i = 0; i < r.bases; ++i, p += 2) peak[i] = static_cast<uint_4>((p[0] << 8) | p[1]);
+    for (std::size_t i = 0; i < r.bases; ++i, p += 2) peak[i] = bigEndian16(p);
 }
 
 // Where one record's items lie: the DATA channels by filter-wheel letter
@@ -240,6 +238,16 @@ std::optional<uint_2> shortItem(TraceStream* fp, uint_4 abiOffset, const abi::En
     if (!e.found) return std::nullopt;
     fp->seek(uint64_t(abiOffset) + (inEntry ? e.position + 20 : e.dataPosition()));
     return read_uint_2(fp);
+}
+
+// The average peak spacing: one float stored inside its entry (its bits are
+// the entry's data word). Anything else (another type, no entry, a value
+// that is not a positive number, as in a read without bases) counts as none.
+float spacingOf(const abi::Entry& e) {
+    if (!e.found || e.type != 7 || e.elements != 1 || e.dataSize != 4) return 0;
+    float value;
+    std::memcpy(&value, &e.word5, sizeof value);
+    return std::isfinite(value) && value > 0 ? value : 0;
 }
 
 struct DateTime {
@@ -347,6 +355,7 @@ void abi::abi2Read(TraceStream* fp) {
         r.comG = r.comA = r.comT = r.comC = "-";
     }
     r.comSPAC = "-";
+    r.peakSpacing = spacingOf(find("SPAC", 1));
     numberItem(shortItem(fp, abiOffset, find("PPOS", 1), true), "PRIM", r.comPRIM);
 
     const Entry startDate = find("RUND", 1);

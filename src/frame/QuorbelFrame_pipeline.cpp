@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/quality.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
+#include "tools/toolsText.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
@@ -19,11 +21,8 @@
 
 namespace {
 
-// Trace files carry 8-bit texts of no declared encoding: shown as Latin-1,
-// so that every byte maps to a character and no text comes out empty.
-wxString fromFileText(const std::string& bytes) {
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-}
+// A text of the file as the information page shows it.
+wxString fromFileText(const std::string& bytes) { return toolsText::fromBytes(bytes); }
 
 // Sets the text of a control; a text wider than a control of fixed width
 // shows cut, so it is also given whole as the control's tooltip.
@@ -72,7 +71,7 @@ BaseData baseDataOf(const Read& r) {
     const std::size_t n =
         std::min<std::size_t>({r.bases, r.base.size(), r.peak_Index.size()});
     BaseData data;
-    data.bases = wxString(reinterpret_cast<const char*>(r.base.data()), wxConvISO8859_1, n);
+    data.bases = toolsText::fromBytes(reinterpret_cast<const char*>(r.base.data()), n);
     data.peaks.resize(n);
     for (std::size_t i = 0; i < n; ++i) data.peaks[i] = static_cast<int>(r.peak_Index[i]);
     return data;
@@ -189,6 +188,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     }
 
     showCellText(WxFileNameC, fileName);
+    SetTitle("LumtraViewer 1.00 - " + fileName);
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C, WxCheckBox1C})
         control->Enable();
@@ -240,8 +240,20 @@ void QuorbelFrame::clearText() {
           labelSCNR, textSCNR, labelDYEP, textDYEP, labelMACH, textMACH, labelMTXF, textMTXF,
           labelMODL, textMODL, labelBCAL, textBCAL, labelCOLV, textCOLV, labelANAV, textANAV,
           labelSTRD, textSTRD, labelPRIM, textPRIM, labelSTOD, textSTOD, labelASPt, textASPt,
-          labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont})
+          labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont,
+          labelQUAL, textQUAL})
         showCellText(control, wxEmptyString);
+}
+
+void QuorbelFrame::printQuality() {
+    const QualitySummary quality = summariseQualities(baseQualities(myRead->calcRead));
+    if (!quality.hasValues) {
+        labelQUAL->SetLabelText(wxEmptyString);
+        showCellText(textQUAL, wxEmptyString);
+        return;
+    }
+    labelQUAL->SetLabelText("Quality");
+    showCellText(textQUAL, wxString::Format("QV20+ %d, mean %.1f", quality.atLeast20, quality.mean));
 }
 
 void QuorbelFrame::PrintAbi(wxWindow*) {
@@ -268,7 +280,8 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
         {labelLANE, "Capillary", textLANE, fromFileText(r.comLANE)},
         {labelAVGB, "Ave Signal", textAVGB,
          fromFileText("G(" + r.comG + ")  A(" + r.comA + ")  T(" + r.comT + ")  C(" + r.comC + ")")},
-        {labelSPAC, "Spacing", textSPAC, fromFileText(r.comSPAC)},
+        {labelSPAC, "Spacing", textSPAC,
+         r.peakSpacing > 0 ? wxString::Format("%.2f", r.peakSpacing) : fromFileText(r.comSPAC)},
         {labelDYEP, "Dye Primer", textDYEP, fromFileText(r.comDYEP)},
         {labelMTXF, "Matrix", textMTXF, fromFileText(r.comMTXF)},
         {labelBCAL, "Basecaller", textBCAL, fromFileText(r.comBCAL)},
@@ -282,6 +295,7 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
         showCellText(row.value, row.text);
     }
     labelCont->SetLabelText("Content");
+    printQuality();
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {
@@ -309,4 +323,5 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         row[0]->SetLabelText(fromFileText(key));
         showCellText(row[1], value.empty() ? wxString("-") : fromFileText(value));
     }
+    printQuality();
 }

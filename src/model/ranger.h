@@ -86,6 +86,8 @@ struct Read {
     std::string comCOMM, comNAME, comLANE, comG, comA, comT, comC, comSPAC, comPRIM,
         comSTRD, comSTOD, comSTRT, comSTOT, comDYEP, comMACH, comMODL, comMTXF,
         comBCAL, comANAV, comCOLV, comGELN, comASPt, comAEPt;
+    // Average peak spacing in samples (ABIF SPAC 1); 0 when the file holds none.
+    float peakSpacing = 0;
     // NUL-terminated private data block of an SCF file; nothing reads it.
     Array<uint_1> pData;
     uint_4 orig_trace_format = 0;      // declared, never used
@@ -189,6 +191,23 @@ private:
     bool atEnd = false;
     uint64_t gen = 0;
 };
+
+// The first four bytes of the two trace formats, read as one big-endian
+// number: ".scf" and "ABIF".
+constexpr uint_4 SCF_MAGIC = 0x2E736366;
+constexpr uint_4 ABIF_MAGIC = 0x41424946;
+
+// Big-endian values from bytes in memory. Shifts instead of a copy into a
+// host integer, so every host reads the same numbers.
+template <typename Byte>
+constexpr uint_2 bigEndian16(const Byte* p) {
+    return static_cast<uint_2>((uint_2(uint8_t(p[0])) << 8) | uint8_t(p[1]));
+}
+template <typename Byte>
+constexpr uint_4 bigEndian32(const Byte* p) {
+    return (uint_4(uint8_t(p[0])) << 24) | (uint_4(uint8_t(p[1])) << 16) |
+           (uint_4(uint8_t(p[2])) << 8) | uint_4(uint8_t(p[3]));
+}
 
 // Big-endian readers at the stream's position. Each multi-byte value is one
 // item: a value cut off by the end of the file is a failure, which returns

@@ -85,7 +85,7 @@ TEST_F(Batch, ConvertIntoAFolderMatchesOneAtATimeAndReportsTheBrokenFile) {
     const struct {
         const char* to;
         const char* extension;
-    } cases[] = {{"scf", ".scf"}, {"fasta", ".fas"}};
+    } cases[] = {{"scf", ".scf"}, {"fasta", ".fas"}, {"fastq", ".fastq"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
         const std::string out = path(std::string("out-") + c.to + "/nested");  // made by convert
@@ -94,7 +94,16 @@ TEST_F(Batch, ConvertIntoAFolderMatchesOneAtATimeAndReportsTheBrokenFile) {
         const RunResult r = runTrace(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        const std::vector<std::string> errors = lines(r.err);
+        std::vector<std::string> errors, warnings;
+        for (const std::string& line : lines(r.err))
+            (line.find(": warning: ") != std::string::npos ? warnings : errors).push_back(line);
+        // The 310 file holds no quality values: its FASTQ gets quality 0 and a warning.
+        if (std::string(c.to) == "fastq") {
+            ASSERT_EQ(warnings.size(), 1u) << r.err;
+            EXPECT_NE(warnings[0].find(real[0]), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << r.err;
+        }
         ASSERT_EQ(errors.size(), 1u) << r.err;
         EXPECT_EQ(errors[0].rfind("lumtra-trace: " + broken + ": ", 0), 0u) << errors[0];
         std::vector<std::string> expected;
@@ -154,6 +163,19 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
             EXPECT_EQ(interop::readFile(outDirs[0] + "/" + name), interop::readFile(outDirs[1] + "/" + name))
                 << name;
     }
+}
+
+TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
+    const std::vector<std::string> order = {real[2], real[1]};
+    std::string expected;
+    for (const std::string& f : order) expected += singleOutput(f, ".fastq");
+    std::vector<std::string> args{"convert", "--to", "fastq", "--output", path("all.fastq")};
+    args.insert(args.end(), order.begin(), order.end());
+    const RunResult r = runTrace(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(interop::readFile(path("all.fastq")), expected);
+    EXPECT_EQ(lines(expected).size(), 8u);
 }
 
 TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {

@@ -229,7 +229,7 @@ TEST(FastaWriter, WritesHeaderAndBasesOnOneLine) {
 TEST(Writers, OtherModesWriteNothing) {
     Saved s;
     s.load(threePoints("2.00", 2).build());
-    for (int mode : {0, 3, -1}) EXPECT_FALSE(s.rd.writeFile(mode, s.dir.file("x").c_str()));
+    for (int mode : {0, 4, -1}) EXPECT_FALSE(s.rd.writeFile(mode, s.dir.file("x").c_str()));
     EXPECT_TRUE(folderEntries(s.dir.path()).empty());
 }
 
