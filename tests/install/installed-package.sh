@@ -79,7 +79,9 @@ check "installed lumtra-trace dumps a real trace" \
 check "installed lumtra-trace converts it" \
   bash -c "lumtra-trace convert --to scf --output-dir '$work/out' '$work/3730.ab1' &&
            head -c 4 '$work/out/3730.scf' | grep -qx '.scf'"
-same "man page found" /usr/share/man/man1/lumtra-viewer.1.gz "$(man -w lumtra-viewer 2>&1)"
+# (Minimal images may keep dpkg from unpacking man pages: asked of the package.)
+check "man pages in the package" bash -c "dpkg-deb -c '$deb' | grep -q 'usr/share/man/man1/lumtra-viewer.1.gz' &&
+                                          dpkg-deb -c '$deb' | grep -q 'usr/share/man/man1/lumtra-trace.1.gz'"
 
 # The system's own databases, refreshed by the package triggers, asked as a
 # desktop session asks them (outside one, xdg-mime falls back to file(1),
