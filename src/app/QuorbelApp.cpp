@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/viewerOptions.h"
+#include "formats/atomicFile.h"
 #include "frame/QuorbelFrame.h"
 #include "views/ownTracesWindow.h"
 
@@ -47,6 +48,7 @@ void exitAfterFirstPaint(QuorbelFrame* frame) {
 }  // namespace
 
 bool QuorbelFrameApp::OnInit() {
+    ignoreFileSizeSignal();
     QuorbelFrame* frame = new QuorbelFrame(nullptr, 1, "LumtraViewer 1.00", wxDefaultPosition,
                                            wxDefaultSize, QuorbelFrameStyle);
     SetTopWindow(frame);
