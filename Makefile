@@ -26,11 +26,9 @@ test: build
 	$(MAKE) --no-print-directory fuzz
 
 fuzz: deps
-	@if [ -f tests/fuzz/CMakeLists.txt ]; then \
-	  CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DLUMTRA_FUZZ_ONLY=ON $(CMAKE_FLAGS) && \
-	  cmake --build $(FUZZ_BUILD) -j$(JOBS) && \
-	  bash tests/fuzz/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS); \
-	else echo "no fuzz target yet"; fi
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DLUMTRA_FUZZ_ONLY=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	bash tests/fuzz/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	bash bench/run-all $(BUILD)

@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "formats/read.h"
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 #include "tools/toolsText.h"
 #include "views/ownTracesWindow.h"
 

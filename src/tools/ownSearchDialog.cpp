@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 #include "tools/toolsText.h"
 #include "views/ownTracesWindow.h"
 

@@ -1,6 +1,6 @@
 #include "tools/ownToolDialog.h"
 
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 #include "tools/toolsText.h"
 #include "views/ownTracesWindow.h"
 

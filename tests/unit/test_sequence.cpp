@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tools/sequence.h"
+#include "sequence/sequence.h"
 
 #include <cctype>
 
