@@ -4,6 +4,7 @@
 //   convert FILE OUT               OUT.scf (SCF version 2) or OUT.fas (FASTA)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
+//   print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]
 //
 // Exit codes: 0 success (also when nothing is found), 1 a file could not be
 // read, recognised or written, 2 wrong command line.
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/drawCommands.h"
 #include "formats/read.h"
 #include "sequence/sequence.h"
 
@@ -56,6 +58,7 @@ const char* const kUsage =
     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
     "      cased; overlapping hits included) in the called sequence, or in its\n"
     "      reverse complement with --reverse, one position per line.\n"
+    LUMTRA_DRAW_COMMANDS_USAGE
     "\n"
     "  -h, --help   shows this text.\n"
     "\n"
@@ -389,6 +392,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return cmdConvert(args);
     if (command == "primers") return cmdPrimers(args);
     if (command == "find") return cmdFind(args);
+    if (command == "print") return cmdPrint(args, loadTrace);
     if (command == "help") {
         std::cout << kUsage;
         return 0;
