@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class read;
@@ -27,6 +28,8 @@ class ownScalaWindow;
 class ownTracesWindow;
 class WxMySearchDialog;
 class WxMyPrimerDialog;
+class myPrintout;
+class wxPrintPreview;
 
 // Frame style of the main window: caption, sunken border, close box, system
 // menu, minimise and maximise boxes, resizable border.
@@ -110,12 +113,28 @@ public:
     void WxFileDropped(wxDropFilesEvent& event);
     void WxRadioButtonClicked(wxCommandEvent& event);
     void WxCheckBoxClicked(wxCommandEvent& event);
+    void WxBitmapButtonSaveClick(wxCommandEvent& event);
+    void WxBitmapButtonPrintClick(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
     void WxBitmapButtonPrimerClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
+    // Keyboard: Ctrl+O, S, P, F, Q and Ctrl+Shift+P (print preview) run the
+    // command of a button that is enabled.
+    void WxShortcut(wxCommandEvent& event);
+    // Opens a preview of the printout's pages in a window of its own and
+    // returns it (the window owns it); nullptr when none could be made.
+    wxPrintPreview* WxPrintPreview();
+    // The save dialog's filters, one per format that a save can write.
+    static wxString saveFileFilter();
+
+    // Hands the printout, its colours set, to the printing framework: the
+    // system's print dialog, then the printer. Tests put their own here.
+    std::function<void(myPrintout&)> printRunner;
 
     // State.
     std::unique_ptr<class read> myRead;
+    // Printout of the shown trace, replaced by every load.
+    std::unique_ptr<myPrintout> printout;
     wxString appPath;
     bool fileWasLoaded = false;
     int languageSelected = 2;  // English until a setting says otherwise
@@ -223,6 +242,11 @@ private:
     void createDialogs();
     // Shows the message that the file at `path` could not be opened.
     void showCannotOpen(const wxString& path);
+    // Shows an error box in the interface language; `texts` holds the
+    // German, French and English message.
+    void showSaveError(const char* const (&texts)[3], const wxString& detail);
+    // Reads the print colours from the settings file into the printout.
+    void setPrintColours();
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -9,6 +9,7 @@
 
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
+#include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownBasesWindow.h"
@@ -187,6 +188,8 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxBitmapButtonSearch->Enable();
         WxBitmapButtonPrimer->Enable();
     }
+    // The previous trace's printout goes now, when the new trace is shown.
+    printout = std::make_unique<myPrintout>("Chromatogram");
 
     showCellText(WxFileNameC, fileName);
     for (wxWindow* control : std::initializer_list<wxWindow*>{
@@ -217,6 +220,10 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->SetValue(true);
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
+
+    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(),
+                        static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
+                        static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
 
     WxSearchDialog->setBases(called.bases);
     WxPrimerDialog->setBases(called.bases);
