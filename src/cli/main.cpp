@@ -1,7 +1,9 @@
 // lumtra-trace: inspects, converts and scans trace files without the viewer.
 //
-//   dump FILE                      the records as one JSON object
-//   convert FILE OUT               OUT.scf (SCF version 2) or OUT.fas (FASTA)
+//   dump FILE...                   the records as one JSON object per file
+//   convert FILE OUT               OUT.scf (SCF version 2), OUT.fas (FASTA)
+//                                  or OUT.fastq (FASTQ)
+//   convert --to scf|fasta|fastq --output-dir DIR FILE...   (batchCommands.h)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
 //   print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]
@@ -15,13 +17,16 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/batchCommands.h"
 #include "cli/drawCommands.h"
 #include "formats/read.h"
+#include "sequence/meltingTemperature.h"
 #include "sequence/sequence.h"
 
 namespace {
@@ -35,8 +40,9 @@ const char* const kUsage =
     "recognised by the first four bytes of the file (\"ABIF\" or \".scf\").\n"
     "\n"
     "Commands:\n"
-    "  dump FILE\n"
-    "      Prints one JSON object {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
+    "  dump FILE...\n"
+    "      Prints for each FILE one line holding one JSON object (JSON Lines)\n"
+    "      {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
     "      \"raw\": REC}. Each REC holds the counts (samples, samples_size, bases),\n"
     "      max_sample, min_raw, left_clip, right_clip, the four signal channels\n"
     "      (G, A, T, C), the called sequence, the peak sample of each base, the\n"
@@ -46,13 +52,28 @@ const char* const kUsage =
     "      in texts are shown as the Latin-1 characters of the same code.\n"
     "  convert FILE OUT\n"
     "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
-    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\"\n"
-    "      (lower case, as in the viewer's save command). OUT is replaced only\n"
-    "      once the new file is complete.\n"
+    "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\",\n"
+    "      FASTQ (the called sequence and each base's quality as Phred+33\n"
+    "      characters) when it ends in \".fastq\" (lower case, as in the\n"
+    "      viewer's save command). A read without quality values is written\n"
+    "      with quality 0 throughout and a warning. OUT is replaced only once\n"
+    "      the new file is complete.\n"
+    "  convert --to scf|fasta|fastq --output-dir DIR FILE...\n"
+    "      Converts each FILE into DIR (made when missing), named after it:\n"
+    "      run1.ab1 becomes DIR/run1.scf, DIR/run1.fas or DIR/run1.fastq. An\n"
+    "      output that another FILE already gives, or that would replace an\n"
+    "      input, is refused for that FILE.\n"
+    "  convert --to fasta|fastq --output OUT FILE...\n"
+    "      Writes one FASTA or FASTQ file with a record per FILE, in the order\n"
+    "      given; OUT - writes it to standard output. (--to scf --output OUT\n"
+    "      takes a single FILE.)\n"
     "  primers FILE [--length 17|18|19] [--reverse]\n"
     "      Scans the called sequence for sequencing primers of the given length\n"
     "      (default 17; designed for a melting temperature of 52-56 C) and\n"
-    "      prints one line per primer: its 1-based position, a tab, its bases.\n"
+    "      prints one line per primer, the fields separated by tabs: its 1-based\n"
+    "      position, its bases, its G+C share in percent and its melting\n"
+    "      temperature in degrees Celsius (nearest-neighbour method with\n"
+    "      SantaLucia's 1998 unified parameters, 50 mM Na+, 250 nM primer).\n"
     "      --reverse scans the reverse complement of the sequence instead.\n"
     "  find FILE STRING [--reverse]\n"
     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
@@ -60,11 +81,19 @@ const char* const kUsage =
     "      reverse complement with --reverse, one position per line.\n"
     LUMTRA_DRAW_COMMANDS_USAGE
     "\n"
+    "dump and the batch forms of convert work on several files at once:\n"
+    "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
+    "The output is the same for any N, each output file is replaced only once\n"
+    "it is complete, and a FILE that fails gives one line on standard error\n"
+    "while the others go on. With many files and standard error on a\n"
+    "terminal, a progress bar is shown there.\n"
+    "\n"
     "  -h, --help   shows this text.\n"
     "\n"
     "primers and find print nothing when there is nothing to report.\n"
     "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
-    "file or cannot be written, 2 for a wrong command line.\n";
+    "file or cannot be written (any of the files, for the batch forms), 2 for\n"
+    "a wrong command line.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
@@ -96,23 +125,23 @@ std::string openFailureReason(const char* path) {
     return "cannot read the file";
 }
 
+// Loads FILE into the container: "" when it loaded, else why not.
+std::string loadFailure(read& container, const char* path) {
+    const std::string refused = unreadableReason(path);
+    if (!refused.empty()) return refused;
+    if (container.transformFile(path) == 0) return openFailureReason(path);
+    if (!container.isAbi && !container.isScf)
+        return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
+    return "";
+}
+
 // Loads FILE into the container; on failure prints the error and returns
 // false with the exit code in `status`.
 bool loadTrace(read& container, const char* path, int& status) {
-    const std::string refused = unreadableReason(path);
-    if (!refused.empty()) {
-        status = fileError(path, refused);
-        return false;
-    }
-    if (container.transformFile(path) == 0) {
-        status = fileError(path, openFailureReason(path));
-        return false;
-    }
-    if (!container.isAbi && !container.isScf) {
-        status = fileError(path, "not a trace file (expected \"ABIF\" or \".scf\" at its start)");
-        return false;
-    }
-    return true;
+    const std::string why = loadFailure(container, path);
+    if (why.empty()) return true;
+    status = fileError(path, why);
+    return false;
 }
 
 // Bytes as Latin-1: each byte becomes the character of the same code point,
@@ -243,23 +272,14 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
     rec.put("run_info", info);
 }
 
-int cmdDump(const std::vector<std::string>& args) {
-    if (args.size() != 1) return usageError("dump takes exactly one FILE");
-    auto container = std::make_unique<read>();
-    int status = 0;
-    if (!loadTrace(*container, args[0].c_str(), status)) return status;
-    {
-        ObjectWriter out(std::cout);
-        out.put("format", container->isAbi ? "abif" : "scf");
-        out.key("processed");
-        writeRecord(std::cout, container->calcRead, false);
-        out.key("raw");
-        writeRecord(std::cout, container->rawRead, container->isAbi);
-    }
-    std::cout << "\n";
-    std::cout.flush();
-    if (!std::cout) return fileError("standard output", "write failed");
-    return 0;
+// The dump of a loaded trace: one JSON object, without line end.
+void writeDump(std::ostream& stream, read& container) {
+    ObjectWriter out(stream);
+    out.put("format", container.isAbi ? "abif" : "scf");
+    out.key("processed");
+    writeRecord(stream, container.calcRead, false);
+    out.key("raw");
+    writeRecord(stream, container.rawRead, container.isAbi);
 }
 
 // The extension as the save command sees it: the text after the last "." of
@@ -272,7 +292,31 @@ std::string extensionOf(const std::string& path) {
     return name.substr(dot + 1);
 }
 
+// Saves the loaded trace as `out` (mode as writeFile takes it): "" when it
+// was written, else why not.
+std::string saveFailure(read& container, int mode, const std::string& out) {
+    if (mode == 3) batch::warnWithoutQualities(container);
+    errno = 0;
+    if (container.writeFile(mode, out.c_str())) return "";
+    const int err = errno;
+    const uint_4 sampleSize = container.calcRead.samples_size;
+    if (mode == 2 && sampleSize != 1 && sampleSize != 2)
+        return "cannot write: a sample size of " + std::to_string(sampleSize) +
+               " bytes cannot be stored in SCF (only 1 or 2)";
+    if (err) return std::string("cannot write: ") + std::strerror(err);
+    return "cannot write the file";
+}
+
+const batch::TraceOps kTraceOps = {
+    [](read& container, const std::string& path) { return loadFailure(container, path.c_str()); },
+    saveFailure,
+    writeDump,
+};
+
+int cmdDump(const std::vector<std::string>& args) { return batch::dumpCommand(args, kTraceOps); }
+
 int cmdConvert(const std::vector<std::string>& args) {
+    if (batch::isBatchConvert(args)) return batch::convertCommand(args, kTraceOps);
     if (args.size() != 2) return usageError("convert takes FILE and OUT");
     const std::string& in = args[0];
     const std::string& out = args[1];
@@ -280,21 +324,15 @@ int cmdConvert(const std::vector<std::string>& args) {
     int mode = 0;
     if (ext == "scf") mode = 2;
     else if (ext == "fas") mode = 1;
+    else if (ext == "fastq") mode = 3;
     else
-        return usageError(out + ": unsupported output name: it must end in .scf or .fas");
+        return usageError(out + ": unsupported output name: it must end in .scf, .fas or .fastq");
 
     auto container = std::make_unique<read>();
     int status = 0;
     if (!loadTrace(*container, in.c_str(), status)) return status;
-    errno = 0;
-    if (container->writeFile(mode, out.c_str())) return 0;
-    const int err = errno;
-    const uint_4 sampleSize = container->calcRead.samples_size;
-    if (mode == 2 && sampleSize != 1 && sampleSize != 2)
-        return fileError(out, "cannot write: a sample size of " + std::to_string(sampleSize) +
-                                  " bytes cannot be stored in SCF (only 1 or 2)");
-    if (err) return fileError(out, std::string("cannot write: ") + std::strerror(err));
-    return fileError(out, "cannot write the file");
+    const std::string why = saveFailure(*container, mode, out);
+    return why.empty() ? 0 : fileError(out, why);
 }
 
 // Splits the arguments of primers/find into positional ones and options.
@@ -353,8 +391,15 @@ int cmdPrimers(const std::vector<std::string>& args) {
     std::string bases = calledBases(container->calcRead);
     if (parsed.reverse) bases = reverseComplementOf(bases);
     const PrimerScan scan = scanForPrimers(bases, parsed.length);
-    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i)
-        std::cout << scan.fundOrte[i] + 1 << '\t' << scan.primer[i] << '\n';
+    for (std::size_t i = 0; i < scan.fundOrte.size() && i < scan.primer.size(); ++i) {
+        const std::string& prim = scan.primer[i];
+        const std::optional<double> tm = meltingTemperature(prim);
+        char gc[32], temperature[32] = "-";
+        std::snprintf(gc, sizeof gc, "%.1f", gcPercent(prim));
+        if (tm) std::snprintf(temperature, sizeof temperature, "%.1f", *tm);
+        std::cout << scan.fundOrte[i] + 1 << '\t' << prim << '\t' << gc << '\t' << temperature
+                  << '\n';
+    }
     std::cout.flush();
     return std::cout ? 0 : fileError("standard output", "write failed");
 }

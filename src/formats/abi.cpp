@@ -1,6 +1,7 @@
 #include "formats/abi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -242,6 +243,16 @@ std::optional<uint_2> shortItem(TraceStream* fp, uint_4 abiOffset, const abi::En
     return read_uint_2(fp);
 }
 
+// The average peak spacing: one float stored inside its entry (its bits are
+// the entry's data word). Anything else (another type, no entry, a value
+// that is not a positive number, as in a read without bases) counts as none.
+float spacingOf(const abi::Entry& e) {
+    if (!e.found || e.type != 7 || e.elements != 1 || e.dataSize != 4) return 0;
+    float value;
+    std::memcpy(&value, &e.word5, sizeof value);
+    return std::isfinite(value) && value > 0 ? value : 0;
+}
+
 struct DateTime {
     unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
@@ -347,6 +358,7 @@ void abi::abi2Read(TraceStream* fp) {
         r.comG = r.comA = r.comT = r.comC = "-";
     }
     r.comSPAC = "-";
+    r.peakSpacing = spacingOf(find("SPAC", 1));
     numberItem(shortItem(fp, abiOffset, find("PPOS", 1), true), "PRIM", r.comPRIM);
 
     const Entry startDate = find("RUND", 1);

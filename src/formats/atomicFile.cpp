@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,14 @@ std::string resolveTarget(const char* name) {
 }
 
 // Mode for the new file: the existing target's, else what creating it
-// plainly would give (0666 less the umask).
+// plainly would give (0666 less the umask). The umask can only be read by
+// setting it; the lock keeps saves on other threads from reading the
+// momentary 0 and then leaving it set for the whole process.
 mode_t targetMode(const std::string& target) {
     struct stat st;
     if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    static std::mutex umaskLock;
+    std::lock_guard<std::mutex> guard(umaskLock);
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;

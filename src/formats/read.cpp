@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/atomicFile.h"
+#include "formats/quality.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void read::transformFile(TraceStream* fp) {
 bool read::writeFile(int mode, const char* name) {
     if (mode == 2) return writeVersion2(name);
     if (mode == 1) return writeVersionFasta(name);
+    if (mode == 3) return writeVersionFastq(name);
     return false;
 }
 
@@ -172,5 +174,55 @@ bool read::writeVersionFasta(const char* name) {
     if (!holds(r.base, r.bases)) return false;
     std::string out = ">" + r.comCOMM + " " + r.comNAME + "\n";
     if (r.bases) out.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
+    return saveFileAtomically(name, out.data(), out.size());
+}
+
+std::string read::sampleName() const {
+    const Read& r = calcRead;
+    std::string name;
+    if (isAbi) {
+        if (r.comNAME != "-") name = r.comNAME;
+    } else {
+        const std::string comment = infoText(r);
+        for (std::size_t from = 0; from < comment.size();) {
+            std::size_t end = comment.find('\n', from);
+            if (end == std::string::npos) end = comment.size();
+            if (comment.compare(from, 5, "NAME=") == 0 && end > from + 5) {
+                name = comment.substr(from + 5, end - from - 5);
+                break;
+            }
+            from = end + 1;
+        }
+    }
+    // One header line: no line breaks, no trailing blanks.
+    std::replace(name.begin(), name.end(), '\n', ' ');
+    std::replace(name.begin(), name.end(), '\r', ' ');
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    if (!name.empty()) return name;
+
+    const std::size_t slash = filePath.find_last_of('/');
+    std::string leaf = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+    const std::size_t dot = leaf.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) leaf.erase(dot);
+    return leaf;
+}
+
+bool read::fastqRecord(std::string& record) const {
+    const Read& r = calcRead;
+    if (!holds(r.base, r.bases)) return false;
+    const std::vector<int> quality = baseQualities(r);
+    record.clear();
+    record.reserve(2 * std::size_t(r.bases) + 64);
+    record += "@" + sampleName() + "\n";
+    if (r.bases) record.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
+    record += "\n+\n";
+    for (int q : quality) record += static_cast<char>(33 + std::min(q, 93));
+    record += "\n";
+    return true;
+}
+
+bool read::writeVersionFastq(const char* name) {
+    std::string out;
+    if (!fastqRecord(out)) return false;
     return saveFileAtomically(name, out.data(), out.size());
 }

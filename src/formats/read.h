@@ -1,5 +1,6 @@
 // The trace file container: recognises SCF or ABIF by the first four bytes,
-// keeps the processed and the raw record, and writes SCF version 2 or FASTA.
+// keeps the processed and the raw record, and writes SCF version 2, FASTA or
+// FASTQ.
 #pragma once
 
 #include <string>
@@ -30,11 +31,23 @@ public:
     // The same dispatch on bytes already in memory.
     void transformFile(TraceStream* fp);
 
-    // mode 2: SCF version 2, mode 1: FASTA, otherwise nothing. True only
-    // when the file was written completely; the target is replaced only then.
+    // mode 2: SCF version 2, mode 1: FASTA, mode 3: FASTQ, otherwise
+    // nothing. True only when the file was written completely; the target is
+    // replaced only then.
     bool writeFile(int mode, const char* name);
     bool writeVersion2(const char* name);
     bool writeVersionFasta(const char* name);
+    // FASTQ: "@" and the sample name, the called bases, "+", and each base's
+    // quality as a Phred+33 character (capped at 93; 0 where the read has
+    // no values).
+    bool writeVersionFastq(const char* name);
+    // The four lines of that FASTQ record, each ended by a line feed; false
+    // when the record's base array is shorter than its count.
+    bool fastqRecord(std::string& record) const;
+
+    // The processed record's sample name: the ABIF sample name, the NAME
+    // line of an SCF comment, else the file name without its extension.
+    std::string sampleName() const;
 
 private:
     // The bytes of the file being read; kept so that its buffer is reused.

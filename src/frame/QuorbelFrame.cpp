@@ -493,6 +493,9 @@ void QuorbelFrame::createInformationTexts() {
                                      ? makeCell(textPanel, wxEmptyString, pos, wxSize(columnWidth[column], 15))
                                      : text(pos.x, pos.y, columnWidth[column]);
         }
+    labelQUAL = text(columnX[0], 55 + 15 * 10, columnWidth[0]);
+    textQUAL = makeCell(textPanel, wxEmptyString, wxPoint(columnX[1], 55 + 15 * 10),
+                        wxSize(columnWidth[1], 15));
 }
 
 void QuorbelFrame::createDialogs() {

@@ -102,6 +102,8 @@ public:
     void PrintAbi(wxWindow* panel);
     void PrintScf(wxWindow* panel);
     void clearText();
+    // The quality row, for a read with quality values; empty otherwise.
+    void printQuality();
 
     // Colours and texts of the views and controls at start.
     void WxSetColours();
@@ -230,6 +232,8 @@ public:
     wxStaticText *labelSTOD = nullptr, *textSTOD = nullptr, *labelASPt = nullptr, *textASPt = nullptr;
     wxStaticText *labelGELN = nullptr, *textGELN = nullptr, *labelAEPt = nullptr, *textAEPt = nullptr;
     wxStaticText *labelLANE = nullptr, *textLANE = nullptr, *labelCont = nullptr, *textCont = nullptr;
+    // Row 11, left: how many bases reach quality 20 and the mean quality.
+    wxStaticText *labelQUAL = nullptr, *textQUAL = nullptr;
 
     // Footer.
     wxStaticText* labelFussNote = nullptr;

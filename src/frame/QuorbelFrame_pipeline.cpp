@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/quality.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
 #include "print/myPrintout.h"
@@ -192,6 +193,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     printout = std::make_unique<myPrintout>("Chromatogram");
 
     showCellText(WxFileNameC, fileName);
+    SetTitle("LumtraViewer 1.00 - " + fileName);
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C, WxCheckBox1C})
         control->Enable();
@@ -247,8 +249,20 @@ void QuorbelFrame::clearText() {
           labelSCNR, textSCNR, labelDYEP, textDYEP, labelMACH, textMACH, labelMTXF, textMTXF,
           labelMODL, textMODL, labelBCAL, textBCAL, labelCOLV, textCOLV, labelANAV, textANAV,
           labelSTRD, textSTRD, labelPRIM, textPRIM, labelSTOD, textSTOD, labelASPt, textASPt,
-          labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont})
+          labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont,
+          labelQUAL, textQUAL})
         showCellText(control, wxEmptyString);
+}
+
+void QuorbelFrame::printQuality() {
+    const QualitySummary quality = summariseQualities(baseQualities(myRead->calcRead));
+    if (!quality.hasValues) {
+        labelQUAL->SetLabelText(wxEmptyString);
+        showCellText(textQUAL, wxEmptyString);
+        return;
+    }
+    labelQUAL->SetLabelText("Quality");
+    showCellText(textQUAL, wxString::Format("QV20+ %d, mean %.1f", quality.atLeast20, quality.mean));
 }
 
 void QuorbelFrame::PrintAbi(wxWindow*) {
@@ -275,7 +289,8 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
         {labelLANE, "Capillary", textLANE, fromFileText(r.comLANE)},
         {labelAVGB, "Ave Signal", textAVGB,
          fromFileText("G(" + r.comG + ")  A(" + r.comA + ")  T(" + r.comT + ")  C(" + r.comC + ")")},
-        {labelSPAC, "Spacing", textSPAC, fromFileText(r.comSPAC)},
+        {labelSPAC, "Spacing", textSPAC,
+         r.peakSpacing > 0 ? wxString::Format("%.2f", r.peakSpacing) : fromFileText(r.comSPAC)},
         {labelDYEP, "Dye Primer", textDYEP, fromFileText(r.comDYEP)},
         {labelMTXF, "Matrix", textMTXF, fromFileText(r.comMTXF)},
         {labelBCAL, "Basecaller", textBCAL, fromFileText(r.comBCAL)},
@@ -289,6 +304,7 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
         showCellText(row.value, row.text);
     }
     labelCont->SetLabelText("Content");
+    printQuality();
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {
@@ -316,4 +332,5 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         row[0]->SetLabelText(fromFileText(key));
         showCellText(row[1], value.empty() ? wxString("-") : fromFileText(value));
     }
+    printQuality();
 }

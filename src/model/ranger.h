@@ -86,6 +86,8 @@ struct Read {
     std::string comCOMM, comNAME, comLANE, comG, comA, comT, comC, comSPAC, comPRIM,
         comSTRD, comSTOD, comSTRT, comSTOT, comDYEP, comMACH, comMODL, comMTXF,
         comBCAL, comANAV, comCOLV, comGELN, comASPt, comAEPt;
+    // Average peak spacing in samples (ABIF SPAC 1); 0 when the file holds none.
+    float peakSpacing = 0;
     // NUL-terminated private data block of an SCF file; nothing reads it.
     Array<uint_1> pData;
     uint_4 orig_trace_format = 0;      // declared, never used

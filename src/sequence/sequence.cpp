@@ -39,11 +39,12 @@ static int countChar(const std::string& s, char c) {
 }
 
 bool checkIfPrimer(std::string prim, int primLen) {
-    // 1. All four bases present, no undetermined base, no gap.
+    // 1. All four bases present and nothing else: no undetermined base, no
+    //    gap, no ambiguity code (a primer must be synthesised as one sequence).
     if (prim.find('G') == std::string::npos || prim.find('A') == std::string::npos ||
         prim.find('T') == std::string::npos || prim.find('C') == std::string::npos)
         return false;
-    if (prim.find('N') != std::string::npos || prim.find('-') != std::string::npos) return false;
+    if (prim.find_first_not_of("GATC") != std::string::npos) return false;
 
     // 2. G+C count that keeps the melting temperature at 52-56 degrees.
     const int vorkommenGC = countChar(prim, 'G') + countChar(prim, 'C');

@@ -3,8 +3,10 @@
 #include <wx/font.h>
 #include <wx/msgdlg.h>
 
+#include <optional>
 #include <string>
 
+#include "sequence/meltingTemperature.h"
 #include "sequence/sequence.h"
 #include "tools/toolsText.h"
 #include "views/ownTracesWindow.h"
@@ -155,6 +157,8 @@ void WxMyPrimerDialog::CreateControls() {
     itemStaticText16 = addText(box, itemBoxSizer13, tr(" à la position "));
     itemStaticText17 = addText(box, itemBoxSizer13, "...");
     itemStaticText17->SetBackgroundColour(resultBackground);
+    primerFacts = new wxStaticText(box, wxID_ANY, wxEmptyString);
+    itemStaticBoxSizer3->Add(primerFacts, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     itemBoxSizer18 = new wxBoxSizer(wxHORIZONTAL);
     itemBoxSizer2->Add(itemBoxSizer18, 0, wxGROW | wxALL, 0);
@@ -219,6 +223,8 @@ void WxMyPrimerDialog::enableResultControls(bool enable) {
     itemStaticText15->Enable(enable);
     itemStaticText16->Enable(enable);
     itemStaticText17->Enable(enable);
+    primerFacts->Enable(enable);
+    if (!enable) primerFacts->SetLabel(wxEmptyString);
 }
 
 void WxMyPrimerDialog::showForwardStrand() {
@@ -236,6 +242,8 @@ void WxMyPrimerDialog::restartDialog() {
     itemStaticText16->Disable();
     itemStaticText17->Disable();
     itemStaticText17->SetLabel("...");
+    primerFacts->Disable();
+    primerFacts->SetLabel(wxEmptyString);
     itemButton20->Disable();
     itemButton22->Enable();
     ersteSuchAnfrage = true;
@@ -281,9 +289,18 @@ void WxMyPrimerDialog::onSpinStartUpdatedInput(wxCommandEvent&) {
 void WxMyPrimerDialog::showPrimer(int index) {
     fund = wxString::Format("%d", fundOrte[index] + 1);
     itemStaticText17->SetLabel(fund);
-    itemTextCtrl10->ChangeValue(primer[index]);
+    showPrimerText(primer[index]);
     if (traceWindow) traceWindow->scrollToPosition(fundOrte[index], sequenzLaenge);
     Layout();
+}
+
+void WxMyPrimerDialog::showPrimerText(const wxString& prim) {
+    itemTextCtrl10->ChangeValue(prim);
+    const std::string bases = toBytes(prim);
+    const std::optional<double> tm = meltingTemperature(bases);
+    wxString facts = wxString::Format("G+C %.1f %%", gcPercent(bases));
+    if (tm) facts += wxString::Format(wxString::FromUTF8("   Tm %.1f \u00b0C"), *tm);
+    primerFacts->SetLabel(facts);
 }
 
 void WxMyPrimerDialog::onCheck(wxCommandEvent&) {
@@ -395,7 +412,7 @@ void WxMyPrimerDialog::onRevCompSwitch(wxCommandEvent&) {
     } else {
         itemStaticText17->SetLabel(fund);
     }
-    itemTextCtrl10->ChangeValue(turned);
+    showPrimerText(turned);
     searchRevComp = !searchRevComp;
     if (traceWindow) {
         traceWindow->searchReverseComplemented(searchRevComp);

@@ -76,6 +76,8 @@ public:
     wxStaticText* itemStaticText15 = nullptr;
     wxStaticText* itemStaticText16 = nullptr;
     wxStaticText* itemStaticText17 = nullptr;
+    // G+C share and melting temperature of the primer in the field.
+    wxStaticText* primerFacts = nullptr;
     wxBoxSizer* itemBoxSizer18 = nullptr;
     wxBoxSizer* itemBoxSizer19 = nullptr;
     wxButton* itemButton20 = nullptr;
@@ -95,4 +97,6 @@ private:
     void showForwardStrand();
     // Shows found primer number `index` (0-based) and marks it in the view.
     void showPrimer(int index);
+    // Puts `prim` into the field and its G+C share and Tm beside it.
+    void showPrimerText(const wxString& prim);
 };

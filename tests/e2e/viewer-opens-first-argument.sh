@@ -22,7 +22,7 @@ check() {
   "$viewer" "$@" >"$out/arguments.log" 2>&1 &
   pid=$!
   for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --name '^LumtraViewer 1\.00$' 2>/dev/null | head -n1)
+    window=$(xdotool search --onlyvisible --name '^LumtraViewer 1\.00( - .+)?$' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.1

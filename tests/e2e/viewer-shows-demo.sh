@@ -17,7 +17,7 @@ trap 'kill $viewer 2>/dev/null; wait $viewer 2>/dev/null' EXIT
 
 window=
 for _ in $(seq 1 150); do
-  window=$(xdotool search --onlyvisible --name '^LumtraViewer 1\.00$' 2>/dev/null | head -n1)
+  window=$(xdotool search --onlyvisible --name '^LumtraViewer 1\.00( - .+)?$' 2>/dev/null | head -n1)
   [ -n "$window" ] && break
   kill -0 $viewer 2>/dev/null || { echo "viewer exited early"; cat "$out/viewer.log"; exit 1; }
   sleep 0.1

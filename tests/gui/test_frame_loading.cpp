@@ -146,7 +146,8 @@ void expectRawPageBlank(QuorbelFrame& f) {
     EXPECT_FALSE(f.WxScalaWindow->drawScale);
 }
 
-void expectAbiInformation(QuorbelFrame& f) {
+// `spacing`: the Spacing row's text, "-" for a file without SPAC 1.
+void expectAbiInformation(QuorbelFrame& f, const wxString& spacing = "-") {
     const RecordFacts r = traceFacts(f).calc;
     auto com = [&](const char* key) { return r.com.at(key); };
     EXPECT_EQ(f.labelTTOP->GetLabelText(), "ABI INFORMATION ");
@@ -169,7 +170,7 @@ void expectAbiInformation(QuorbelFrame& f) {
         {f.labelLANE, "Capillary", f.textLANE, latin1(com("LANE"))},
         {f.labelAVGB, "Ave Signal", f.textAVGB,
          latin1("G(" + com("G") + ")  A(" + com("A") + ")  T(" + com("T") + ")  C(" + com("C") + ")")},
-        {f.labelSPAC, "Spacing", f.textSPAC, latin1(com("SPAC"))},
+        {f.labelSPAC, "Spacing", f.textSPAC, spacing},
         {f.labelDYEP, "Dye Primer", f.textDYEP, latin1(com("DYEP"))},
         {f.labelMTXF, "Matrix", f.textMTXF, latin1(com("MTXF"))},
         {f.labelBCAL, "Basecaller", f.textBCAL, latin1(com("BCAL"))},
@@ -242,6 +243,42 @@ TEST_F(FrameTest, AbifWithoutSignalOrRunDatesShowsPlaceholders) {
     EXPECT_EQ(frame->textSTRD->GetLabelText(), "-   -");
     EXPECT_EQ(frame->textSTOD->GetLabelText(), "-   -");
     EXPECT_EQ(frame->textNAME->GetLabelText(), "sample-1");  // the items present still show
+}
+
+// The quality row and the window title follow each load; a read without
+// values leaves the row empty, a file that cannot be read keeps both.
+TEST_F(FrameTest, QualityRowAndTitleFollowTheLoadedFile) {
+    fixtures::AbifBuilder noValues;
+    noValues.shorts("DATA", 9, {1, 2, 3}).filterWheel("GATC").chars("PBAS", 1, "GAT");
+    const struct {
+        const char* name;
+        fixtures::Bytes bytes;
+        const char* quality;
+    } cases[] = {
+        // 10 17 24 31 0 45 52 59 16 23
+        {"qual.ab1", fixtures::smallAbifTrace("ACGTNACGTA", 120).build(), "QV20+ 6, mean 27.7"},
+        // 20 21 22 23 0 25 26 27 28 29
+        {"qual.scf", fixtures::smallScfTrace("3.00", 2, "ACGTNACGTA").build(), "QV20+ 9, mean 22.1"},
+        {"none.ab1", noValues.build(), ""},
+        {"again.ab1", fixtures::smallAbifTrace("ACGTNACGTA", 120).build(), "QV20+ 6, mean 27.7"},
+    };
+    EXPECT_EQ(frame->GetTitle(), "LumtraViewer 1.00");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = frametest::scratchPath(c.name);
+        ASSERT_TRUE(fixtures::writeBytes(path.ToStdString(), c.bytes));
+        frame->LoadFileIntoRead(path);
+        EXPECT_EQ(frame->GetTitle(), wxString("LumtraViewer 1.00 - ") + c.name);
+        EXPECT_EQ(frame->textQUAL->GetLabelText(), c.quality);
+        EXPECT_EQ(frame->labelQUAL->GetLabelText(), *c.quality ? "Quality" : "");
+    }
+
+    // Not a trace: the wrong-format box, and the title still names the shown file.
+    const wxString junk = frametest::scratchPath("junk.ab1");
+    ASSERT_TRUE(fixtures::writeBytes(junk.ToStdString(), fixtures::textBytes("no trace here")));
+    wxTEST_DIALOG(frame->LoadFileIntoRead(junk), wxExpectModal<wxMessageDialog>(wxID_OK));
+    EXPECT_EQ(frame->GetTitle(), "LumtraViewer 1.00 - again.ab1");
+    EXPECT_EQ(frame->textQUAL->GetLabelText(), "QV20+ 6, mean 27.7");
 }
 
 TEST_F(FrameTest, OpenCommandReadsAbifTwiceAndLaterDropsOnce) {
@@ -409,23 +446,40 @@ TEST_F(FrameTest, NamesAndExtensions) {
 
 // ---------------------------------------------------------- real files ----
 
-class RealTraceTest : public FrameTest, public ::testing::WithParamInterface<const char*> {};
+// The file name, its average peak spacing (SPAC 1) and its quality row:
+// bases of quality 20 or more and the mean, counted from PCON 1 apart from
+// the program (the 310 file's PCON holds only zeros: no row).
+struct RealTraceCase {
+    const char* file;
+    const char* spacing;
+    const char* quality;
+};
+
+void PrintTo(const RealTraceCase& c, std::ostream* os) { *os << c.file; }
+
+class RealTraceTest : public FrameTest, public ::testing::WithParamInterface<RealTraceCase> {};
 
 TEST_P(RealTraceTest, AbifFromASequencerFillsAllPages) {
-    REQUIRE_REAL_TRACE(path, GetParam());
+    REQUIRE_REAL_TRACE(path, GetParam().file);
     frame->abiGeladen = 0;
     frame->LoadFileIntoRead(path);
     ASSERT_TRUE(traceFacts(*frame).isAbi);
     EXPECT_GT(traceFacts(*frame).calc.samples, 1000u);
     EXPECT_GT(traceFacts(*frame).calc.bases, 100u);
-    expectChromatogramShows(*frame, GetParam());
-    expectRawPageShows(*frame, GetParam());
-    expectAbiInformation(*frame);
+    expectChromatogramShows(*frame, GetParam().file);
+    expectRawPageShows(*frame, GetParam().file);
+    expectAbiInformation(*frame, GetParam().spacing);
+    const wxString quality = GetParam().quality;
+    EXPECT_EQ(frame->labelQUAL->GetLabelText(), quality.empty() ? "" : "Quality");
+    EXPECT_EQ(frame->textQUAL->GetLabelText(), quality);
+    EXPECT_EQ(frame->GetTitle(), wxString("LumtraViewer 1.00 - ") + GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Biopython, RealTraceTest, ::testing::Values("310.ab1", "3730.ab1"),
+INSTANTIATE_TEST_SUITE_P(Biopython, RealTraceTest,
+                         ::testing::Values(RealTraceCase{"310.ab1", "13.84", ""},
+                                           RealTraceCase{"3730.ab1", "14.20", "QV20+ 1089, mean 44.8"}),
                          [](const auto& param) {
-                             const std::string name = param.param;
+                             const std::string name = param.param.file;
                              return name.substr(0, name.find('.'));
                          });
 

@@ -391,6 +391,36 @@ TEST_F(PrimerDialogTest, ReverseComplementRoundTripWithDirectionAndPosition) {
     EXPECT_FALSE(view->searchRevComp);
 }
 
+// G+C share and nearest-neighbour Tm (values computed apart from the
+// program: SantaLucia 1998 unified set, 50 mM Na+, 250 nM primer) of the
+// primer shown, for each primer the buttons bring up.
+TEST_F(PrimerDialogTest, ShowsGcShareAndMeltingTemperatureOfTheShownPrimer) {
+    const wxString degrees = wxString::FromUTF8("\u00b0C");
+    loadRead(kTwoPrimerRead);
+    setLength(18);
+    EXPECT_EQ(dialog->primerFacts->GetLabel(), "");
+    click(dialog->itemButton22);
+    EXPECT_EQ(dialog->itemTextCtrl10->GetValue(), "ACGTTAGCATCAGTACAG");
+    EXPECT_EQ(dialog->primerFacts->GetLabel(), "G+C 44.4 %   Tm 48.2 " + degrees);
+    EXPECT_TRUE(dialog->primerFacts->IsEnabled());
+    click(dialog->itemButton22);
+    EXPECT_EQ(dialog->itemTextCtrl10->GetValue(), "AGACGTTAGCATCAGTAC");
+    EXPECT_EQ(dialog->primerFacts->GetLabel(), "G+C 44.4 %   Tm 47.8 " + degrees);
+
+    loadRead(longRead());
+    setLength(18);
+    click(dialog->itemButton22);
+    EXPECT_EQ(dialog->primerFacts->GetLabel(), "G+C 44.4 %   Tm 47.3 " + degrees);
+    click(dialog->itemButton12);  // its reverse complement: the same duplex
+    EXPECT_EQ(dialog->itemTextCtrl10->GetValue(), "GCTACTTACAACCTTTCG");
+    EXPECT_EQ(dialog->primerFacts->GetLabel(), "G+C 44.4 %   Tm 47.3 " + degrees);
+
+    // A change of length drops the shown primer and its facts.
+    setLength(19);
+    EXPECT_EQ(dialog->primerFacts->GetLabel(), "");
+    EXPECT_FALSE(dialog->primerFacts->IsEnabled());
+}
+
 TEST_F(PrimerDialogTest, ScanningTheOnePrimerAgainShowsItForwardAgain) {
     loadRead(longRead());
     setLength(18);

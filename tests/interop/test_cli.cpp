@@ -307,7 +307,6 @@ TEST_F(Cli, WrongCommandLinesExitWithTwo) {
         {},
         {"frobnicate", trace},
         {"dump"},
-        {"dump", trace, trace},
         {"convert", trace},
         {"convert", trace, path("out.txt")},
         {"convert", trace, path("out.SCF")},  // the extension is compared as typed
@@ -421,6 +420,24 @@ TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {
     EXPECT_EQ(interop::readFile(path("old.fas")), "> \nAc");
 }
 
+TEST_F(Cli, ConvertWritesFastqAndWarnsForAReadWithoutValues) {
+    // tinyScf: A with 9 on its A channel, c with 8 on its C channel.
+    const std::string scf = writeScf("tiny.scf", tinyScf("3.00", 2));
+    RunResult r = runTrace({"convert", scf, path("tiny.fastq")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(interop::readFile(path("tiny.fastq")), "@M\xFCller\nAc\n+\n*)\n");
+
+    fixtures::AbifBuilder noValues;
+    noValues.shorts("DATA", 9, {1, 2, 3}).filterWheel("GATC").chars("PBAS", 1, "GAT");
+    const std::string ab1 = writeAbif("novalues.ab1", noValues);
+    r = runTrace({"convert", ab1, path("novalues.fastq")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("novalues.ab1"), std::string::npos) << r.err;
+    EXPECT_EQ(interop::readFile(path("novalues.fastq")), "@novalues\nGAT\n+\n!!!\n");
+}
+
 TEST_F(Cli, FailedConvertLeavesTheExistingTargetIntact) {
     const std::string previous = "previous contents\n";
     // A sample size other than 1 or 2 cannot be stored in SCF.
@@ -452,21 +469,26 @@ TEST_F(Cli, FailedConvertLeavesTheExistingTargetIntact) {
     EXPECT_EQ(left, (std::vector<std::string>{"odd.scf", "read.ab1", "taken.scf", "target.scf"}));
 }
 
-TEST_F(Cli, PrimersListsPositionAndTextOfEachPrimer) {
+TEST_F(Cli, PrimersListsPositionTextGcShareAndTmOfEachPrimer) {
     const std::string file = writeAbif("primers.ab1", fixtures::smallAbifTrace(kPrimerRead, 400));
     // Positions and texts follow the scan rules: every start is tried, a
-    // found primer moves the scan 14 bases on.
+    // found primer moves the scan 14 bases on. G+C and Tm were computed apart
+    // from the program (nearest-neighbour, SantaLucia 1998 unified set,
+    // 50 mM Na+, 250 nM primer).
     expectOutputs("primers", file, {
-        {{"--length", "18"}, "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n"},
-        {{"--length=18"}, "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n"},
-        {{}, "2\tCGTTAGCATCAGTACAG\n18\tGACGTTAGCATCAGTAC\n"},
-        {{"--length", "19"}, "2\tCGTTAGCATCAGTACAGAC\n16\tCAGACGTTAGCATCAGTAC\n"},
-        {{"--length", "18", "--reverse"}, "2\tTGTACTGATGCTAACGTC\n17\tGTCTGTACTGATGCTAAC\n"},
-        {{"--reverse", "--length", "17"}, "1\tCTGTACTGATGCTAACG\n18\tTCTGTACTGATGCTAAC\n"},
+        {{"--length", "18"}, "1\tACGTTAGCATCAGTACAG\t44.4\t48.2\n17\tAGACGTTAGCATCAGTAC\t44.4\t47.8\n"},
+        {{"--length=18"}, "1\tACGTTAGCATCAGTACAG\t44.4\t48.2\n17\tAGACGTTAGCATCAGTAC\t44.4\t47.8\n"},
+        {{}, "2\tCGTTAGCATCAGTACAG\t47.1\t46.1\n18\tGACGTTAGCATCAGTAC\t47.1\t46.1\n"},
+        {{"--length", "19"},
+         "2\tCGTTAGCATCAGTACAGAC\t47.4\t49.7\n16\tCAGACGTTAGCATCAGTAC\t47.4\t49.7\n"},
+        {{"--length", "18", "--reverse"},
+         "2\tTGTACTGATGCTAACGTC\t44.4\t48.2\n17\tGTCTGTACTGATGCTAAC\t44.4\t46.3\n"},
+        {{"--reverse", "--length", "17"},
+         "1\tCTGTACTGATGCTAACG\t47.1\t46.1\n18\tTCTGTACTGATGCTAAC\t41.2\t44.1\n"},
     });
     // Options may also come before the file.
     EXPECT_EQ(runTrace({"primers", "--length", "18", file}).out,
-              "1\tACGTTAGCATCAGTACAG\n17\tAGACGTTAGCATCAGTAC\n");
+              "1\tACGTTAGCATCAGTACAG\t44.4\t48.2\n17\tAGACGTTAGCATCAGTAC\t44.4\t47.8\n");
 
     // Nothing to report: success without output.
     const std::string poor = writeAbif("poor.ab1", fixtures::smallAbifTrace("AAAAAAAAAAAAAAAAAAAAAAAA", 300));

@@ -7,6 +7,8 @@
 // letters, PLOC 1 and PCON 1 sums, the string and number items). They are
 // facts of the files, not output of this program.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <numeric>
 #include <string>
@@ -266,6 +268,73 @@ TEST_P(RealAbif, FastaHoldsTheCommentNameAndCalledBases) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(interop::readFile(out),
               std::string(">") + t.comm + " " + t.name + "\n" + t.sequence);
+}
+
+// FASTQ: four lines; the quality of each base is the file's value on the
+// called letter's channel (0 for other letters), as Phred+33.
+TEST_P(RealAbif, FastqHoldsNameBasesAndTheReadsQualities) {
+    const RealTrace& t = GetParam();
+    const std::string out = interop::scratchDir() + "/out.fastq";
+    const RunResult r = interop::runTrace({"convert", path, out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = interop::readFile(out);
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = text.find('\n', from);
+        ASSERT_NE(end, std::string::npos) << "every line ends with a line feed";
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::string("@") + t.name);
+    EXPECT_EQ(lines[1], t.sequence);
+    EXPECT_EQ(lines[2], "+");
+    ASSERT_EQ(lines[3].size(), lines[1].size());
+
+    const json p = dumpOf(path)["processed"];
+    const std::string called = p["sequence"];
+    for (std::size_t i = 0; i < called.size(); ++i) {
+        const std::string letter(1, called[i]);
+        const int expected = p["prob"].contains(letter) ? p["prob"][letter][i].get<int>() : 0;
+        ASSERT_EQ(lines[3][i] - 33, std::min(expected, 93)) << "base " << i + 1 << " " << letter;
+    }
+}
+
+// Every primer proposed for a real read is made of A, C, G and T only (the
+// reads hold ambiguity codes such as K, Y and R), and its G+C share is the
+// one its letters give.
+TEST_P(RealAbif, PrimersAreOfACGTOnlyWithTheirGcShare) {
+    for (const char* length : {"17", "18", "19"}) {
+        SCOPED_TRACE(length);
+        const RunResult r = interop::runTrace({"primers", path, "--length", length});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t from = 0;
+        int lines = 0;
+        while (from < r.out.size()) {
+            const std::size_t end = r.out.find('\n', from);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = r.out.substr(from, end - from);
+            from = end + 1;
+            ++lines;
+            char prim[64] = {0};
+            int position = 0;
+            double gc = -1, tm = -1;
+            ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%63[^\t]\t%lf\t%lf", &position, prim, &gc, &tm),
+                      4)
+                << line;
+            const std::string bases = prim;
+            EXPECT_EQ(bases.size(), std::size_t(std::atoi(length))) << line;
+            EXPECT_EQ(bases.find_first_not_of("ACGT"), std::string::npos) << line;
+            const auto gcCount = std::count(bases.begin(), bases.end(), 'G') +
+                                 std::count(bases.begin(), bases.end(), 'C');
+            EXPECT_NEAR(gc, 100.0 * double(gcCount) / double(bases.size()), 0.05) << line;
+            // The G+C rules aim at 52-56 C by a simple rule; the model puts
+            // such primers a few degrees lower, never far off.
+            EXPECT_GT(tm, 35.0) << line;
+            EXPECT_LT(tm, 65.0) << line;
+        }
+        EXPECT_GT(lines, 0);
+    }
 }
 
 // Our SCF version 2 file, read back by io_lib.

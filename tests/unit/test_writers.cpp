@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "fixtures.h"
+#include "formats/atomicFile.h"
 #include "formats/read.h"
 
 namespace {
@@ -227,7 +229,7 @@ TEST(FastaWriter, WritesHeaderAndBasesOnOneLine) {
 TEST(Writers, OtherModesWriteNothing) {
     Saved s;
     s.load(threePoints("2.00", 2).build());
-    for (int mode : {0, 3, -1}) EXPECT_FALSE(s.rd.writeFile(mode, s.dir.file("x").c_str()));
+    for (int mode : {0, 4, -1}) EXPECT_FALSE(s.rd.writeFile(mode, s.dir.file("x").c_str()));
     EXPECT_TRUE(folderEntries(s.dir.path()).empty());
 }
 
@@ -297,6 +299,37 @@ TEST(Writers, ReplacingKeepsTheTargetsModeAndFollowsLinks) {
     umask(mask);
     ASSERT_EQ(stat(s.dir.file("new.scf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// Saves on several threads at once (the batch conversion of lumtra-trace)
+// each give the usual permissions, and the process keeps its umask.
+TEST(Writers, SavesOnManyThreadsKeepTheUmask) {
+    fixtures::TempDir dir;
+    const mode_t mask = umask(022);
+    const std::string text = ">x\nACGT";
+    constexpr int kThreads = 8, kFilesEach = 400;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kFilesEach; ++i) {
+                const std::string name = dir.file(std::to_string(t) + "_" + std::to_string(i));
+                saveFileAtomically(name.c_str(), text.data(), text.size());
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    const mode_t after = umask(mask);
+    EXPECT_EQ(after, 022u);
+    int wrongMode = 0, missing = 0;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kFilesEach; ++i) {
+            struct stat st;
+            if (stat(dir.file(std::to_string(t) + "_" + std::to_string(i)).c_str(), &st) != 0)
+                ++missing;
+            else if ((st.st_mode & 07777) != 0644u)
+                ++wrongMode;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(wrongMode, 0);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// Many files in one run of lumtra-trace: the options of the batch forms,
+// the output names, and a runner that works on several files at once while
+// its output and its error lines come out as if one file followed another.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+// The options of `convert --to ...` and of `dump FILE...`. Unset texts are
+// empty; `jobs` is 0 until --jobs gives it.
+struct Options {
+    std::vector<std::string> files;
+    std::string to;         // "scf" or "fasta"
+    std::string outputDir;  // --output-dir
+    std::string output;     // --output, "-" for standard output
+    bool outputGiven = false;
+    unsigned jobs = 0;
+};
+
+// Reads the options of a batch form and the files. `allowed` lists the
+// options the command takes besides --jobs (for example "--to"). False with
+// `error` set for a wrong command line.
+bool parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
+                  Options& parsed, std::string& error);
+
+// The number of processors this process may run on (at least 1).
+unsigned defaultJobs();
+
+// The largest --jobs accepted.
+constexpr unsigned kMaxJobs = 1024;
+
+// The output of each input in `folder`: the input's file name with its last
+// extension replaced by `extension` (".scf"). When two inputs would share an
+// output, or an output would replace its own input, the later input's name
+// is empty and `clash` holds why.
+struct OutputName {
+    std::string path;
+    std::string clash;
+};
+std::vector<OutputName> outputNames(const std::vector<std::string>& inputs,
+                                    const std::string& folder, const std::string& extension);
+
+// What the work on one file reports: empty on success, else the error line
+// without the program's name ("run1.ab1: not a trace file").
+using Work = std::function<std::string(std::size_t index, std::ostream& out)>;
+
+struct Outcome {
+    std::size_t failed = 0;   // files whose work reported an error
+    bool sinkFailed = false;  // writing to the sink failed; the run stopped there
+};
+
+// Calls `work` for every file, on up to `jobs` threads. What a call writes
+// to `out` reaches `sink` in the order of the files, and each error goes to
+// standard error as "lumtra-trace: LINE" in that order too, so the result
+// does not depend on the number of jobs. With one job (or one file) `out` is
+// the sink itself. When standard error is a terminal and there are many
+// files, a progress bar is shown there while the work goes on.
+Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
+            std::ostream& sink);
+
+}  // namespace batch

@@ -1,0 +1,220 @@
+#include "cli/batchCommands.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "cli/batch.h"
+#include "formats/atomicFile.h"
+#include "formats/quality.h"
+#include "formats/read.h"
+
+namespace batch {
+
+namespace {
+
+int usageError(const std::string& message) {
+    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
+    return 2;
+}
+
+int fileError(const std::string& file, const std::string& reason) {
+    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
+    return 1;
+}
+
+// The formats convert writes. Those with a `record` function, whose records
+// can follow one another in one file, may also go to a single --output of
+// many inputs.
+struct Target {
+    const char* name;
+    const char* extension;
+    int mode;  // as read::writeFile takes it
+    bool (*record)(const read& container, std::string& text);
+};
+const Target kTargets[] = {
+    {"scf", ".scf", 2, nullptr},
+    {"fasta", ".fas", 1, fastaRecord},
+    {"fastq", ".fastq", 3, fastqRecord},
+};
+
+const Target* targetNamed(const std::string& name) {
+    for (const Target& t : kTargets)
+        if (name == t.name) return &t;
+    return nullptr;
+}
+
+// True when `path` names one of the input files (also through another name
+// or a link), so writing it would destroy an input.
+bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) {
+    struct stat out;
+    if (::stat(path.c_str(), &out) != 0) return false;
+    for (const std::string& in : inputs) {
+        struct stat st;
+        if (::stat(in.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Loads file `index` into a fresh container; "" or the error line.
+std::string loadInto(read& container, const std::vector<std::string>& files, std::size_t index,
+                     const TraceOps& ops) {
+    const std::string why = ops.load(container, files[index]);
+    return why.empty() ? "" : files[index] + ": " + why;
+}
+
+// Ends the run of a command that wrote to standard output.
+int finishOnStdout(const Outcome& outcome) {
+    std::cout.flush();
+    if (outcome.sinkFailed || !std::cout) return fileError("standard output", "write failed");
+    return outcome.failed ? 1 : 0;
+}
+
+int convertToFolder(const Options& options, const Target& target, unsigned jobs,
+                    const TraceOps& ops) {
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    fs::create_directories(options.outputDir, ec);
+    if (ec) return fileError(options.outputDir, "cannot create the folder: " + ec.message());
+    if (!fs::is_directory(options.outputDir, ec))
+        return fileError(options.outputDir, "not a folder");
+
+    const std::vector<OutputName> names =
+        outputNames(options.files, options.outputDir, target.extension);
+    const Work work = [&](std::size_t i, std::ostream&) -> std::string {
+        const std::string& in = options.files[i];
+        if (!names[i].clash.empty()) return in + ": " + names[i].clash;
+        auto container = std::make_unique<read>();
+        const std::string loadError = loadInto(*container, options.files, i, ops);
+        if (!loadError.empty()) return loadError;
+        const std::string saveError = ops.save(*container, target.mode, names[i].path);
+        return saveError.empty() ? "" : in + " -> " + names[i].path + ": " + saveError;
+    };
+    std::ostringstream nothing;
+    const Outcome outcome = run(options.files, jobs, work, nothing);
+    return outcome.failed ? 1 : 0;
+}
+
+// All records into one output, in the order of the files.
+int convertToOne(const Options& options, const Target& target, unsigned jobs,
+                 const TraceOps& ops) {
+    const bool toStdout = options.output == "-";
+    if (!toStdout && isAnInput(options.output, options.files))
+        return fileError(options.output, "cannot write: it is one of the input files");
+
+    const Work work = [&](std::size_t i, std::ostream& out) -> std::string {
+        auto container = std::make_unique<read>();
+        const std::string loadError = loadInto(*container, options.files, i, ops);
+        if (!loadError.empty()) return loadError;
+        std::string record;
+        if (!target.record(*container, record))
+            return options.files[i] + ": cannot write: its bases are fewer than its base count";
+        out << record;
+        return "";
+    };
+    if (toStdout) return finishOnStdout(run(options.files, jobs, work, std::cout));
+
+    std::ostringstream collected;
+    const Outcome outcome = run(options.files, jobs, work, collected);
+    if (outcome.sinkFailed) return fileError(options.output, "cannot write: out of memory");
+    // With no record at all an existing file is left alone.
+    if (outcome.failed == options.files.size()) return 1;
+    const std::string text = collected.str();
+    errno = 0;
+    if (!saveFileAtomically(options.output.c_str(), text.data(), text.size())) {
+        const int err = errno;
+        return fileError(options.output, std::string("cannot write: ") +
+                                             (err ? std::strerror(err) : "the file was not saved"));
+    }
+    return outcome.failed ? 1 : 0;
+}
+
+}  // namespace
+
+bool fastaRecord(const read& container, std::string& record) {
+    const Read& r = container.calcRead;
+    if (r.base.size() < r.bases) return false;
+    record = ">" + r.comCOMM + " " + r.comNAME + "\n";
+    if (r.bases) record.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
+    record += '\n';
+    return true;
+}
+
+bool fastqRecord(const read& container, std::string& record) {
+    warnWithoutQualities(container);
+    return container.fastqRecord(record);
+}
+
+void warnWithoutQualities(const read& container) {
+    if (summariseQualities(baseQualities(container.calcRead)).hasValues) return;
+    // One write per line, so that lines of files converted side by side
+    // do not mix.
+    const std::string line = "lumtra-trace: warning: " + container.filePath +
+                             ": the read holds no quality values; every base gets quality 0\n";
+    std::cerr << line << std::flush;
+}
+
+bool isBatchConvert(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a.size() > 1 && a[0] == '-') return true;
+    return false;
+}
+
+int dumpCommand(const std::vector<std::string>& args, const TraceOps& ops) {
+    Options options;
+    std::string error;
+    if (!parseOptions(args, {}, options, error)) return usageError(error);
+    if (options.files.empty()) return usageError("dump takes at least one FILE");
+    const unsigned jobs = options.jobs ? options.jobs : defaultJobs();
+    const Work work = [&](std::size_t i, std::ostream& out) -> std::string {
+        auto container = std::make_unique<read>();
+        const std::string loadError = loadInto(*container, options.files, i, ops);
+        if (!loadError.empty()) return loadError;
+        ops.dump(out, *container);
+        out << '\n';
+        return "";
+    };
+    return finishOnStdout(run(options.files, jobs, work, std::cout));
+}
+
+int convertCommand(const std::vector<std::string>& args, const TraceOps& ops) {
+    Options options;
+    std::string error;
+    if (!parseOptions(args, {"--to", "--output-dir", "--output"}, options, error))
+        return usageError(error);
+    if (options.to.empty()) return usageError("convert needs --to scf, fasta or fastq here");
+    const Target* target = targetNamed(options.to);
+    if (!target) return usageError("--to must be scf, fasta or fastq, not '" + options.to + "'");
+    if (options.files.empty()) return usageError("convert takes at least one FILE");
+    const bool toFolder = !options.outputDir.empty();
+    if (toFolder == options.outputGiven)
+        return usageError("convert --to needs either --output-dir DIR or --output OUT");
+    const unsigned jobs = options.jobs ? options.jobs : defaultJobs();
+    if (toFolder) return convertToFolder(options, *target, jobs, ops);
+    if (target->record) return convertToOne(options, *target, jobs, ops);
+
+    // A format of one record per file: --output names the file of one input.
+    if (options.output == "-" || options.files.size() != 1)
+        return usageError(std::string("--to ") + target->name +
+                          " writes one file per input: use --output-dir DIR, or --output OUT "
+                          "with one FILE");
+    if (isAnInput(options.output, options.files))
+        return fileError(options.output, "cannot write: it is the input file");
+    auto container = std::make_unique<read>();
+    const std::string loadError = loadInto(*container, options.files, 0, ops);
+    if (!loadError.empty()) {
+        std::cerr << "lumtra-trace: " << loadError << "\n";
+        return 1;
+    }
+    const std::string saveError = ops.save(*container, target->mode, options.output);
+    return saveError.empty() ? 0 : fileError(options.output, saveError);
+}
+
+}  // namespace batch
