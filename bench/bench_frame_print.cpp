@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/generic/printps.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     }
     wxInitAllImageHandlers();
     wxTheApp->CallOnInit();
+    // The PostScript printer's notes about its font metrics are not figures.
+    wxLog::SetLogLevel(wxLOG_Warning);
     const wxString folder = wxString(LUMTRA_BINARY_DIR) + "/bench-data";
     wxMkdir(folder);
     const wxString trace = unpackRealTrace(folder);
