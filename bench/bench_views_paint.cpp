@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         pump();
         vis = visibleSamples(v.traces, v.traces->pointsToPaintG);
         draw = drawVisible(
-            v.traces, [&](wxDC& dc, const wxRect& area) { v.traces->drawTraces(dc, area); }, runs);
+            v.traces, [&](wxDC& dc, const wxRect& area) { v.traces->draw(dc, area); }, runs);
         paint = repaint(v.traces, runs);
     };
     auto measureRaw = [&](Read& r, int level, double& draw, double& paint, double& unclipped,
@@ -202,12 +202,12 @@ int main(int argc, char** argv) {
         pump();
         vis = visibleSamples(v.raw, v.raw->pointsToPaintG);
         draw = drawVisible(
-            v.raw, [&](wxDC& dc, const wxRect& area) { v.raw->drawTraces(dc, area); }, runs);
+            v.raw, [&](wxDC& dc, const wxRect& area) { v.raw->draw(dc, area); }, runs);
         // Reference: every segment of the read, left to the DC's clipping.
         unclipped = drawVisible(
             v.raw,
             [&](wxDC& dc, const wxRect& area) {
-                v.raw->drawTraces(dc, wxRect(0, area.y, 1 << 24, area.height));
+                v.raw->draw(dc, wxRect(0, area.y, 1 << 24, area.height));
             },
             runs);
         paint = repaint(v.raw, runs);

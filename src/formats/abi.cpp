@@ -10,12 +10,9 @@
 
 namespace {
 
-constexpr uint_4 tagOf(const char* name) {
-    return (uint_4(uint8_t(name[0])) << 24) | (uint_4(uint8_t(name[1])) << 16) |
-           (uint_4(uint8_t(name[2])) << 8) | uint_4(uint8_t(name[3]));
-}
+// The number of a four-letter item name, as the directory stores it.
+constexpr uint_4 tagOf(const char* name) { return bigEndian32(name); }
 
-constexpr uint_4 ABIF_MAGIC = 0x41424946;  // "ABIF"
 constexpr int_4 DataCountCalc[4] = {9, 10, 11, 12};
 constexpr int_4 DataCountRaw[4] = {1, 2, 3, 4};
 constexpr const char* MonthNames[13] = {"Moep", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -72,8 +69,8 @@ bool abi::lookUp(TraceStream* fp, long indexO, uint_4 label, int_4 number, uint6
         const uint64_t size = fp->size();
         for (uint64_t at = start, k = 0; at < size && size - at >= 8; at += 28, ++k) {
             const uint8_t* p = bytes + at;
-            const uint_4 tag = (uint_4(p[0]) << 24) | (uint_4(p[1]) << 16) | (uint_4(p[2]) << 8) | p[3];
-            const uint_4 num = (uint_4(p[4]) << 24) | (uint_4(p[5]) << 16) | (uint_4(p[6]) << 8) | p[7];
+            const uint_4 tag = bigEndian32(p);
+            const uint_4 num = bigEndian32(p + 4);
             if (tag == 0xFFFFFFFFu || num == 0xFFFFFFFFu) break;
             directoryIndex.emplace((uint64_t(tag) << 32) | num, k);
         }
@@ -190,7 +187,7 @@ void readPeaks(TraceStream* fp, uint_4 abiOffset, const abi::Entry& ploc, Read& 
     fp->seek(uint64_t(abiOffset) + ploc.dataPosition());
     const uint8_t* p = readItems(fp, r.bases, 2, scratch);
     uint_4* peak = r.peak_Index.data();
-    for (std::size_t i = 0; i < r.bases; ++i, p += 2) peak[i] = static_cast<uint_4>((p[0] << 8) | p[1]);
+    for (std::size_t i = 0; i < r.bases; ++i, p += 2) peak[i] = bigEndian16(p);
 }
 
 // Where one record's items lie: the DATA channels by filter-wheel letter

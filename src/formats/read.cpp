@@ -8,14 +8,10 @@
 
 namespace {
 
-constexpr uint_4 SCF_MAGIC = 0x2E736366;   // ".scf"
-constexpr uint_4 ABIF_MAGIC = 0x41424946;  // "ABIF"
-
 // Only files with one of the two magic numbers are worth reading whole.
 bool isTraceMagic(const uint8_t* head, std::size_t n) {
     if (n < 4) return false;
-    const uint_4 magic = (uint_4(head[0]) << 24) | (uint_4(head[1]) << 16) |
-                         (uint_4(head[2]) << 8) | head[3];
+    const uint_4 magic = bigEndian32(head);
     return magic == SCF_MAGIC || magic == ABIF_MAGIC;
 }
 

@@ -134,10 +134,10 @@ void scf::scf2ReadV12(TraceStream* fp) {
                *t = r.sample_T.data();
         uint_2 most = r.maxSampleVal;
         for (std::size_t i = 0; i < n; ++i, p += 8) {
-            a[i] = static_cast<uint_2>((p[0] << 8) | p[1]);
-            c[i] = static_cast<uint_2>((p[2] << 8) | p[3]);
-            g[i] = static_cast<uint_2>((p[4] << 8) | p[5]);
-            t[i] = static_cast<uint_2>((p[6] << 8) | p[7]);
+            a[i] = bigEndian16(p);
+            c[i] = bigEndian16(p + 2);
+            g[i] = bigEndian16(p + 4);
+            t[i] = bigEndian16(p + 6);
             raise(most, std::max(std::max(a[i], c[i]), std::max(g[i], t[i])));
         }
         r.maxSampleVal = most;
@@ -177,7 +177,7 @@ void scf::scf2ReadV3(TraceStream* fp) {
         for (Array<uint_2>* ch : {&r.sample_A, &r.sample_C, &r.sample_G, &r.sample_T}) {
             uint_2* v = ch->data();
             for (std::size_t i = 0; i < n; ++i, p += 2)
-                v[i] = static_cast<uint_2>((p[0] << 8) | p[1]);
+                v[i] = bigEndian16(p);
             delta_samples2(v, static_cast<uint_4>(n), 1);
         }
     }

@@ -13,6 +13,7 @@
 #include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
+#include "tools/toolsText.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
@@ -21,11 +22,8 @@
 
 namespace {
 
-// Trace files carry 8-bit texts of no declared encoding: shown as Latin-1,
-// so that every byte maps to a character and no text comes out empty.
-wxString fromFileText(const std::string& bytes) {
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-}
+// A text of the file as the information page shows it.
+wxString fromFileText(const std::string& bytes) { return toolsText::fromBytes(bytes); }
 
 // Sets the text of a control; a text wider than a control of fixed width
 // shows cut, so it is also given whole as the control's tooltip.
@@ -74,7 +72,7 @@ BaseData baseDataOf(const Read& r) {
     const std::size_t n =
         std::min<std::size_t>({r.bases, r.base.size(), r.peak_Index.size()});
     BaseData data;
-    data.bases = wxString(reinterpret_cast<const char*>(r.base.data()), wxConvISO8859_1, n);
+    data.bases = toolsText::fromBytes(reinterpret_cast<const char*>(r.base.data()), n);
     data.peaks.resize(n);
     for (std::size_t i = 0; i < n; ++i) data.peaks[i] = static_cast<int>(r.peak_Index[i]);
     return data;

@@ -96,13 +96,13 @@ uint_1 read_uint_1(TraceStream* fp) {
 uint_2 read_uint_2(TraceStream* fp) {
     uint8_t b[2];
     if (fp->readBytes(b, 2) != 2) return 0xFFFF;
-    return static_cast<uint_2>((b[0] << 8) | b[1]);
+    return bigEndian16(b);
 }
 
 uint_4 read_uint_4(TraceStream* fp) {
     uint8_t b[4];
     if (fp->readBytes(b, 4) != 4) return 0xFFFFFFFFu;
-    return (uint_4(b[0]) << 24) | (uint_4(b[1]) << 16) | (uint_4(b[2]) << 8) | b[3];
+    return bigEndian32(b);
 }
 
 int_1 read_int_1(TraceStream* fp) { return static_cast<int_1>(read_uint_1(fp)); }
@@ -214,9 +214,7 @@ uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize) {
 uint_2 decodeU16(const uint8_t* src, uint_2* dst, std::size_t n) {
     uint_2 most = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        uint_2 v;
-        std::memcpy(&v, src + 2 * i, 2);
-        v = __builtin_bswap16(v);
+        const uint_2 v = bigEndian16(src + 2 * i);
         dst[i] = v;
         most = v > most ? v : most;
     }
@@ -226,9 +224,7 @@ uint_2 decodeU16(const uint8_t* src, uint_2* dst, std::size_t n) {
 int_2 decodeI16(const uint8_t* src, int_2* dst, std::size_t n, int_2* least) {
     int_2 most = 0, low = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        uint_2 u;
-        std::memcpy(&u, src + 2 * i, 2);
-        const int_2 v = static_cast<int_2>(__builtin_bswap16(u));
+        const int_2 v = static_cast<int_2>(bigEndian16(src + 2 * i));
         dst[i] = v;
         most = v > most ? v : most;
         low = v < low ? v : low;

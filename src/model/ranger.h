@@ -192,6 +192,23 @@ private:
     uint64_t gen = 0;
 };
 
+// The first four bytes of the two trace formats, read as one big-endian
+// number: ".scf" and "ABIF".
+constexpr uint_4 SCF_MAGIC = 0x2E736366;
+constexpr uint_4 ABIF_MAGIC = 0x41424946;
+
+// Big-endian values from bytes in memory. Shifts instead of a copy into a
+// host integer, so every host reads the same numbers.
+template <typename Byte>
+constexpr uint_2 bigEndian16(const Byte* p) {
+    return static_cast<uint_2>((uint_2(uint8_t(p[0])) << 8) | uint8_t(p[1]));
+}
+template <typename Byte>
+constexpr uint_4 bigEndian32(const Byte* p) {
+    return (uint_4(uint8_t(p[0])) << 24) | (uint_4(uint8_t(p[1])) << 16) |
+           (uint_4(uint8_t(p[2])) << 8) | uint_4(uint8_t(p[3]));
+}
+
 // Big-endian readers at the stream's position. Each multi-byte value is one
 // item: a value cut off by the end of the file is a failure, which returns
 // all ones (0xFF.., or -1 for the signed readers).

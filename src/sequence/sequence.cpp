@@ -2,29 +2,65 @@
 
 #include <cctype>
 
-std::string reverseComplementOf(const std::string& bases) {
-    std::string out;
-    out.reserve(bases.size());
-    for (auto it = bases.rbegin(); it != bases.rend(); ++it) {
-        switch (*it) {
-            case 'G': out += 'C'; break;
-            case 'A': out += 'T'; break;
-            case 'T': out += 'A'; break;
-            case 'C': out += 'G'; break;
-            default: out += *it; break;
-        }
+char complementOf(char base) {
+    // Each IUPAC code stands for a set of bases; its complement is the code
+    // of the complementary set. S (G/C), W (A/T), N and the gap are their own
+    // complements, as is anything that is not a base code.
+    switch (base) {
+        case 'A': return 'T';
+        case 'T': return 'A';
+        case 'G': return 'C';
+        case 'C': return 'G';
+        case 'R': return 'Y';
+        case 'Y': return 'R';
+        case 'K': return 'M';
+        case 'M': return 'K';
+        case 'B': return 'V';
+        case 'V': return 'B';
+        case 'D': return 'H';
+        case 'H': return 'D';
+        case 'a': return 't';
+        case 't': return 'a';
+        case 'g': return 'c';
+        case 'c': return 'g';
+        case 'r': return 'y';
+        case 'y': return 'r';
+        case 'k': return 'm';
+        case 'm': return 'k';
+        case 'b': return 'v';
+        case 'v': return 'b';
+        case 'd': return 'h';
+        case 'h': return 'd';
+        default: return base;
     }
+}
+
+std::string reverseComplementOf(const std::string& bases) {
+    std::string out(bases.rbegin(), bases.rend());
+    for (char& c : out) c = complementOf(c);
     return out;
 }
 
+namespace {
+
+char upperCased(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
 std::vector<int> findSequenceHits(const std::string& bases, const std::string& query) {
     std::vector<int> hits;
-    if (query.empty()) return hits;
+    if (query.empty() || query.size() > bases.size()) return hits;
+    // Some writers mark weak calls in lower case: both sides are compared
+    // ignoring case.
     std::string needle(query);
-    for (char& c : needle) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : needle) c = upperCased(c);
+    std::string haystack(bases);
+    for (char& c : haystack) c = upperCased(c);
     // Each search starts one character after the start of the previous hit.
-    for (std::size_t from = 0; from <= bases.size();) {
-        std::size_t at = bases.find(needle, from);
+    for (std::size_t from = 0; from <= haystack.size();) {
+        std::size_t at = haystack.find(needle, from);
         if (at == std::string::npos) break;
         hits.push_back(static_cast<int>(at));
         from = at + 1;

@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
-// Characters from last to first, G<->C and A<->T exchanged, every other
-// character (N, lower case, ambiguity codes) unchanged.
+// The complement of one base letter by IUPAC code, case kept: A<->T, G<->C,
+// R<->Y, K<->M, B<->V, D<->H; S, W, N, the gap "-" and every other
+// character unchanged. The one complement of the program: the base strips,
+// the search and primer dialogs and lumtra-trace all use it.
+char complementOf(char base);
+
+// Characters from last to first, each replaced by its complementOf.
 std::string reverseComplementOf(const std::string& bases);
 
 // 0-based start of every occurrence of `query` in `bases`, overlapping hits
-// included (AA in AAAA: 0, 1, 2). The query is upper-cased first; the
-// sequence is compared as it is. An empty query finds nothing.
+// included (AA in AAAA: 0, 1, 2). Letters are compared ignoring case on
+// both sides. An empty query finds nothing.
 std::vector<int> findSequenceHits(const std::string& bases, const std::string& query);
 
 // True when `prim` passes the five primer rules for length `primLen`

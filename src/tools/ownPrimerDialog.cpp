@@ -39,11 +39,7 @@ wxString reverseComplementPrefix(const wxString& text, size_t count) {
     wxString out;
     for (size_t i = count; i-- > 0;) {
         const wxUniChar c = text[i];
-        if (c == 'G') out += 'C';
-        else if (c == 'A') out += 'T';
-        else if (c == 'T') out += 'A';
-        else if (c == 'C') out += 'G';
-        else out += c;
+        out += c.IsAscii() ? wxUniChar(complementOf(static_cast<char>(c.GetValue()))) : c;
     }
     out += text.Mid(count);
     return out;

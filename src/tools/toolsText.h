@@ -1,9 +1,10 @@
-// Text helpers shared by the search and primer dialogs.
+// Text helpers shared by the search and primer dialogs and the main window.
 #pragma once
 
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
 
 namespace toolsText {
@@ -19,8 +20,13 @@ inline std::string toBytes(const wxString& text) {
     return std::string(bytes.data(), bytes.length());
 }
 
-inline wxString fromBytes(const std::string& bytes) {
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+// Trace files carry 8-bit texts of no declared encoding: they are shown as
+// Latin-1, so that every byte maps to a character and no text comes out
+// empty. The one conversion of file bytes to display text.
+inline wxString fromBytes(const char* bytes, std::size_t n) {
+    return wxString(bytes, wxConvISO8859_1, n);
 }
+
+inline wxString fromBytes(const std::string& bytes) { return fromBytes(bytes.data(), bytes.size()); }
 
 }  // namespace toolsText

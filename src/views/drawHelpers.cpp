@@ -1,11 +1,49 @@
 #include "views/drawHelpers.h"
 
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/scrolwin.h>
+#include <wx/window.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace lumtraviews {
+
+CurveSet::CurveSet() {
+    // Black until the colour settings arrive.
+    penG = penA = penT = penC = penN = wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID);
+}
+
+void CurveSet::setPens(wxString myG, wxString myA, wxString myT, wxString myC, wxString myN) {
+    wxPen* const pens[5] = {&penG, &penA, &penT, &penC, &penN};
+    const wxString names[5] = {myG, myA, myT, myC, myN};
+    for (int i = 0; i < 5; ++i) *pens[i] = wxPen(wxColour(names[i]), 1, wxPENSTYLE_SOLID);
+}
+
+std::vector<RealPoint>& CurveSet::paintArray(int channel) {
+    switch (channel) {
+        case 0: return pointsToPaintG;
+        case 1: return pointsToPaintA;
+        case 2: return pointsToPaintT;
+        default: return pointsToPaintC;
+    }
+}
+
+int CurveSet::lastSampleX() const {
+    if (pointsToPaintG.empty()) return 0;
+    return toPixel(pointsToPaintG.back().x);
+}
+
+void CurveSet::drawCurves(wxDC& dc, const wxRect& visible) {
+    const wxPen* const pens[4] = {&penG, &penA, &penT, &penC};
+    for (int ch = 0; ch < 4; ++ch) {
+        dc.SetPen(*pens[ch]);
+        drawChannel(dc, paintArray(ch), visible.GetLeft(), visible.GetRight(), scratch);
+    }
+    dc.SetPen(wxNullPen);
+}
 
 void switchOffAntialiasing(wxDC& dc) {
     if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
@@ -35,22 +73,26 @@ void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int r
         const size_t end = std::min(chunk + kChunk, count - 1);
         scratch.clear();
         for (size_t i = chunk; i <= end; ++i)
-            scratch.emplace_back(static_cast<int>(points[i].x), static_cast<int>(points[i].y) - 5);
+            scratch.emplace_back(toPixel(points[i].x), toPixel(points[i].y) - 5);
         dc.DrawLines(static_cast<int>(scratch.size()), scratch.data());
     }
 }
 
-void drawChannels(wxDC& dc, const wxPen* const (&pens)[4],
-                  const std::vector<RealPoint>* const (&points)[4], int left, int right,
-                  std::vector<wxPoint>& scratch) {
-    for (int ch = 0; ch < 4; ++ch) {
-        dc.SetPen(*pens[ch]);
-        drawChannel(dc, *points[ch], left, right, scratch);
-    }
-}
-
-void setCurvePens(wxPen* const (&pens)[5], const wxString (&names)[5]) {
-    for (int i = 0; i < 5; ++i) *pens[i] = wxPen(wxColour(names[i]), 1, wxPENSTYLE_SOLID);
+void paintBuffered(wxWindow& win, wxDC& dc, wxBitmap& buffer, const wxPoint& origin,
+                   const std::function<void(wxDC&, const wxRect&)>& draw) {
+    const wxRect box = win.GetUpdateRegion().GetBox().Intersect(wxRect(win.GetClientSize()));
+    if (box.IsEmpty()) return;
+    // Grows only: a repaint of a smaller area reuses the buffer.
+    if (!buffer.IsOk() || buffer.GetWidth() < box.width || buffer.GetHeight() < box.height)
+        buffer.Create(std::max(box.width, buffer.IsOk() ? buffer.GetWidth() : 0),
+                      std::max(box.height, buffer.IsOk() ? buffer.GetHeight() : 0), 24);
+    const wxRect area(box.GetPosition() + origin, box.GetSize());
+    wxMemoryDC mem(buffer);
+    mem.SetDeviceOrigin(-area.x, -area.y);
+    draw(mem, area);
+    dc.Blit(dc.DeviceToLogicalX(box.x), dc.DeviceToLogicalY(box.y), box.width, box.height, &mem,
+            area.x, area.y);
+    mem.SelectObject(wxNullBitmap);
 }
 
 void scrollClamped(wxScrolledWindow* win, int x, int y) {
@@ -61,6 +103,22 @@ void scrollClamped(wxScrolledWindow* win, int x, int y) {
     const int maxX = std::max(0, virtW - clientW);
     const int maxY = std::max(0, virtH - clientH);
     win->Scroll(std::clamp(x, 0, maxX), std::clamp(y, 0, maxY));
+}
+
+int colourSlotOf(wxUniChar base) {
+    switch (base.GetValue()) {
+        case 'G': case 'g': return 0;
+        case 'A': case 'a': return 1;
+        case 'T': case 't': return 2;
+        case 'C': case 'c': return 3;
+        default: return 4;
+    }
+}
+
+int toPixel(double x) {
+    if (!(x > INT_MIN)) return std::isnan(x) ? 0 : INT_MIN;
+    if (!(x < INT_MAX)) return INT_MAX;
+    return static_cast<int>(x);
 }
 
 }  // namespace lumtraviews

@@ -1,15 +1,51 @@
-// Small drawing helpers shared by the views.
+// Drawing pieces shared by the views: the curve set of a trace view, the
+// buffered paint, base colours and text placement.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
-#include "views/ownTracesWindow.h"  // RealPoint
+class wxScrolledWindow;
+class wxWindow;
+
+// A sample's position in trace pixels.
+struct RealPoint {
+    double x = 0.0, y = 0.0;
+};
 
 namespace lumtraviews {
+
+// The four curves of a trace view, in the channel order G, A, T, C, with
+// their pens. Each view computes the positions; drawing is the same for all.
+class CurveSet {
+public:
+    // Gives the five pens (G, A, T, C, N) the colour-database colours of the
+    // given names; each pen is one pixel wide and solid. penN is kept for the
+    // colour settings and never drawn with.
+    void setPens(wxString myG, wxString myA, wxString myT, wxString myC, wxString myN);
+
+    wxPen penG, penA, penT, penC, penN;
+    std::vector<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
+
+protected:
+    CurveSet();
+
+    // The paint array of channel 0..3 (G, A, T, C).
+    std::vector<RealPoint>& paintArray(int channel);
+    // x of the last sample at the current scale, truncated; 0 without samples.
+    int lastSampleX() const;
+    // Draws the four curves, each with its pen, 5 pixels above their
+    // positions, stroking only the segments whose x range meets `visible`.
+    void drawCurves(wxDC& dc, const wxRect& visible);
+
+private:
+    std::vector<wxPoint> scratch;  // polyline of the visible samples
+};
 
 // Crisp one-pixel lines on graphics-context based device contexts.
 void switchOffAntialiasing(wxDC& dc);
@@ -20,17 +56,22 @@ void switchOffAntialiasing(wxDC& dc);
 void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int right,
                  std::vector<wxPoint>& scratch);
 
-// The four curves G, A, T, C, each with its pen, as drawChannel draws them.
-void drawChannels(wxDC& dc, const wxPen* const (&pens)[4],
-                  const std::vector<RealPoint>* const (&points)[4], int left, int right,
-                  std::vector<wxPoint>& scratch);
-
-// Gives the five curve pens (G, A, T, C, N) the colour-database colours of
-// the given names; each pen is one pixel wide and solid.
-void setCurvePens(wxPen* const (&pens)[5], const wxString (&names)[5]);
+// Paints the damaged part of `win`'s client area flicker-free: `draw` paints
+// the given area onto an off-screen buffer, which is then copied onto `dc`
+// (the window's paint DC, prepared or not). `origin` is the drawing
+// coordinate of the client area's top-left pixel (a view's scroll position).
+void paintBuffered(wxWindow& win, wxDC& dc, wxBitmap& buffer, const wxPoint& origin,
+                   const std::function<void(wxDC&, const wxRect&)>& draw);
 
 // Scrolls `win` to (x, y), clamped to its scroll range. The toolkit reads -1
 // as "keep this coordinate", so negative targets are clamped here first.
 void scrollClamped(wxScrolledWindow* win, int x, int y);
+
+// The colour slot of a called base: 0..3 for G, A, T, C in either case, 4
+// (the N colour) for every other character.
+int colourSlotOf(wxUniChar base);
+
+// Truncates a pixel position toward zero into the range of int.
+int toPixel(double x);
 
 }  // namespace lumtraviews

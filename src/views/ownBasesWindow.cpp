@@ -1,24 +1,22 @@
 #include "views/ownBasesWindow.h"
 
-#include <wx/dcclient.h>
+#include <wx/dc.h>
 #include <wx/font.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "sequence/sequence.h"
 #include "views/drawHelpers.h"
 
 namespace {
 
-// Numbers are centred assuming 5 pixels per character.
-int halfTextWidth(const wxString& text) { return static_cast<int>(text.length() * 5) / 2; }
+// Half the width of `text` in the DC's font: texts are centred on their x.
+int halfTextWidth(wxDC& dc, const wxString& text) { return dc.GetTextExtent(text).x / 2; }
 
-wxUniChar complementOf(wxUniChar c) {
-    if (c == 'G') return 'C';
-    if (c == 'A') return 'T';
-    if (c == 'T') return 'A';
-    if (c == 'C') return 'G';
-    return c;
+// Base letters are ASCII; other characters have no complement.
+wxUniChar complementOfLetter(wxUniChar c) {
+    return c.IsAscii() ? wxUniChar(complementOf(static_cast<char>(c.GetValue()))) : c;
 }
 
 }  // namespace
@@ -52,12 +50,14 @@ void ownBasesWindow::setBaseArray(wxString base, int nrBases, int* peaks, int nr
     peakTracesReverse.assign(count, 0);
     positionsReverse.assign(count, 0.0);
     numbers.assign(samAmmount, 0.0);
+    // Peaks come from the file: each is held to the sample range, so every
+    // position and its mirror stay within the trace.
+    for (int i = 0; i < count; ++i) peakTraces[i] = std::clamp(peaks[i], 0, samAmmount);
     for (int i = 0; i < count; ++i) {
-        peakTraces[i] = peaks[i];
-        positions[i] = peaks[i];
-        peakTracesReverse[i] = samAmmount - peaks[count - 1 - i];
+        positions[i] = peakTraces[i];
+        peakTracesReverse[i] = samAmmount - peakTraces[count - 1 - i];
         positionsReverse[i] = peakTracesReverse[i];
-        basesReverse.Append(complementOf(bases[count - 1 - i]));
+        basesReverse.Append(complementOfLetter(bases[count - 1 - i]));
     }
     for (int i = 0; i < samAmmount; ++i) numbers[i] = i;
 
@@ -75,6 +75,7 @@ void ownBasesWindow::setBaseArray(wxString base, int nrBases, int* peaks, int nr
     reverseDirection = false;
     searchRectPos = searchRectUntilPos = 0;
     originalRectPos = originalRectLength = 0;
+    hasMark = false;
     paintIt = true;
     Refresh();
     firstTime = false;
@@ -94,7 +95,7 @@ void ownBasesWindow::scaleBases(double scala, int length, bool drawBas, bool dra
             positionsReverse[i] = peakTracesReverse[i] * scala;
         }
     }
-    if (searchRectPos != 0) {
+    if (hasMark) {
         searchRectPos = findPosition(originalRectPos);
         searchRectUntilPos = findPosition(originalRectPos + originalRectLength);
     }
@@ -129,12 +130,13 @@ double ownBasesWindow::positionAt(int index) const {
     return p[basAmmount - 1] + endSpacing * currentScala;
 }
 
-int ownBasesWindow::findPosition(int pos) { return static_cast<int>(positionAt(pos)); }
+int ownBasesWindow::findPosition(int pos) { return lumtraviews::toPixel(positionAt(pos)); }
 
 void ownBasesWindow::setSearchRectangleDimension(int pos, int length) {
     originalRectPos = pos;
     originalRectLength = length;
-    if (length == 0) {
+    hasMark = length != 0;
+    if (!hasMark) {
         searchRectPos = searchRectUntilPos = 0;
     } else {
         searchRectPos = findPosition(pos);
@@ -180,16 +182,37 @@ void ownBasesWindow::isScf() {
     Refresh();
 }
 
-void ownBasesWindow::OnDraw(wxDC& dc) { drawStrip(dc); }
+void ownBasesWindow::OnDraw(wxDC& dc) {
+    if (!paintIt) return;
+    lumtraviews::paintBuffered(*this, dc, buffer, wxPoint(traceX, 0),
+                               [this](wxDC& mem, const wxRect& area) {
+                                   draw(mem, wxRect(area.x, 0, area.width, GetClientSize().y));
+                               });
+}
 
-void ownBasesWindow::drawStrip(wxDC& dc) {
+int ownBasesWindow::letterWidth(wxDC& dc, wxUniChar c) {
+    for (const auto& [letter, width] : letterWidths)
+        if (letter == c) return width;
+    const int width = dc.GetTextExtent(wxString(c)).x;
+    letterWidths.emplace_back(c, width);
+    return width;
+}
+
+void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
     if (!paintIt) return;
     lumtraviews::switchOffAntialiasing(dc);
-    GetClientSize(&xpos, &ypos);
+    wxDCClipper clip(dc, visible);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(visible);
+    xpos = visible.width;
+    ypos = visible.height;
+    const int left = visible.x;
+    const int right = visible.x + visible.width;
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
 
     if (isRaw) {
-        dc.DrawLine(0, 19, xpos, 19);
+        dc.DrawLine(left, 19, right, 19);
         dc.SetTextForeground(*wxBLACK);
         dc.SetFont(GetFont());
         int step = (samAmmount / 9) / std::max(1, scale);
@@ -197,20 +220,21 @@ void ownBasesWindow::drawStrip(wxDC& dc) {
         // Only the labels near the visible stretch; the rest would be clipped.
         int first = 0;
         if (currentScala > 0.0) {
-            const double leftSample = (traceX - 64) / currentScala;
-            if (leftSample > 0) first = static_cast<int>(leftSample) / step * step;
+            const double leftSample = (left - 64) / currentScala;
+            if (leftSample > 0) first = static_cast<int>(std::min(leftSample, static_cast<double>(samAmmount))) / step * step;
         }
         for (int i = first; i < samAmmount; i += step) {
             help.Printf("%d", i);
-            ausgleich = halfTextWidth(help);
-            const int x = static_cast<int>(numbers[i] - traceX - ausgleich);
-            if (x > xpos) break;
+            ausgleich = halfTextWidth(dc, help);
+            const int x = lumtraviews::toPixel(numbers[i] - ausgleich);
+            if (x > right) break;
             dc.DrawText(help, x, 0);
+            if (i > samAmmount - step) break;  // the next step would pass INT_MAX
         }
     }
 
     if (isCalc) {
-        dc.DrawLine(0, 39, xpos, 39);
+        dc.DrawLine(left, 39, right, 39);
         const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
         const wxString& seq = reverseDirection ? basesReverse : bases;
         // The first base right of the left edge: found by bisection while
@@ -218,50 +242,49 @@ void ownBasesWindow::drawStrip(wxDC& dc) {
         nbr = 0;
         if (positionsSorted) {
             const auto first = std::upper_bound(p.begin(), p.begin() + basAmmount,
-                                                static_cast<double>(traceX));
+                                                static_cast<double>(left));
             if (first != p.begin() + basAmmount) nbr = static_cast<int>(first - p.begin()) + 1;
         } else {
             for (int i = 0; i < basAmmount; ++i) {
-                if (p[i] > traceX) {
+                if (p[i] > left) {
                     nbr = i + 1;
                     break;
                 }
             }
         }
-        if (searchRectPos != 0) {
+        if (hasMark) {
             const wxColour markColour(255, 213, 153);
             dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
             dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
-            dc.DrawRectangle(searchRectPos - traceX - 1, 0, searchRectUntilPos - searchRectPos,
-                             ypos - 1);
+            dc.DrawRectangle(searchRectPos - 1, 0, searchRectUntilPos - searchRectPos, ypos - 1);
             dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
         }
         dc.SetFont(wxFont(11, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        letterWidths.clear();
+        const wxColour* const colours[5] = {&colG, &colA, &colT, &colC, &colN};
         if (nbr > 0) {
             for (int k = nbr; k <= basAmmount; ++k) {
                 // Letters and numbers reach at most some 30 pixels left of
                 // their base: the rest lies beyond the right edge.
-                if (positionsSorted && p[k - 1] - traceX - 30 > xpos) break;
+                if (positionsSorted && p[k - 1] - 30 > right) break;
+                // Every letter is drawn: A, C, G, T in their colours in
+                // either case, anything else (IUPAC codes, "-") in N's.
                 const wxUniChar c = seq[k - 1];
-                if (c == 'A') dc.SetTextForeground(colA);
-                else if (c == 'C') dc.SetTextForeground(colC);
-                else if (c == 'G') dc.SetTextForeground(colG);
-                else if (c == 'T') dc.SetTextForeground(colT);
-                else if (c == 'N') dc.SetTextForeground(colN);
-                else continue;
+                dc.SetTextForeground(*colours[lumtraviews::colourSlotOf(c)]);
                 drawData(dc, k, c, p[k - 1]);
             }
         }
     }
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
 }
 
 void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX) {
-    const double x = baseX - traceX;
-    if (drawBases) dc.DrawText(wxString(c), static_cast<int>(x - 2), 20);
+    if (drawBases) dc.DrawText(wxString(c), lumtraviews::toPixel(baseX - letterWidth(dc, c) / 2), 20);
     if (drawNumbers && ((factorX > 1 && k % 10 == 0) || (factorX == 1 && k % 50 == 0))) {
         dc.SetTextForeground(*wxBLACK);
         help.Printf("%d", k);
-        ausgleich = halfTextWidth(help);
-        dc.DrawText(help, static_cast<int>(x - ausgleich), 0);
+        ausgleich = halfTextWidth(dc, help);
+        dc.DrawText(help, lumtraviews::toPixel(baseX - ausgleich), 0);
     }
 }

@@ -3,11 +3,13 @@
 // scrolls itself; its view tells it the scale and the scroll offset.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
+#include <utility>
 #include <vector>
 
 class ownBasesWindow : public wxScrolledWindow {
@@ -30,8 +32,12 @@ public:
     void isScf();
 
     void OnDraw(wxDC& dc) override;
-    // Draws the strip on `dc` in strip pixels (the paint path and tests).
-    void drawStrip(wxDC& dc);
+    // Draws the strip's complete picture, background included, on `dc`:
+    // `visible` gives the columns in trace pixels (the DC's logical x is the
+    // trace x) and the rows from 0 to its height. Nothing outside `visible`
+    // is touched. The screen shows wxRect(traceX, 0, client width, client
+    // height); the paint path, the tests and image export call it.
+    void draw(wxDC& dc, const wxRect& visible);
 
     bool paintIt = false;
     bool isRaw = false;
@@ -47,6 +53,8 @@ public:
     int ausgleich = 0, xpos = 0, ypos = 0, nbr = 0;
     int scale = 1;
     int searchRectPos = 0, searchRectUntilPos = 0;
+    // A hit is marked; its edges may lie at any x, 0 included.
+    bool hasMark = false;
     int originalRectPos = 0, originalRectLength = 0;
     std::vector<double> positions;
     std::vector<double> positionsReverse;
@@ -65,8 +73,13 @@ private:
     // Number of bases, counted from the first, whose x is not greater than x.
     int countNotGreater(double x) const;
     void drawData(wxDC& dc, int k, wxUniChar c, double baseX);
+    // Width of one letter in the strip's font, measured once per letter.
+    int letterWidth(wxDC& dc, wxUniChar c);
 
     double endSpacing = 1.0;     // mean base spacing in samples
     double currentScala = 1.0;   // pixels per sample of the last scaleBases
     bool positionsSorted = true;
+    wxBitmap buffer;             // off-screen picture of the repainted area
+    // Letter widths measured during the current paint.
+    std::vector<std::pair<wxUniChar, int>> letterWidths;
 };

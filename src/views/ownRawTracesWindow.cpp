@@ -1,7 +1,6 @@
 #include "views/ownRawTracesWindow.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include <wx/dc.h>
 
 #include <algorithm>
 
@@ -17,7 +16,6 @@ wxEND_EVENT_TABLE()
 ownRawTracesWindow::ownRawTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                        const wxSize& size, long style, const wxString& name)
     : wxScrolledWindow(parent, id, pos, size, style, name) {
-    penG = penA = penT = penC = penN = wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID);
     penL = wxPen(*wxBLACK, 1, wxPENSTYLE_DOT);
     knowsBase = false;
     paintIt = false;
@@ -25,12 +23,15 @@ ownRawTracesWindow::ownRawTracesWindow(wxWindow* parent, wxWindowID id, const wx
 }
 
 void ownRawTracesWindow::fitHeight() {
-    // The largest shifted value fills the client height; the raw value 0
-    // lies maxValue * fak below the top.
+    // Curves are drawn 5 pixels above their positions: the largest shifted
+    // value fills the client height less those 5 pixels, so its top is on
+    // the top edge. The raw value 0 is drawn maxValue * fak below the top.
+    const int top = std::clamp(clientHeight, 0, 5);
     const long long range = static_cast<long long>(maxValue) + minValue;
-    fak = range > 0 ? static_cast<float>(clientHeight) / static_cast<float>(range) : 0.0f;
+    fak = range > 0 ? static_cast<float>(clientHeight - top) / static_cast<float>(range) : 0.0f;
     // A read without any signal lies flat on the bottom, its zero line with it.
-    groundZero = range > 0 ? static_cast<float>(maxValue) * fak : static_cast<float>(clientHeight);
+    groundZero = range > 0 ? static_cast<float>(maxValue) * fak + top
+                           : static_cast<float>(clientHeight);
     std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
     for (int ch = 0; ch < 4; ++ch) {
         const std::vector<int>& v = values[ch];
@@ -122,11 +123,6 @@ void ownRawTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
 
 void ownRawTracesWindow::setScalaWindow(ownScalaWindow* scala) { scalaWindow = scala; }
 
-void ownRawTracesWindow::setPens(wxString myG, wxString myA, wxString myT, wxString myC,
-                                 wxString myN) {
-    lumtraviews::setCurvePens({&penG, &penA, &penT, &penC, &penN}, {myG, myA, myT, myC, myN});
-}
-
 void ownRawTracesWindow::isScf() {
     SetScrollbars(1, 1, 1, 1, 0, 0);
     paintIt = false;
@@ -139,39 +135,27 @@ float ownRawTracesWindow::getFak() { return firstTime ? 0.0f : fak; }
 
 void ownRawTracesWindow::OnDraw(wxDC& dc) {
     if (!paintIt) return;
-    // Only the segments that cross the repainted area, drawn off-screen over
-    // the background and copied in one go: the window shows exactly what a
-    // memory DC shows.
-    wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(GetClientSize()));
-    if (box.IsEmpty()) return;
-    box.SetPosition(CalcUnscrolledPosition(box.GetPosition()));
-    if (!buffer.IsOk() || buffer.GetWidth() < box.width || buffer.GetHeight() < box.height)
-        buffer.Create(std::max(box.width, buffer.IsOk() ? buffer.GetWidth() : 0),
-                      std::max(box.height, buffer.IsOk() ? buffer.GetHeight() : 0), 24);
-    wxMemoryDC mem(buffer);
-    mem.SetDeviceOrigin(-box.x, -box.y);
-    mem.SetPen(*wxTRANSPARENT_PEN);
-    mem.SetBrush(wxBrush(GetBackgroundColour()));
-    mem.DrawRectangle(box);
-    drawTraces(mem, box);
-    dc.Blit(box.x, box.y, box.width, box.height, &mem, box.x, box.y);
-    mem.SelectObject(wxNullBitmap);
+    lumtraviews::paintBuffered(*this, dc, buffer, CalcUnscrolledPosition(wxPoint(0, 0)),
+                               [this](wxDC& mem, const wxRect& area) { draw(mem, area); });
 }
 
-void ownRawTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
+void ownRawTracesWindow::draw(wxDC& dc, const wxRect& visible) {
     if (!paintIt) return;
     lumtraviews::switchOffAntialiasing(dc);
+    wxDCClipper clip(dc, visible);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(visible);
+    dc.SetBrush(wxNullBrush);
+    drawCurves(dc, visible);
     const int left = visible.GetLeft();
     const int right = visible.GetRight();
-    lumtraviews::drawChannels(dc, {&penG, &penA, &penT, &penC},
-                              {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT, &pointsToPaintC},
-                              left, right, scratch);
     if (ammount > 0) {
         const int zeroY = static_cast<int>(groundZero) - 5;
         // The line runs under the whole curve, to the last sample's x, at
         // every level (the sample count in pixels falls short of it when
         // a short read is zoomed).
-        const int lineEnd = std::max(ammount, static_cast<int>(pointsToPaintG.back().x));
+        const int lineEnd = std::max(ammount, lastSampleX());
         // Dotted in pieces of 840 pixels that start at fixed x (a multiple
         // of the dot period), so a partial repaint puts every dot where a
         // full one does.

@@ -9,12 +9,12 @@
 
 #include <vector>
 
-#include "views/ownTracesWindow.h"  // RealPoint
+#include "views/drawHelpers.h"
 
 class ownBasesWindow;
 class ownScalaWindow;
 
-class ownRawTracesWindow : public wxScrolledWindow {
+class ownRawTracesWindow : public wxScrolledWindow, public lumtraviews::CurveSet {
 public:
     ownRawTracesWindow(wxWindow* parent, wxWindowID id = wxID_ANY,
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -24,7 +24,6 @@ public:
                        int max, int nrBases, int* peaks, int min);
     void scaleTrace(int x, int y);
     void setBaseWindow(ownBasesWindow* baseWin);
-    void setPens(wxString myG, wxString myA, wxString myT, wxString myC, wxString myN);
     void isScf();
     float getFak();
     // Optional: the scale panel beside the view, told the vertical factor
@@ -32,12 +31,13 @@ public:
     void setScalaWindow(ownScalaWindow* scala);
 
     void OnDraw(wxDC& dc) override;
-    // Draws the segments that cross `visible` (trace pixels) on `dc`, whose
-    // origin is trace pixel (0, 0).
-    void drawTraces(wxDC& dc, const wxRect& visible);
+    // Draws the complete picture of the area `visible` (trace pixels),
+    // background included, on `dc`, whose logical origin is trace pixel
+    // (0, 0): only the segments that cross `visible`, and nothing outside it.
+    void draw(wxDC& dc, const wxRect& visible);
 
     bool firstTime = true;
-    wxPen penG, penA, penT, penC, penN, penL;
+    wxPen penL;
     int ammount = 0;
     int faktorX = 1, faktorY = 7;
     int maxValue = 0;
@@ -50,17 +50,16 @@ public:
     float groundZero = 0.0f;
     ownBasesWindow* baseWindow = nullptr;
     std::vector<RealPoint> pointsG, pointsA, pointsT, pointsC;
-    std::vector<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
 
 private:
     void ownScrolling(wxScrollWinEvent& event);
     void resizeRefresh(wxSizeEvent& event);
-    // Fits fak and groundZero to the client height and recomputes pointsG..C.
+    // Fits fak and groundZero to the client height and recomputes pointsG..C:
+    // the largest shifted value is drawn on the top edge, 0 on the bottom.
     void fitHeight();
 
     std::vector<int> values[4];       // shifted samples G, A, T, C
     wxBitmap buffer;                  // off-screen picture of the repainted area
     ownScalaWindow* scalaWindow = nullptr;
-    std::vector<wxPoint> scratch;     // polyline of the visible samples
     wxDECLARE_EVENT_TABLE();
 };

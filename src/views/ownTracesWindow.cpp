@@ -1,7 +1,6 @@
 #include "views/ownTracesWindow.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include <wx/dc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +37,6 @@ size_t firstSampleAtOrRightOf(const std::vector<RealPoint>& points, double x) {
 ownTracesWindow::ownTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                  const wxSize& size, long style, const wxString& name)
     : wxScrolledWindow(parent, id, pos, size, style, name) {
-    // Black until the colour settings arrive.
-    penG = penA = penT = penC = penN = wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID);
     knowsBase = false;
     paintIt = false;
     firstTime = true;
@@ -68,6 +65,7 @@ void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* fel
 
     searchRectPos = searchRectUntilPos = 0;
     originalRectPos = originalRectLength = 0;
+    hasMark = false;
     searchRevComp = isPrimerSearch = false;
     mousePressed = false;
     paintIt = true;
@@ -78,31 +76,41 @@ void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* fel
     scaleTrace(2, 1);
 }
 
-int ownTracesWindow::lastSampleX() const {
-    if (pointsToPaintG.empty()) return 0;
-    return static_cast<int>(pointsToPaintG.back().x);
-}
-
-void ownTracesWindow::placeSamples(double pixelsPerSample, double& yScale) {
+void ownTracesWindow::placeSamples(double pixelsPerSample) {
     GetClientSize(&clientWidth, &clientHeight);
     shownScala = pixelsPerSample;
+    for (int ch = 0; ch < 4; ++ch) {
+        std::vector<RealPoint>& out = paintArray(ch);
+        for (size_t i = 0; i < out.size(); ++i) out[i].x = static_cast<double>(i) * pixelsPerSample;
+    }
+    placeHeights();
+    // One pixel per scroll unit; the curves always fit the height, so there
+    // is no vertical range.
+    SetScrollbars(1, 1, lastSampleX(), 0, 0, 0);
+}
+
+void ownTracesWindow::placeHeights() {
+    // Curves are drawn 5 pixels above their positions: the largest value
+    // sits at y = 5 and is drawn on the top edge; 0 sits on the bottom edge.
+    const int top = std::clamp(clientHeight, 0, 5);
+    const double span = clientHeight - top;
     // A read without any signal (largest value 0) lies flat on the baseline.
     const bool flat = maxValue <= 0;
-    yScale = flat ? 0.0 : static_cast<double>(clientHeight) / maxValue;
+    const double yScale = flat ? 0.0 : span / maxValue;
     const std::vector<wxPoint>* const ints[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    std::vector<RealPoint>* const reals[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
-                                              &pointsToPaintC};
     for (int ch = 0; ch < 4; ++ch) {
         const std::vector<wxPoint>& in = *ints[ch];
-        std::vector<RealPoint>& out = *reals[ch];
-        for (size_t i = 0; i < in.size(); ++i) {
-            out[i].x = static_cast<double>(i) * pixelsPerSample;
-            out[i].y = flat ? clientHeight : (maxValue - in[i].y) * yScale;
-        }
+        std::vector<RealPoint>& out = paintArray(ch);
+        for (size_t i = 0; i < in.size(); ++i)
+            out[i].y = flat ? clientHeight
+                            : top + (static_cast<double>(maxValue) - in[i].y) * yScale;
     }
-    // One pixel per scroll unit; a vertical range only for low reads.
-    const int virtH = (maxValue + 5) * static_cast<int>(std::floor(yScale));
-    SetScrollbars(1, 1, lastSampleX(), std::max(0, virtH), 0, 0);
+}
+
+void ownTracesWindow::refindMark() {
+    if (!hasMark || !knowsBase) return;
+    searchRectPos = baseWindow->findPosition(originalRectPos);
+    searchRectUntilPos = baseWindow->findPosition(originalRectPos + originalRectLength);
 }
 
 void ownTracesWindow::scaleTrace(int x, int y) {
@@ -125,19 +133,13 @@ void ownTracesWindow::scaleTrace(int x, int y) {
     scalaTest = actualXX * (clientWidth / 1260.0) * 0.5;
     scaledMaxValue = y != 0 ? maxValue / y : maxValue;
 
-    double yScale = 0.0;
-    placeSamples(scalaTest, yScale);
-
+    placeSamples(scalaTest);
     if (knowsBase) {
         baseWindow->scaleBases(scalaTest, static_cast<int>(actualXX), drawBases, drawNumbers);
-        if (searchRectPos != 0) {
-            searchRectPos = baseWindow->findPosition(originalRectPos);
-            searchRectUntilPos = baseWindow->findPosition(originalRectPos + originalRectLength);
-        }
+        refindMark();
     }
-    const int anchorX = pointsToPaintG.empty() ? 0 : static_cast<int>(pointsToPaintG[anchor].x);
-    lumtraviews::scrollClamped(this, anchorX,
-                               (maxValue + 5) * static_cast<int>(std::floor(yScale)));
+    const int anchorX = pointsToPaintG.empty() ? 0 : lumtraviews::toPixel(pointsToPaintG[anchor].x);
+    lumtraviews::scrollClamped(this, anchorX, 0);
     if (knowsBase) baseWindow->setTraceX(GetViewStart().x);
     Refresh(false);
 }
@@ -145,11 +147,6 @@ void ownTracesWindow::scaleTrace(int x, int y) {
 void ownTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
     baseWindow = baseWin;
     knowsBase = baseWin != nullptr;
-}
-
-void ownTracesWindow::setPens(wxString myG, wxString myA, wxString myT, wxString myC,
-                              wxString myN) {
-    lumtraviews::setCurvePens({&penG, &penA, &penT, &penC, &penN}, {myG, myA, myT, myC, myN});
 }
 
 void ownTracesWindow::reverseComplement() {
@@ -168,10 +165,10 @@ void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
     if (!paintIt || !knowsBase || pointsToPaintG.empty()) return;
     const size_t anchor = firstSampleAtOrRightOf(pointsToPaintG, xstart);
 
-    // Widen to the right, pixel by pixel, until at least eight bases are
-    // covered or the selection reaches the end of the trace. The count grows
-    // only where the right edge reaches a base, so the edge jumps straight
-    // to the next base (or the end): a deep zoom does not walk every pixel.
+    // Widen to the right until at least eight bases are covered or the
+    // selection reaches the end of the trace. The count grows only where the
+    // right edge reaches a base, so the edge jumps straight to the next base
+    // (or the end): a deep zoom does not walk every pixel.
     const int lastX = lastSampleX();
     while (baseWindow->countBases(xstart, xwidth) <= 7 && xstart + xwidth < lastX) {
         const double next = baseWindow->nextBaseRightOf(static_cast<double>(xstart) + xwidth);
@@ -190,16 +187,10 @@ void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
     // selections grow the trace past what pixel coordinates can hold.
     if (pixelsPerSample * std::max(0, ammount) > kMaxTracePixels) return;
 
-    double yScale = 0.0;
-    placeSamples(pixelsPerSample, yScale);
-
+    placeSamples(pixelsPerSample);
     baseWindow->scaleBases(pixelsPerSample, static_cast<int>(actualXX), true, true);
-    if (searchRectPos != 0) {
-        searchRectPos = baseWindow->findPosition(originalRectPos);
-        searchRectUntilPos = baseWindow->findPosition(originalRectPos + originalRectLength);
-    }
-    lumtraviews::scrollClamped(this, static_cast<int>(pointsToPaintG[anchor].x),
-                               (maxValue + 5) * static_cast<int>(std::floor(yScale)));
+    refindMark();
+    lumtraviews::scrollClamped(this, lumtraviews::toPixel(pointsToPaintG[anchor].x), 0);
     baseWindow->setTraceX(GetViewStart().x);
     scalaFromPreviousSelection = pixelsPerSample;
     Refresh(false);
@@ -214,6 +205,7 @@ void ownTracesWindow::scrollToPosition(int pos, int length) {
     const int fundOrt = baseWindow->findPosition(pos);
     searchRectPos = fundOrt - 1;
     searchRectUntilPos = baseWindow->findPosition(pos + length) - 1;
+    hasMark = true;
     baseWindow->setSearchRectangleDimension(pos, length);
     const int targetX = fundOrt < maximum ? fundOrt - 50 : maximum;
     lumtraviews::scrollClamped(this, targetX, scaledMaxValue + 5);
@@ -224,6 +216,7 @@ void ownTracesWindow::scrollToPosition(int pos, int length) {
 void ownTracesWindow::stopSearchModus() {
     if (knowsBase) baseWindow->setSearchRectangleDimension(0, 0);
     searchRectPos = searchRectUntilPos = originalRectPos = originalRectLength = 0;
+    hasMark = false;
     Refresh(false);
 }
 
@@ -233,25 +226,34 @@ void ownTracesWindow::searchReverseComplemented(bool b) { searchRevComp = b; }
 
 void ownTracesWindow::OnDraw(wxDC& dc) {
     if (!paintIt) return;
-    int vx = 0, vy = 0;
-    GetViewStart(&vx, &vy);
-    const wxSize client = GetClientSize();
-    if (client.x <= 0 || client.y <= 0) return;
-    // The buffer covers the client area; its origin follows the scroll
-    // position, so it takes the same trace-pixel drawing as the window.
-    if (!buffer.IsOk() || buffer.GetWidth() != client.x || buffer.GetHeight() != client.y)
-        buffer.Create(client.x, client.y, 24);
-    wxMemoryDC mem(buffer);
-    mem.SetDeviceOrigin(-vx, -vy);
-    drawTraces(mem, wxRect(vx, vy, client.x, client.y));
-    dc.Blit(vx, vy, client.x, client.y, &mem, vx, vy);
-    mem.SelectObject(wxNullBitmap);
+    lumtraviews::paintBuffered(*this, dc, buffer, CalcUnscrolledPosition(wxPoint(0, 0)),
+                               [this](wxDC& mem, const wxRect& area) { draw(mem, area); });
 }
 
-void ownTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
+wxRect ownTracesWindow::visibleArea() const {
+    return wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize());
+}
+
+int ownTracesWindow::stripHeight() const {
+    return knowsBase ? baseWindow->GetClientSize().y : 0;
+}
+
+void ownTracesWindow::drawStacked(wxDC& dc, const wxRect& visible) {
+    const wxPoint origin = dc.GetLogicalOrigin();
+    const int above = stripHeight();
+    if (above > 0) {
+        dc.SetLogicalOrigin(origin.x + visible.x, origin.y);
+        baseWindow->draw(dc, wxRect(visible.x, 0, visible.width, above));
+    }
+    dc.SetLogicalOrigin(origin.x + visible.x, origin.y + visible.y - above);
+    draw(dc, visible);
+    dc.SetLogicalOrigin(origin.x, origin.y);
+}
+
+void ownTracesWindow::draw(wxDC& dc, const wxRect& visible) {
     if (!paintIt) return;
     lumtraviews::switchOffAntialiasing(dc);
-    dc.SetClippingRegion(visible);
+    wxDCClipper clip(dc, visible);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(*wxWHITE_PEN);
     dc.DrawRectangle(visible);
@@ -265,7 +267,7 @@ void ownTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
                          std::abs(mousePosStopY - mousePosStartY));
     }
 
-    if (searchRectPos != 0) {
+    if (hasMark) {
         const wxColour markColour(255, 213, 153);
         dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
         dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
@@ -286,14 +288,8 @@ void ownTracesWindow::drawTraces(wxDC& dc, const wxRect& visible) {
             }
         }
     }
-
-    const int left = visible.GetLeft();
-    const int right = visible.GetRight();
-    lumtraviews::drawChannels(dc, {&penG, &penA, &penT, &penC},
-                              {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT, &pointsToPaintC},
-                              left, right, scratch);
-    dc.SetPen(wxNullPen);
-    dc.DestroyClippingRegion();
+    dc.SetBrush(wxNullBrush);
+    drawCurves(dc, visible);
 }
 
 void ownTracesWindow::ownScrolling(wxScrollWinEvent& event) {
@@ -301,7 +297,22 @@ void ownTracesWindow::ownScrolling(wxScrollWinEvent& event) {
     if (knowsBase) baseWindow->setTraceX(GetViewStart().x);
 }
 
-void ownTracesWindow::resizeRefresh(wxSizeEvent& event) { scaleTrace(faktorX, faktorY); }
+void ownTracesWindow::resizeRefresh(wxSizeEvent&) {
+    if (!paintIt) return;
+    // A scroll bar coming or going changes only the height: the zoom (a
+    // selection zoom included) and the scroll position stay, the curves
+    // follow the new height. A new width re-fits the level to it.
+    const wxSize client = GetClientSize();
+    if (client.x == clientWidth) {
+        if (client.y != clientHeight) {
+            clientHeight = client.y;
+            placeHeights();
+            Refresh(false);
+        }
+        return;
+    }
+    scaleTrace(faktorX, faktorY);
+}
 
 void ownTracesWindow::isMouseEvent(wxMouseEvent& event) {
     int xx = 0, yy = 0;

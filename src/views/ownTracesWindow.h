@@ -9,14 +9,11 @@
 
 #include <vector>
 
+#include "views/drawHelpers.h"
+
 class ownBasesWindow;
 
-// A sample's position in trace pixels.
-struct RealPoint {
-    double x = 0.0, y = 0.0;
-};
-
-class ownTracesWindow : public wxScrolledWindow {
+class ownTracesWindow : public wxScrolledWindow, public lumtraviews::CurveSet {
 public:
     ownTracesWindow(wxWindow* parent, wxWindowID id = wxID_ANY,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -26,7 +23,6 @@ public:
                        int max, int nrBases, int* peaks, int min);
     void scaleTrace(int x, int y);
     void setBaseWindow(ownBasesWindow* baseWin);
-    void setPens(wxString myG, wxString myA, wxString myT, wxString myC, wxString myN);
     void reverseComplement();
 
     // Selection zoom and hit marking.
@@ -37,14 +33,26 @@ public:
     void searchReverseComplemented(bool b);
 
     void OnDraw(wxDC& dc) override;
-    // Draws the part `visible` (trace pixels) of the view on `dc`, whose
-    // origin is trace pixel (0, 0). The paint path and tests call it.
-    void drawTraces(wxDC& dc, const wxRect& visible);
+    // Draws the complete picture of the area `visible` (trace pixels),
+    // background included, on `dc`, whose logical origin is trace pixel
+    // (0, 0): nothing outside `visible` is touched. The paint path, the
+    // tests and image export call it.
+    void draw(wxDC& dc, const wxRect& visible);
+    // The area shown now, in trace pixels: the view start and the client size.
+    wxRect visibleArea() const;
+    // Height of the strip above the view in a stacked picture; 0 without one.
+    int stripHeight() const;
+    // Draws the strip (letters, numbers, mark) over the columns of `visible`
+    // and the view's picture of `visible` right below it, onto `dc` with the
+    // picture's top-left at the DC's current logical (0, 0). The picture is
+    // visible.width wide and stripHeight() + visible.height high; an export
+    // of what is on the screen passes visibleArea(), a wider one the same x
+    // and y with a larger width.
+    void drawStacked(wxDC& dc, const wxRect& visible);
 
     bool firstTime = true;
     bool searchRevComp = false;
     bool isPrimerSearch = false;
-    wxPen penG, penA, penT, penC, penN;
     int ammount = 0;
     int faktorX = 2;
     int faktorY = 1;
@@ -57,13 +65,14 @@ public:
     double actualXX = 2.0;
     double scalaFromPreviousSelection = 1.0;
     int searchRectPos = 0, searchRectUntilPos = 0;
+    // A hit is marked; its edges may lie at any x, 0 included.
+    bool hasMark = false;
     int originalRectPos = 0, originalRectLength = 0;
     bool paintIt = false;
     bool knowsBase = false;
     bool drawBases = true, drawNumbers = true;
     ownBasesWindow* baseWindow = nullptr;
     std::vector<wxPoint> pointsG, pointsA, pointsT, pointsC;
-    std::vector<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
 
 private:
     void ownScrolling(wxScrollWinEvent& event);
@@ -71,14 +80,16 @@ private:
     void isMouseEvent(wxMouseEvent& event);
     void eraseWin(wxEraseEvent& event);
 
-    // x of the last sample at the current scale, truncated.
-    int lastSampleX() const;
     // Computes every sample's position for `pixelsPerSample` at the current
-    // client size and sets the scroll geometry; returns the vertical scale.
-    void placeSamples(double pixelsPerSample, double& yScale);
+    // client size and sets the scroll geometry (no vertical range).
+    void placeSamples(double pixelsPerSample);
+    // Fits the curves' heights to the current client height: the largest
+    // value touches the top edge, 0 lies 5 pixels above the bottom edge.
+    void placeHeights();
+    // Recomputes the mark's pixel edges from its bases.
+    void refindMark();
 
     double shownScala = 1.0;          // pixels per sample of the positions shown
-    wxBitmap buffer;                  // off-screen picture of the client area
-    std::vector<wxPoint> scratch;     // polyline of the visible samples
+    wxBitmap buffer;                  // off-screen picture of the repainted area
     wxDECLARE_EVENT_TABLE();
 };

@@ -222,6 +222,32 @@ TEST_F(SearchDialogTest, SearchesTheSequenceInTheDirectionShown) {
     EXPECT_FALSE(dialog->isReverse);
 }
 
+TEST_F(SearchDialogTest, FindsLowerCaseCallsAndComplementsAmbiguityCodes) {
+    // Weak calls in lower case and mixed peaks as IUPAC codes, as real base
+    // callers write them. Every search finds something: a "nothing found"
+    // box fails the test and is dismissed.
+    ToolsTestModalHook noBox(__FILE__, __LINE__, "FindsLowerCaseCalls");
+    loadRead("aacgRKtS");
+    type("CG");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), std::vector<int>{2});
+    expectMarked(2, 2);
+    type("cgrk");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), std::vector<int>{2});
+
+    // Shown reversed, the strip and the dialog hold the same complement.
+    view->reverseComplement();
+    dialog->toggleDirection();
+    dialog->restartDialog();
+    EXPECT_EQ(strip->basesReverse, "SaMYcgtt");
+    EXPECT_EQ(dialog->basenReverse, "SaMYcgtt");
+    type("amy");
+    click(dialog->itemButton32);
+    EXPECT_EQ(hitList(), std::vector<int>{1});
+    expectMarked(1, 3);
+}
+
 TEST_F(SearchDialogTest, NothingFoundShowsTheEnglishMessageAndStaysPending) {
     loadRead("ACGTACGT");
     dialog->setLanguage(0);
@@ -240,12 +266,13 @@ TEST_F(SearchDialogTest, NothingFoundShowsTheEnglishMessageAndStaysPending) {
     }
 }
 
-TEST_F(SearchDialogTest, LowerCaseBasesAreNeverFound) {
+TEST_F(SearchDialogTest, LowerCaseBasesAreFoundByEitherCase) {
     loadRead("ACgtAC");
-    type("gt");
-    SeenMessage seen;
-    wxTEST_DIALOG(click(dialog->itemButton32), ExpectMessage(&seen));
-    EXPECT_EQ(seen.count, 1);
+    for (const char* query : {"gt", "GT", "cGtA"}) {
+        type(query);
+        click(dialog->itemButton32);
+        EXPECT_EQ(hitList(), (std::vector<int>{query[0] == 'c' ? 1 : 2})) << query;
+    }
     type("AC");
     click(dialog->itemButton32);
     EXPECT_EQ(hitList(), (std::vector<int>{0, 4}));

@@ -8,6 +8,8 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -67,6 +69,15 @@ inline std::string cycle(const std::string& pattern, int count) {
     return s;
 }
 
+// What a strip shows at its offset, as drawn by its paint path.
+inline wxImage stripPictureOf(ownBasesWindow* bases) {
+    const wxRect area(bases->traceX, 0, bases->GetClientSize().x, bases->GetClientSize().y);
+    return guitest::drawToImage(area.width, area.height, [&](wxDC& dc) {
+        dc.SetDeviceOrigin(-area.x, 0);
+        bases->draw(dc, area);
+    });
+}
+
 // A test that puts its windows in a frame of fixed size, shows it and
 // destroys it afterwards.
 class FrameFixture : public ::testing::Test {
@@ -98,6 +109,7 @@ protected:
         view = new ownTracesWindow(frame, 1062, wxPoint(0, 40), wxSize(1260, 200),
                                    wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER);
         strip->setColours("black", "green", "red", "blue", "light grey");
+        strip->SetBackgroundColour(*wxWHITE);
         view->setPens("black", "green", "red", "blue", "light grey");
         showFrame();
     }
@@ -122,17 +134,13 @@ protected:
 
     // The visible part of the view as drawn by its paint path.
     wxImage viewPicture() {
-        const wxSize cs = view->GetClientSize();
-        const wxPoint start = view->GetViewStart();
-        return guitest::drawToImage(cs.x, cs.y, [&](wxDC& dc) {
-            dc.SetDeviceOrigin(-start.x, -start.y);
-            view->drawTraces(dc, wxRect(start, cs));
+        const wxRect area = view->visibleArea();
+        return guitest::drawToImage(area.width, area.height, [&](wxDC& dc) {
+            dc.SetDeviceOrigin(-area.x, -area.y);
+            view->draw(dc, area);
         });
     }
-    wxImage stripPicture() {
-        const wxSize cs = strip->GetClientSize();
-        return guitest::drawToImage(cs.x, cs.y, [&](wxDC& dc) { strip->drawStrip(dc); });
-    }
+    wxImage stripPicture() { return stripPictureOf(strip); }
 
     // Sends a mouse event at client position (x, y) to the view.
     void mouse(wxEventType type, int x, int y, bool leftDown = false) {
@@ -154,6 +162,24 @@ protected:
         view->GetEventHandler()->ProcessEvent(ev);
     }
 };
+
+// The columns of `box` holding a pixel of `colour`, as [first, last]; (-1, -1)
+// when there is none.
+inline std::pair<int, int> columnsOf(const wxImage& img, const wxRect& box,
+                                     const std::function<bool(const wxColour&)>& match) {
+    const wxRect r = box.Intersect(wxRect(0, 0, img.GetWidth(), img.GetHeight()));
+    int first = -1, last = -1;
+    for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+        for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+            if (match(guitest::pixel(img, x, y))) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+inline bool isDark(const wxColour& p) { return p.Red() + p.Green() + p.Blue() < 3 * 128; }
 
 inline bool sameImage(const wxImage& a, const wxImage& b) {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&

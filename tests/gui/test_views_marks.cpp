@@ -297,3 +297,33 @@ TEST_F(TracesFixture, SelectionsOnBasesPiledOnOneSampleStayBounded) {
     (void)viewPicture();
     (void)stripPicture();
 }
+
+TEST_F(TracesFixture, MarksAtPixelZeroAreShownAndSurviveRescales) {
+    // Hits whose edge computes to pixel 0 in the view (peak 1 at one pixel
+    // per sample, minus one) or in the strip (peak 0).
+    const struct { int firstPeak, level; } cases[] = {{1, 2}, {0, 2}, {0, 1}, {2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first peak " << c.firstPeak << " level " << c.level);
+        SyntheticRead r(3000, cycle("GATC", 140), c.firstPeak, 20);
+        load(r);
+        view->scaleTrace(c.level, 4);
+        view->scrollToPosition(0, 5);
+        const auto expectMarked = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(view->hasMark);
+            EXPECT_TRUE(strip->hasMark);
+            const int end = strip->findPosition(5) - view->GetViewStart().x;
+            ASSERT_GT(end, 4);
+            EXPECT_TRUE(anyPixel(viewPicture(), wxRect(0, 0, end - 2, 200), kMark));
+            EXPECT_TRUE(anyPixel(stripPicture(), wxRect(0, 0, end - 2, 40), kMark));
+        };
+        expectMarked("marked");
+        view->scaleTrace(3, 4);
+        expectMarked("level 3");
+        view->scaleTrace(c.level, 4);
+        expectMarked("back");
+        view->stopSearchModus();
+        EXPECT_FALSE(anyPixel(viewPicture(), wxRect(0, 0, 1260, 200), kMark));
+        EXPECT_FALSE(anyPixel(stripPicture(), wxRect(0, 0, 1260, 40), kMark));
+    }
+}

@@ -62,7 +62,7 @@ protected:
     wxImage picture(const wxRect& area) {
         return guitest::drawToImage(area.width, area.height, [&](wxDC& dc) {
             dc.SetDeviceOrigin(-area.x, -area.y);
-            view->drawTraces(dc, area);
+            view->draw(dc, area);
         });
     }
     void scrollTo(int x) {
@@ -102,7 +102,8 @@ TEST_F(RawFixture, WholeReadIncludingItsEndCanBeScrolledIntoViewAtEveryLevel) {
         const wxImage end = picture(wxRect(start, 0, cw, view->GetClientSize().y));
         bool drawn = false;
         for (int y = 0; y < end.GetHeight() && !drawn; ++y)
-            drawn = guitest::pixel(end, static_cast<int>(lastX) - start, y) != *wxWHITE;
+            drawn = guitest::pixel(end, static_cast<int>(lastX) - start, y) !=
+                    view->GetBackgroundColour();
         EXPECT_TRUE(drawn);
     }
 }
@@ -119,27 +120,32 @@ TEST_F(RawFixture, ZeroLineIsDottedAndFollowsTheHeight) {
     RawRead r(3001, 900, -100);
     load(r);
     int h = view->GetClientSize().y;
-    EXPECT_FLOAT_EQ(view->fak, static_cast<float>(h) / 1000.0f);
-    EXPECT_FLOAT_EQ(view->groundZero, 900.0f * h / 1000.0f);
+    // The largest shifted value (1000) is drawn on the top edge, 5 pixels
+    // above its position; the raw value 0 lies 900 * fak below it.
+    EXPECT_FLOAT_EQ(view->fak, static_cast<float>(h - 5) / 1000.0f);
+    EXPECT_FLOAT_EQ(view->groundZero, 900.0f * view->fak + 5);
     EXPECT_FLOAT_EQ(view->getFak(), view->fak);
+    double top = h;
+    for (const RealPoint& p : view->pointsToPaintG) top = std::min(top, p.y);
+    EXPECT_NEAR(top, 5.0, 1e-4);
 
     const auto checkZeroLine = [&]() {
         h = view->GetClientSize().y;
         const wxImage img = picture(wxRect(0, 0, 1200, h));
         const int zeroY = static_cast<int>(view->groundZero) - 5;
-        int black = 0, white = 0;
+        int black = 0, gaps = 0;
         for (int x = 0; x < 1200; ++x) {
             const wxColour p = guitest::pixel(img, x, zeroY);
             if (p == *wxBLACK) ++black;
-            if (p == *wxWHITE) ++white;
+            if (p == view->GetBackgroundColour()) ++gaps;
         }
         EXPECT_GT(black, 100);  // dotted: many dots, many gaps
-        EXPECT_GT(white, 300);
+        EXPECT_GT(gaps, 300);
         // The lowest raw value (-100) lies below the line: shifted 0 at h - 5.
         EXPECT_GT(h - 5, zeroY);
         bool lowDrawn = false;
         for (int x = 0; x < 1200 && !lowDrawn; ++x)
-            lowDrawn = guitest::pixel(img, x, h - 5) != *wxWHITE;
+            lowDrawn = guitest::pixel(img, x, h - 5) != view->GetBackgroundColour();
         EXPECT_TRUE(lowDrawn);
     };
     checkZeroLine();
@@ -150,7 +156,7 @@ TEST_F(RawFixture, ZeroLineIsDottedAndFollowsTheHeight) {
     ASSERT_TRUE(guitest::waitFor([&] { return view->GetClientSize().y > h; }));
     guitest::settle(5);
     h = view->GetClientSize().y;
-    EXPECT_FLOAT_EQ(view->fak, static_cast<float>(h) / 1000.0f);
+    EXPECT_FLOAT_EQ(view->fak, static_cast<float>(h - 5) / 1000.0f);
     EXPECT_FLOAT_EQ(scala->faktor, view->fak);
     checkZeroLine();
 }
@@ -203,7 +209,7 @@ TEST_F(RawFixture, DrawingOnlyTheCrossingSegmentsGivesTheSamePicture) {
             for (int x = area.x; x < area.GetRight(); x += 97) {  // bands of odd width
                 const wxRect band(x, 0, 97, area.height);
                 dc.SetClippingRegion(band);
-                view->drawTraces(dc, everySegment ? wxRect(0, 0, 1000000, area.height) : band);
+                view->draw(dc, everySegment ? wxRect(0, 0, 1000000, area.height) : band);
                 dc.DestroyClippingRegion();
             }
         });
@@ -230,7 +236,7 @@ TEST_F(RawFixture, PaintPathDrawsWhatDrawTracesDraws) {
         cs.x, cs.y,
         [&](wxDC& dc) {
             dc.SetDeviceOrigin(-3333, 0);
-            view->drawTraces(dc, wxRect(wxPoint(3333, 0), cs));
+            view->draw(dc, wxRect(wxPoint(3333, 0), cs));
         },
         view->GetBackgroundColour());
     ASSERT_TRUE(anyDark(drawn, wxRect(0, 0, cs.x, cs.y)));
@@ -257,8 +263,7 @@ TEST_F(RawFixture, ScfReadBlanksTheView) {
 TEST_F(RawFixture, RulerLabelsEveryNinthOfTheRead) {
     RawRead r(9001, 500, 0);  // samAmmount 9000: a label every 1000 samples
     load(r);
-    const int w = ruler->GetClientSize().x;
-    const wxImage img = guitest::drawToImage(w, 20, [&](wxDC& dc) { ruler->drawStrip(dc); });
+    const wxImage img = stripPictureOf(ruler);
     EXPECT_EQ(guitest::pixel(img, 5, 19), *wxBLACK);
     const auto labelAt = [&](int sample) {
         return static_cast<int>(ruler->numbers[sample]) - ruler->traceX;
@@ -273,7 +278,7 @@ TEST_F(RawFixture, RulerLabelsEveryNinthOfTheRead) {
     // 9 000 samples at multiplier 1: every 999 samples.
     RawRead r2(9000, 500, 0);
     load(r2);
-    const wxImage img2 = guitest::drawToImage(w, 20, [&](wxDC& dc) { ruler->drawStrip(dc); });
+    const wxImage img2 = stripPictureOf(ruler);
     const int x999 = static_cast<int>(ruler->numbers[999]);
     EXPECT_TRUE(anyDark(img2, wxRect(x999 - 10, 0, 20, 18)));
     EXPECT_FALSE(anyDark(img2, wxRect(x999 + 30, 0, static_cast<int>(ruler->numbers[1998]) -
@@ -281,50 +286,89 @@ TEST_F(RawFixture, RulerLabelsEveryNinthOfTheRead) {
     // At multiplier 8 the interval shrinks to 124 samples.
     view->scaleTrace(3, 7);
     EXPECT_EQ(ruler->scale, 8);
-    const wxImage img3 = guitest::drawToImage(w, 20, [&](wxDC& dc) { ruler->drawStrip(dc); });
+    const wxImage img3 = stripPictureOf(ruler);
     EXPECT_TRUE(anyDark(img3, wxRect(static_cast<int>(ruler->numbers[124]) - 10, 0, 20, 18)));
 }
 
-TEST(ScalePanel, LabelHeightsFollowRangeAndFactor) {
+TEST(ScalePanel, LabelsSpanTheCurvesWithoutOverlapInsideThePanel) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "scale", wxPoint(0, 0), wxSize(200, 300));
     auto* panel = new ownScalaWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(30, 200), wxNO_BORDER);
     frame->Show();
     guitest::settle();
+    const wxFont font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     const auto draw = [&] {
         return guitest::drawToImage(30, 200, [&](wxDC& dc) { panel->paintScale(dc, 30, 200); });
     };
+    // A text as the panel draws it, alone on white.
+    const auto textAlone = [&](const wxString& text, wxSize& size) {
+        wxBitmap probe(1, 1, 24);
+        wxMemoryDC dc(probe);
+        dc.SetFont(font);
+        size = dc.GetTextExtent(text);
+        dc.SelectObject(wxNullBitmap);
+        return guitest::drawToImage(size.x, size.y, [&](wxDC& d) {
+            d.SetFont(font);
+            d.SetTextForeground(*wxBLACK);
+            d.DrawText(text, 0, 0);
+        });
+    };
+    wxSize digits;
+    textAlone("-0123456789", digits);
+    const int textHeight = digits.y;
+
     // Without labels only the edge line is drawn.
     wxImage img = draw();
     EXPECT_EQ(guitest::pixel(img, 29, 100), *wxBLACK);
     EXPECT_FALSE(anyDark(img, wxRect(0, 0, 28, 200)));
 
-    panel->setMinMax(0, 1500);
-    panel->setFaktor(0.1f);
-    panel->drawScala(true);
-    img = draw();
-    // Labels 1500 at 12, 1400 at 22, ..., 0 at 162, -100 at 172, -200 at 182.
-    EXPECT_FALSE(anyDark(img, wxRect(0, 0, 28, 12)));
-    for (int top = 12; top <= 182; top += 10) {
-        SCOPED_TRACE(top);
-        EXPECT_TRUE(anyDark(img, wxRect(5, top, 23, 10)));
-    }
-    EXPECT_FALSE(anyDark(img, wxRect(0, 194, 28, 6)));
-    // "1500" at the top is wider than "0" at 162.
-    const auto rightmostDark = [&](int top) {
-        for (int x = 27; x >= 0; --x)
-            if (anyDark(img, wxRect(x, top, 1, 9))) return x;
-        return -1;
+    const struct {
+        const char* name;
+        int shift, maxValue;
+        float faktor;
+        // Values labelled at their height whatever the font: the largest, 0
+        // and whole multiples of fifteen steps.
+        std::vector<int> shown;
+    } cases[] = {
+        {"up to the largest value", 95, 1565, 185.0f / 1660, {1565, 0}},
+        {"shift beyond the largest value", 1770, 300, 0.09f, {300, 0, -300}},
+        {"whole steps", 0, 1500, 0.1f, {1500, 0}},
+        {"small range", 2, 18, 9.25f, {18, 0}},
+        {"lowest label near the bottom", 1090, 3000, 195.0f / 4090, {3000, 0}},
     };
-    EXPECT_GT(rightmostDark(12), rightmostDark(162) + 8);
-
-    // A range below 15 steps: every label reads 0 (or -0) at one height,
-    // (10 - 0) * 0.1 + 12 = 13.
-    panel->setMinMax(0, 10);
-    img = draw();
-    EXPECT_TRUE(anyDark(img, wxRect(5, 13, 23, 8)));
-    EXPECT_FALSE(anyDark(img, wxRect(0, 0, 28, 12)));
-    EXPECT_FALSE(anyDark(img, wxRect(0, 24, 28, 176)));
-    panel->setMinMax(0, 1500);
+    panel->drawScala(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setMinMax(c.shift, c.maxValue);
+        panel->setFaktor(c.faktor);
+        img = draw();
+        EXPECT_EQ(guitest::pixel(img, 29, 100), *wxBLACK);
+        // Each label stands alone, wholly inside: no band of dark rows is
+        // taller than a text, none touches the top or the bottom edge.
+        int bands = 0;
+        for (int y = 0; y < 200;) {
+            if (!anyDark(img, wxRect(0, y, 28, 1))) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (end < 200 && anyDark(img, wxRect(0, end, 28, 1))) ++end;
+            ++bands;
+            EXPECT_LE(end - y, textHeight) << "rows " << y << ".." << end - 1;
+            EXPECT_GT(y, 0);
+            EXPECT_LT(end, 200);
+            y = end;
+        }
+        EXPECT_GE(bands, static_cast<int>(c.shown.size()));
+        // The labels named, read "%d" of their value, at the value's height.
+        for (int value : c.shown) {
+            SCOPED_TRACE(value);
+            wxSize size;
+            const wxImage alone = textAlone(wxString::Format("%d", value), size);
+            const int top = static_cast<int>((c.maxValue - value) * c.faktor + 12);
+            ASSERT_LE(top + size.y, 200);
+            EXPECT_TRUE(sameImage(img.GetSubImage(wxRect(5, top, size.x, size.y)), alone));
+        }
+    }
 
     panel->drawScala(false);  // an SCF read: the labels go, the edge stays
     img = draw();

@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <climits>
 #include <cmath>
 
 #include "test_views_fixture.h"
@@ -36,7 +37,8 @@ TEST_F(TracesFixture, LevelsGivePixelsPerSampleProportionalToWidth) {
         const int h = view->GetClientSize().y;
         for (int i : {0, 1, 10, 1234, 2999}) {
             EXPECT_DOUBLE_EQ(view->pointsToPaintG[i].x, i * c.pixelsPerSample);
-            const double expectedY = (1000.0 - view->pointsG[i].y) * h / 1000.0;
+            // 1000 is drawn on the top edge (5 pixels above y = 5), 0 on h - 5.
+            const double expectedY = 5.0 + (1000.0 - view->pointsG[i].y) * (h - 5) / 1000.0;
             EXPECT_NEAR(view->pointsToPaintG[i].y, expectedY, 1e-9);
         }
         EXPECT_EQ(view->GetVirtualSize().x, static_cast<int>(2999 * c.pixelsPerSample));
@@ -119,8 +121,7 @@ TEST_F(TracesFixture, CurvesLieFivePixelsAboveTheirComputedPositions) {
         const int channel = channelOf(r.bases[k]);
         const int i = r.peaks[k];
         SCOPED_TRACE(testing::Message() << "base " << k);
-        // Beside the peak (whose top lies above the view) and half way down
-        // its flank.
+        // Beside the peak and half way down its flank.
         for (int d : {-1, 1, 3}) {
             const RealPoint p = (*paint[channel])[i + d];
             EXPECT_EQ(guitest::pixel(img, static_cast<int>(p.x), static_cast<int>(p.y) - 5),
@@ -156,55 +157,88 @@ TEST_F(TracesFixture, SingleSampleAndEmptyReadsDrawNoSegment) {
     }
 }
 
-TEST_F(TracesFixture, StripDrawsColouredLettersAndNumbersByLevel) {
+TEST_F(TracesFixture, StripDrawsEveryLetterInItsColourAndNumbersByLevel) {
     std::string calls = cycle("GATC", 120);
-    calls[29] = 'x';  // base 30: neither letter nor number
-    calls[44] = 'N';
+    // Lower-case calls, IUPAC codes and a gap: every one is drawn, and the
+    // 10th, 20th and 30th numbers whatever the letter.
+    const struct { int base; char letter; const char* colour; } letters[] = {
+        {5, 'g', "black"},       {6, 'a', "green"},       {7, 't', "red"},
+        {8, 'c', "blue"},        {10, 'Y', "light grey"}, {11, 'r', "light grey"},
+        {12, 'K', "light grey"}, {20, '-', "light grey"}, {30, 'x', "light grey"},
+        {45, 'N', "light grey"},
+    };
+    for (const auto& l : letters) calls[l.base - 1] = l.letter;
     SyntheticRead r(3000, calls, 10, 20);
     load(r);
     view->scaleTrace(3, 4);  // 2 px per sample: bases 40 px apart
     ASSERT_EQ(strip->factorX, 4);
-    wxImage img = stripPicture();
     auto letterBox = [&](int k) {  // 1-based base number
         const int x = static_cast<int>(strip->positions[k - 1]) - strip->traceX;
-        return wxRect(x - 2, 20, 14, 19);
+        return wxRect(x - 8, 20, 17, 19);
     };
     auto numberBox = [&](int k) {
         const int x = static_cast<int>(strip->positions[k - 1]) - strip->traceX;
-        return wxRect(x - 10, 0, 22, 19);
+        return wxRect(x - 12, 0, 25, 19);
     };
     const wxColour colourOf[4] = {wxColour("black"), wxColour("green"), wxColour("red"),
                                   wxColour("blue")};
-    for (int k = 1; k <= 28; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_TRUE(anyPixel(img, letterBox(k), colourOf[channelOf(calls[k - 1])]));
+    for (int base = 0; base < 60; base += 28) {
+        scrollViewTo(static_cast<int>(strip->positions[base]) - 20);
+        const wxImage img = stripPicture();
+        const int shownFrom = base + 1, shownTo = base + 28;
+        for (int k = shownFrom; k <= shownTo; ++k) {
+            SCOPED_TRACE(k);
+            const char c = calls[k - 1];
+            const auto special = std::find_if(std::begin(letters), std::end(letters),
+                                              [&](const auto& l) { return l.base == k; });
+            const wxColour colour = special != std::end(letters) ? wxColour(special->colour)
+                                                                  : colourOf[channelOf(c)];
+            EXPECT_TRUE(anyPixel(img, letterBox(k), colour));
+            if (k % 10 == 0) {
+                EXPECT_TRUE(anyDark(img, numberBox(k)));
+            } else if (k % 10 == 5) {
+                EXPECT_FALSE(anyDark(img, numberBox(k)));
+            }
+        }
     }
-    EXPECT_FALSE(anyDark(img, letterBox(30)));
-    EXPECT_FALSE(anyDark(img, numberBox(30)));
-    EXPECT_TRUE(anyDark(img, numberBox(10)));
-    EXPECT_TRUE(anyDark(img, numberBox(20)));
-    EXPECT_FALSE(anyDark(img, numberBox(15)));
-    EXPECT_FALSE(anyDark(img, numberBox(25)));
+    scrollViewTo(0);
     // The black line along the bottom edge.
-    EXPECT_EQ(guitest::pixel(img, 5, 39), *wxBLACK);
-
-    // N in its own colour, once scrolled into view.
-    scrollViewTo(static_cast<int>(strip->positions[40]));
-    img = stripPicture();
-    EXPECT_TRUE(anyPixel(img, letterBox(45), wxColour("light grey")));
+    EXPECT_EQ(guitest::pixel(stripPicture(), 5, 39), *wxBLACK);
 
     // Level 1 numbers every 50th base only.
     view->scaleTrace(1, 4);
     ASSERT_EQ(strip->factorX, 1);
     scrollViewTo(0);
-    img = stripPicture();
+    const wxImage img = stripPicture();
     EXPECT_FALSE(anyDark(img, numberBox(10)));
     EXPECT_FALSE(anyDark(img, numberBox(40)));
     EXPECT_TRUE(anyDark(img, numberBox(50)));
     EXPECT_TRUE(anyDark(img, numberBox(100)));
 }
 
-TEST_F(TracesFixture, NumberIsCentredAndFirstBaseRightOfTheEdgeIsDrawn) {
+TEST_F(TracesFixture, LettersAndNumbersAreCentredOnTheirBase) {
+    SyntheticRead r(22000, cycle("GATC", 1090), 10, 20);
+    load(r);
+    view->scaleTrace(3, 4);  // 40 px between bases
+    const wxColour colourOf[4] = {wxColour("black"), wxColour("green"), wxColour("red"),
+                                  wxColour("blue")};
+    for (int k : {10, 100, 1000}) {  // numbers of two, three and four digits
+        SCOPED_TRACE(k);
+        scrollViewTo(static_cast<int>(strip->positions[k - 1]) - 200);
+        const wxImage img = stripPicture();
+        const int x = static_cast<int>(strip->positions[k - 1]) - strip->traceX;
+        const auto [numFirst, numLast] = columnsOf(img, wxRect(x - 25, 0, 51, 19), isDark);
+        ASSERT_GE(numFirst, 0);
+        EXPECT_NEAR((numFirst + numLast) / 2.0, x, 1.5);
+        const wxColour letter = colourOf[channelOf(r.bases[k - 1])];
+        const auto [letFirst, letLast] = columnsOf(img, wxRect(x - 12, 20, 25, 19),
+                                                   [&](const wxColour& p) { return p == letter; });
+        ASSERT_GE(letFirst, 0);
+        EXPECT_NEAR((letFirst + letLast) / 2.0, x, 1.5);
+    }
+}
+
+TEST_F(TracesFixture, FirstBaseRightOfTheEdgeAndTheLastBaseAreDrawn) {
     SyntheticRead r(2010, cycle("GATC", 100), 10, 20);
     load(r);
     view->scaleTrace(3, 4);  // 40 px between bases
@@ -212,19 +246,15 @@ TEST_F(TracesFixture, NumberIsCentredAndFirstBaseRightOfTheEdgeIsDrawn) {
     scrollViewTo(static_cast<int>(strip->positions[20]));
     ASSERT_EQ(strip->traceX, static_cast<int>(strip->positions[20]));
     const wxImage img = stripPicture();
-    EXPECT_FALSE(anyDark(img, wxRect(0, 20, 12, 19)));
-    EXPECT_TRUE(anyPixel(img, wxRect(38, 20, 14, 19), wxColour("green")));  // base 22: A
-    // "30" starts 5 pixels left of base 30's x (5 pixels per character).
-    const int x30 = static_cast<int>(strip->positions[29]) - strip->traceX;
-    EXPECT_FALSE(anyDark(img, wxRect(x30 - 12, 0, 7, 19)));
-    EXPECT_TRUE(anyDark(img, wxRect(x30 - 5, 0, 4, 19)));
+    EXPECT_FALSE(anyDark(img, wxRect(0, 20, 8, 19)));
+    EXPECT_TRUE(anyPixel(img, wxRect(32, 20, 17, 19), wxColour("green")));  // base 22: A
     // The last base is drawn and numbered.
     scrollViewTo(100000);
     const wxImage end = stripPicture();
     const int x100 = static_cast<int>(strip->positions[99]) - strip->traceX;
-    ASSERT_LT(x100, strip->GetClientSize().x - 12);
-    EXPECT_TRUE(anyPixel(end, wxRect(x100 - 2, 20, 14, 19), wxColour("blue")));  // C
-    EXPECT_TRUE(anyDark(end, wxRect(x100 - 7, 0, 16, 19)));                      // "100"
+    ASSERT_LT(x100, strip->GetClientSize().x - 14);
+    EXPECT_TRUE(anyPixel(end, wxRect(x100 - 8, 20, 17, 19), wxColour("blue")));  // C
+    EXPECT_TRUE(anyDark(end, wxRect(x100 - 14, 0, 29, 19)));                     // "100"
 }
 
 TEST_F(TracesFixture, PeaksOutOfOrderStillDrawEveryVisibleBase) {
@@ -273,6 +303,7 @@ TEST_F(TracesFixture, OddReadsSurviveEveryOperation) {
         {"no bases", 300, "", {}},
         {"one sample", 1, "GAT", {0, 0, 0}},
         {"all peaks equal", 300, "GATCGATCGATC", std::vector<int>(12, 150)},
+        {"peaks beyond int", 300, "GATC", {INT_MIN, 10, 0x7FFFFFF0, INT_MAX}},
     };
     for (const OddCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,6 +314,14 @@ TEST_F(TracesFixture, OddReadsSurviveEveryOperation) {
         const int n = static_cast<int>(c.peaks.size());
         for (int level : {1, 3, 2}) {
             view->scaleTrace(level, 4);
+            // Every base lies within the trace, in both directions.
+            for (int direction = 0; direction < 2; ++direction) {
+                for (int k = 0; k < n; ++k) {
+                    EXPECT_GE(strip->findPosition(k), 0) << k;
+                    EXPECT_LE(strip->findPosition(k), view->GetVirtualSize().x) << k;
+                }
+                view->reverseComplement();
+            }
             view->scrollToPosition(std::max(0, n - 2), std::min(n, 2));
             const int start = view->GetViewStart().x;
             EXPECT_GE(start, 0);
@@ -298,4 +337,104 @@ TEST_F(TracesFixture, OddReadsSurviveEveryOperation) {
         }
         EXPECT_LE(view->GetVirtualSize().x, 1 << 24);
     }
+}
+
+TEST_F(TracesFixture, TallestValueTouchesTheTopEdgeAndWeakReadsFitTheView) {
+    // A plateau at the read's largest value over samples 100..120, at level 2
+    // one pixel per sample: it is drawn along the top row.
+    for (int maxValue : {1000, 40, 20, 10}) {
+        SCOPED_TRACE(maxValue);
+        SyntheticRead r(1000, cycle("GATC", 40), 10, 20, 0);
+        for (int i = 100; i <= 120; ++i) r.ch[0][i].y = maxValue;
+        r.maxValue = maxValue;
+        load(r);
+        const int h = view->GetClientSize().y;
+        EXPECT_EQ(view->GetViewStart().y, 0);
+        EXPECT_LE(view->GetVirtualSize().y, h);  // no vertical scroll range
+        const wxImage img = viewPicture();
+        for (int x = 101; x < 120; ++x) ASSERT_EQ(guitest::pixel(img, x, 0), *wxBLACK) << x;
+        EXPECT_EQ(guitest::pixel(img, 110, 1), *wxWHITE);
+        // Value 0 lies 5 pixels above the bottom edge (C is drawn last).
+        EXPECT_EQ(guitest::pixel(img, 50, h - 5), wxColour("blue"));
+        EXPECT_EQ(guitest::pixel(img, 50, h - 4), *wxWHITE);
+        // A hit scrolls sideways only.
+        view->scrollToPosition(30, 2);
+        EXPECT_EQ(view->GetViewStart().y, 0);
+    }
+}
+
+TEST_F(TracesFixture, SizeEventsOfTheSameWidthKeepTheSelectionZoom) {
+    // 800 samples fit the view at level 2: no scroll bar until the zoom.
+    SyntheticRead r(800, cycle("GATC", 150), 10, 5);
+    load(r);
+    const int heightBefore = view->GetClientSize().y;
+    ASSERT_LT(view->pointsToPaintG.back().x, view->GetClientSize().x);
+    drag(100, 226);  // ten pixels per sample; the scroll bar appears
+    ASSERT_DOUBLE_EQ(view->scalaFromPreviousSelection, 10.0);
+    ASSERT_TRUE(guitest::waitFor([&] { return view->GetClientSize().y < heightBefore; }));
+    guitest::settle(5);
+    const int h = view->GetClientSize().y;
+    EXPECT_EQ(view->GetClientSize().x, 1260);
+    EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 10.0);
+    EXPECT_DOUBLE_EQ(view->pointsToPaintG[1].x, 10.0);
+    EXPECT_EQ(view->GetViewStart().x, 1000);
+    EXPECT_EQ(strip->traceX, 1000);
+    EXPECT_DOUBLE_EQ(strip->positions[0], 100.0);
+    // The curves follow the new height.
+    EXPECT_DOUBLE_EQ(view->pointsToPaintA[0].y, h);
+
+    // A new width re-fits the plain level to it.
+    setViewWidth(700);
+    EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 1.0);
+    EXPECT_DOUBLE_EQ(view->scalaTest, 2 * (700 / 1260.0) * 0.5);
+}
+
+TEST_F(TracesFixture, StackedPictureShowsTheStripAboveTheViewAsOnTheScreen) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    strip->SetBackgroundColour(wxColour(200, 220, 240));
+    view->scaleTrace(3, 4);
+    view->scrollToPosition(60, 4);
+    drag(100, 500);  // a selection zoom on top of level 3, the mark kept
+    const wxRect shown = view->visibleArea();
+    ASSERT_GT(shown.x, 0);
+    ASSERT_EQ(strip->traceX, shown.x);
+    const int above = view->stripHeight();
+    ASSERT_EQ(above, strip->GetClientSize().y);
+
+    const auto stacked = [&](const wxRect& area) {
+        return guitest::drawToImage(area.width, above + area.height, [&](wxDC& dc) {
+            view->drawStacked(dc, area);
+        });
+    };
+    const wxImage picture = stacked(shown);
+    const wxImage top = picture.GetSubImage(wxRect(0, 0, shown.width, above));
+    const wxImage bottom = picture.GetSubImage(wxRect(0, above, shown.width, shown.height));
+    EXPECT_TRUE(sameImage(top, screenPicture(strip)));
+    EXPECT_TRUE(sameImage(bottom, screenPicture(view)));
+    EXPECT_TRUE(anyPixel(top, wxRect(0, 0, shown.width, above), wxColour(255, 213, 153)));
+    EXPECT_TRUE(anyPixel(top, wxRect(0, 0, shown.width, above), wxColour(200, 220, 240)));
+    EXPECT_TRUE(anyPixel(bottom, wxRect(0, 0, shown.width, shown.height), wxColour(255, 213, 153)));
+
+    // Wider than the screen: the same picture on the left (but for letters
+    // cut at the screen's right edge), the trace going on to the right; the
+    // caller's origin places the picture.
+    const wxRect wide(shown.x, shown.y, 2 * shown.width, shown.height);
+    const wxImage widePicture = stacked(wide);
+    const wxRect leftPart(0, 0, shown.width - 30, above + shown.height);
+    EXPECT_TRUE(sameImage(widePicture.GetSubImage(leftPart), picture.GetSubImage(leftPart)));
+    for (const char* colour : {"black", "green", "red", "blue"}) {
+        EXPECT_TRUE(anyPixel(widePicture, wxRect(shown.width, above, shown.width, shown.height),
+                             wxColour(colour))) << colour;
+        EXPECT_TRUE(anyPixel(widePicture, wxRect(shown.width, 20, shown.width, 19),
+                             wxColour(colour))) << colour;
+    }
+    const wxImage placed = guitest::drawToImage(shown.width + 30, above + shown.height + 20,
+                                                [&](wxDC& dc) {
+                                                    dc.SetLogicalOrigin(-30, -20);
+                                                    view->drawStacked(dc, shown);
+                                                });
+    EXPECT_TRUE(sameImage(placed.GetSubImage(wxRect(30, 20, shown.width, above + shown.height)),
+                          picture));
+    EXPECT_EQ(guitest::pixel(placed, 10, 10), *wxWHITE);
 }

@@ -5,14 +5,31 @@
 #include <string>
 #include <vector>
 
-TEST(ReverseComplement, ExchangesBasesAndKeepsOthers) {
-    EXPECT_EQ(reverseComplementOf("GATTACA"), "TGTAATC");
-    EXPECT_EQ(reverseComplementOf("ACGTNn-R"), "R-nNACGT");
-    EXPECT_EQ(reverseComplementOf(""), "");
-    EXPECT_EQ(reverseComplementOf(reverseComplementOf("AACGTTNG")), "AACGTTNG");
+TEST(ReverseComplement, ExchangesBasesAndAmbiguityCodesKeepingCase) {
+    struct Case {
+        const char* bases;
+        const char* reverseComplement;
+    };
+    const Case cases[] = {
+        {"GATTACA", "TGTAATC"},
+        {"ACGTNn-R", "Y-nNACGT"},
+        {"", ""},
+        {"RYKMBVDH", "DHBVKMRY"},  // each two-base and three-base code and its partner
+        {"SWN-", "-NWS"},          // codes that are their own complement
+        {"acgtrykmbvdhswn", "nwsdhbvkmryacgt"},  // lower case stays lower case
+        {"AcGt", "aCgT"},
+        {"X*1 ", " 1*X"},          // not a base code: kept as it is
+        {"\xE9\x80", "\x80\xE9"},  // bytes above ASCII are no letters here
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reverseComplementOf(c.bases), c.reverseComplement) << "bases " << c.bases;
+    // Twice is the identity for every byte.
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+    EXPECT_EQ(reverseComplementOf(reverseComplementOf(everyByte)), everyByte);
 }
 
-TEST(SequenceSearch, FindsEveryOverlappingHitOfTheUpperCasedQuery) {
+TEST(SequenceSearch, FindsEveryOverlappingHitIgnoringCase) {
     struct Case {
         const char* bases;
         const char* query;
@@ -26,7 +43,9 @@ TEST(SequenceSearch, FindsEveryOverlappingHitOfTheUpperCasedQuery) {
         {"CANNA", "an", {1}},
         {"CGTT", "CG", {0}},        // AACG shown reverse complemented
         {"AACG", "CG", {2}},        // the same read shown forward
-        {"acgt", "ACGT", {}},       // lower-case bases are never matched
+        {"acgt", "ACGT", {0}},      // weak calls written in lower case
+        {"aCgTACGT", "acgt", {0, 4}},
+        {"ACgtAC", "GTa", {2}},
         {"ACGT", "", {}},           // an empty query finds nothing
         {"", "A", {}},
         {"AC", "ACG", {}},          // query longer than the sequence
