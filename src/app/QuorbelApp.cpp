@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "formats/atomicFile.h"
 #include "frame/QuorbelFrame.h"
 #include "views/ownTracesWindow.h"
 
@@ -39,6 +40,7 @@ void exitAfterFirstPaint(QuorbelFrame* frame) {
 }  // namespace
 
 bool QuorbelFrameApp::OnInit() {
+    ignoreFileSizeSignal();
     QuorbelFrame* frame = new QuorbelFrame(nullptr, 1, "LumtraViewer 1.00", wxDefaultPosition,
                                            wxDefaultSize, QuorbelFrameStyle);
     SetTopWindow(frame);

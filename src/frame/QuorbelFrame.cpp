@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include <wx/accel.h>
 
@@ -433,8 +435,49 @@ void QuorbelFrame::createNotebook() {
     notebookMin.IncTo(WxNoteBook1->CalcSizeFromPage(pageArea));
     WxNoteBook1->SetMinSize(notebookMin);
 
+    // A page header lays out its file name again whenever its width changes.
+    for (const auto& [top, cell] : {std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage1Top, WxFileNameR),
+                                    std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage2Top, WxFileNameC)})
+        top->Bind(wxEVT_SIZE, [this, top = top, cell = cell](wxSizeEvent& event) {
+            event.Skip();
+            layoutPageTop(top, cell);
+        });
+
     // The scale panel follows the raw view's vertical factor on every rescale.
     WxScrolledWindow1->setScalaWindow(WxScalaWindow);
+}
+
+void QuorbelFrame::layoutPageTop(wxWindow* top, wxStaticText* cell) {
+    constexpr int layoutWidth = 200;  // the cell's width with a short name
+    constexpr int margin = 5;
+    // The controls right of the cell stand moved by as much as it was widened.
+    const int moved = cell->GetSize().GetWidth() - layoutWidth;
+    std::vector<wxWindow*> after;
+    int rightmost = 0;  // their right edge at the places of the layout
+    for (wxWindow* child : top->GetChildren()) {
+        if (child == cell || !child->IsShown() || child->GetPosition().x <= cell->GetPosition().x)
+            continue;
+        after.push_back(child);
+        rightmost = std::max(rightmost, child->GetRect().GetRight() + 1 - moved);
+    }
+    const int spare = std::max(0, top->GetClientSize().GetWidth() - margin - rightmost);
+    const wxString name = cell->GetLabelText();
+    // A little more than the text, so the toolkit never ellipsizes a name that fits.
+    const int need = name.empty() ? 0 : cell->GetTextExtent(name).GetWidth() + 2;
+    const int width = std::min(std::max(need, layoutWidth), layoutWidth + spare);
+    cell->SetSize(width, cell->GetSize().GetHeight());
+    for (wxWindow* control : after)
+        control->Move(control->GetPosition().x - moved + (width - layoutWidth),
+                      control->GetPosition().y);
+    if (need > width)
+        cell->SetToolTip(name);
+    else
+        cell->UnsetToolTip();
+}
+
+void QuorbelFrame::showFileName(wxStaticText* cell, const wxString& name) {
+    cell->SetLabelText(name);
+    layoutPageTop(cell->GetParent(), cell);
 }
 
 void QuorbelFrame::createFooter() {

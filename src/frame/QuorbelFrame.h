@@ -244,11 +244,16 @@ private:
     void createFooter();
     void createInformationTexts();
     void createDialogs();
-    // Shows the message that the file at `path` could not be opened.
+    // Messages about a file that gave no trace, naming it.
+    void showFileProblem(const char* const (&message)[3], const wxString& path);
     void showCannotOpen(const wxString& path);
-    // Shows an error box in the interface language; `texts` holds the
-    // German, French and English message.
-    void showSaveError(const char* const (&texts)[3], const wxString& detail);
+    void showNoTraceData(const wxString& path);
+    // Shows a file name in a page header: its cell widens into the room the
+    // header has to spare (moving the controls right of it along) and cuts
+    // only what still does not fit, giving the whole name as its tooltip.
+    void showFileName(wxStaticText* cell, const wxString& name);
+    // Lays out the header `top` around the width its file name needs.
+    void layoutPageTop(wxWindow* top, wxStaticText* cell);
     // Reads the print colours from the settings file into the printout.
     void setPrintColours();
 

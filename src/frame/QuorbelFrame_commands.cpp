@@ -4,10 +4,10 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
 #include "print/myPrintout.h"
@@ -95,6 +95,19 @@ const SaveFormat saveFormats[] = {
     {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", "pdf"},
 };
 
+// Why the container's last write failed, for the message.
+std::string writeFailure(const class read& container) {
+    switch (container.writeError) {
+        case 0: return "";
+        case read::badSampleSize: return "SCF stores samples of 1 or 2 bytes only";
+        case read::tooLarge: return "the trace is too large for an SCF file";
+        case read::shortArrays: return "the record holds fewer values than its counts";
+        case read::unknownMode: return "no such output format";
+        case SaveTargetNotRegular: return "it exists and is not a regular file";
+        default: return std::strerror(container.writeError);
+    }
+}
+
 const SaveFormat* saveFormatFor(const wxString& extension) {
     for (const SaveFormat& format : saveFormats)
         if (extension.Lower() == format.extension) return &format;
@@ -119,13 +132,6 @@ wxString QuorbelFrame::saveFileFilter() {
     return filter;
 }
 
-void QuorbelFrame::showSaveError(const char* const (&texts)[3], const wxString& detail) {
-    const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
-    wxMessageDialog box(this, wxString::FromUTF8(texts[language]) + "\n" + detail, "LumtraViewer",
-                        wxOK | wxICON_ERROR);
-    box.ShowModal();
-}
-
 void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
     if (WxSaveFileDialog1->ShowModal() != wxID_OK) return;
     wxString path = WxSaveFileDialog1->GetPath();
@@ -146,17 +152,22 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
             "Nicht gespeichert. Der Dateiname muss auf eine dieser Endungen enden:",
             "Non enregistr\xc3\xa9. Le nom du fichier doit finir par l'une de ces extensions :",
             "Not saved. The file name must end in one of these extensions:"};
-        showSaveError(texts, endings + "\n" + name);
+        showFileProblem(texts, endings + "\n" + name);
         return;
     }
 
     const wxScopedCharBuffer nativePath = path.fn_str();
     bool saved = false;
     std::string reason;
-    errno = 0;
     switch (format->kind) {
-        case SaveKind::Scf: saved = myRead->writeFile(2, nativePath.data()); break;
-        case SaveKind::Fasta: saved = myRead->writeFile(1, nativePath.data()); break;
+        case SaveKind::Scf:
+            saved = myRead->writeFile(2, nativePath.data());
+            reason = saved ? "" : writeFailure(*myRead);
+            break;
+        case SaveKind::Fasta:
+            saved = myRead->writeFile(1, nativePath.data());
+            reason = saved ? "" : writeFailure(*myRead);
+            break;
         case SaveKind::Pdf:
             if (printout) {
                 setPrintColours();
@@ -164,12 +175,11 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
             }
             break;
     }
-    if (!saved && reason.empty() && errno != 0) reason = std::strerror(errno);
     if (!saved) {
         const char* const texts[3] = {"Die Datei konnte nicht geschrieben werden:",
                                       "Impossible d'\xc3\xa9" "crire le fichier :",
                                       "The file could not be written:"};
-        showSaveError(texts, reason.empty() ? path : path + "\n" + wxString::FromUTF8(reason.c_str()));
+        showFileProblem(texts, reason.empty() ? path : path + "\n" + wxString::FromUTF8(reason.c_str()));
     }
 }
 
@@ -209,7 +219,7 @@ wxPrintPreview* QuorbelFrame::WxPrintPreview() {
         const char* const texts[3] = {"Die Druckvorschau kann nicht gezeigt werden.",
                                       "L'aper\xc3\xa7u avant impression ne peut pas \xc3\xaatre affich\xc3\xa9.",
                                       "The print preview cannot be shown."};
-        showSaveError(texts, printout->fileName);
+        showFileProblem(texts, printout->fileName);
         return nullptr;
     }
     auto* window = new wxPreviewFrame(preview, this, "LumtraViewer - " + printout->fileName,

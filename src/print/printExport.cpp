@@ -5,7 +5,6 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -81,10 +80,12 @@ bool writePrintoutPdf(myPrintout& printout, PrintPaper paper, const std::string&
         error = std::string("cannot draw the pages: ") + cairo_status_to_string(status);
         return false;
     }
-    errno = 0;
-    if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size())) {
-        const int err = errno;
-        error = std::string("cannot write: ") + (err ? std::strerror(err) : "the file could not be saved");
+    int err = 0;
+    if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
+        error = std::string("cannot write: ") +
+                (err == SaveTargetNotRegular ? "it exists and is not a regular file"
+                 : err                       ? std::strerror(err)
+                                             : "the file could not be saved");
         return false;
     }
     return true;
