@@ -31,6 +31,11 @@ public:
 
     wxPen penG, penA, penT, penC, penN;
     std::vector<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
+    // The curves stand for the complementary strand: each channel is drawn
+    // in the colour of the base it stands for there (G's curve in C's
+    // colour, A's in T's, and so on), so a peak's colour always names the
+    // letter above it.
+    bool complementColours = false;
 
 protected:
     CurveSet();

@@ -68,6 +68,7 @@ void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* fel
     hasMark = false;
     searchRevComp = isPrimerSearch = false;
     mousePressed = false;
+    complementColours = false;
     paintIt = true;
     scalaFromPreviousSelection = 1.0;
     firstTime = false;
@@ -156,6 +157,7 @@ void ownTracesWindow::reverseComplement() {
         const size_t n = pts.size();
         for (size_t i = 0; i < n / 2; ++i) std::swap(pts[i].y, pts[n - 1 - i].y);
     }
+    complementColours = !complementColours;
     scaleTrace(faktorX, faktorY);
     if (knowsBase) baseWindow->reverseComplement();
     Refresh(false);
