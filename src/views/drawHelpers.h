@@ -5,6 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
+#include <wx/event.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -18,7 +19,20 @@ struct RealPoint {
     double x = 0.0, y = 0.0;
 };
 
+// Sent (propagating to the parents) when a view changed its own zoom level
+// by Ctrl+wheel; GetInt() is the new level 1, 2 or 3.
+wxDECLARE_EVENT(lumtraEVT_ZOOM_LEVEL, wxCommandEvent);
+
 namespace lumtraviews {
+
+// One Up or Down key multiplies or divides the peak heights by this; the
+// height stays within [1 / peakGainLimit, peakGainLimit] times the fitted one.
+constexpr double peakStep = 1.25;
+constexpr double peakGainLimit = 100.0;
+
+// Mean distance of the peaks in samples (the first to the last over the
+// bases between them); `fallback` for fewer than two bases or none apart.
+double meanPeakSpacing(const int* peaks, int count, double fallback);
 
 // The four curves of a trace view, in the channel order G, A, T, C, with
 // their pens. Each view computes the positions; drawing is the same for all.
