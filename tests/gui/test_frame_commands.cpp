@@ -1,6 +1,7 @@
 // The main window's commands: dropped files, zoom radio buttons, the
 // reverse-complement check box, the tool dialogs and unusable files.
 #include <gtest/gtest.h>
+#include <wx/display.h>
 
 #include <string>
 #include <vector>
@@ -216,6 +217,51 @@ TEST_F(FrameTest, ToolDialogsLockZoomAndDirectionWhileShown) {
         EXPECT_TRUE(control->IsEnabled());
     EXPECT_EQ(frame->WxSearchDialog->traceWindow, frame->WxScrolledWindow2);
     EXPECT_EQ(frame->WxPrimerDialog->traceWindow, frame->WxScrolledWindow2);
+}
+
+// The search and primer dialogs leave the chromatogram view free: below
+// the window when the screen has room there, else above it, else at the
+// screen's bottom edge.
+TEST_F(FrameTest, ToolDialogsLeaveTheChromatogramViewFree) {
+    frame->LoadFileIntoRead(writeAbif("tools.ab1"));
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const int width = frame->GetSize().GetWidth();
+    const struct {
+        const char* name;
+        int y, height;
+        const char* where;
+    } cases[] = {
+        {"room below", screen.y, 600, "below"},
+        {"room above", screen.GetBottom() + 1 - 600, 600, "above"},
+        {"no room", screen.y, screen.height, "bottom edge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxRect wanted(screen.x, c.y, width, c.height);
+        frame->SetSize(wanted);
+        ASSERT_TRUE(guitest::waitFor([&] { return frame->GetScreenRect() == wanted; }))
+            << frame->GetScreenRect().y << " " << frame->GetScreenRect().height;
+        guitest::settle();
+        const wxRect view = frame->WxScrolledWindow2->GetScreenRect();
+        auto placed = [&](wxDialog* dialog) {
+            const wxRect at = dialog->GetScreenRect();
+            EXPECT_TRUE(screen.Contains(at)) << at.x << "," << at.y;
+            const std::string where = c.where;
+            const int expectedY = where == "below"   ? wanted.GetBottom() + 1
+                                  : where == "above" ? wanted.y - at.height
+                                                     : screen.GetBottom() + 1 - at.height;
+            EXPECT_EQ(at.y, expectedY) << where;
+            if (where != "bottom edge") {
+                EXPECT_FALSE(at.Intersects(view));
+            }
+            EXPECT_EQ(at.x + at.width / 2, wanted.x + wanted.width / 2);
+            return wxID_CANCEL;
+        };
+        wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
+                      frametest::ExpectDialog<WxMySearchDialog>(placed));
+        wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonPrimer, wxEVT_BUTTON),
+                      frametest::ExpectDialog<WxMyPrimerDialog>(placed));
+    }
 }
 
 TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
