@@ -13,6 +13,10 @@
 
 void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
     abiGeladen = 0;
+    // GTK's chooser starts in its list of recent files whenever it is shown
+    // without being told a folder: told, it opens where it was used last.
+    const wxString lastFolder = WxOpenFileDialog1->GetDirectory();
+    if (!lastFolder.empty()) WxOpenFileDialog1->SetDirectory(lastFolder);
     if (WxOpenFileDialog1->ShowModal() == wxID_OK) LoadFileIntoRead(WxOpenFileDialog1->GetPath());
 }
 
