@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DLUMTRA_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test unit fuzz bench clean
+.PHONY: all deps build run test unit fuzz bench package install clean
 
 all: build
 
@@ -32,6 +32,14 @@ fuzz: deps
 
 bench: build
 	bash bench/run-all $(BUILD)
+
+# The Debian package of the programs and their desktop files, in $(BUILD)/package.
+package: build
+	cmake --build $(BUILD) --target package
+
+# Installs under /usr/local (or PREFIX=...; DESTDIR=... for a staging folder).
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -159,11 +159,8 @@ bool fastqRecord(const read& container, std::string& record) {
 
 void warnWithoutQualities(const read& container) {
     if (summariseQualities(baseQualities(container.calcRead)).hasValues) return;
-    // One write per line, so that lines of files converted side by side
-    // do not mix.
-    const std::string line = "lumtra-trace: warning: " + container.filePath +
-                             ": the read holds no quality values; every base gets quality 0\n";
-    std::cerr << line << std::flush;
+    warning("warning: " + container.filePath +
+            ": the read holds no quality values; every base gets quality 0");
 }
 
 bool isBatchConvert(const std::vector<std::string>& args) {

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
@@ -87,6 +88,7 @@ const char* const kUsage =
     "terminal, a progress bar is shown there.\n"
     "\n"
     "  -h, --help   shows this text.\n"
+    "  --version    shows the program's version.\n"
     "\n"
     "primers and find print nothing when there is nothing to report.\n"
     "A damaged file (a count larger than the file, or cut short) is read as far\n"
@@ -122,17 +124,14 @@ std::string loadFailure(class read& container, const char* path, bool force = fa
     case read::notATrace: return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
     case read::noTraceData:
         if (!force) return std::string("no trace data in ") + path;
-        // One write per line, so that lines of files read side by side do not mix.
-        std::cerr << std::string("lumtra-trace: warning: no trace data in ") + path + "\n"
-                  << std::flush;
+        batch::warning(std::string("warning: no trace data in ") + path);
         return "";
     default: break;
     }
     if (container.damaged)
-        std::cerr << std::string("lumtra-trace: ") + path +
-                         ": warning: the file is damaged (a count exceeds the file or the file "
-                         "is cut short); what could be read is used\n"
-                  << std::flush;
+        batch::warning(std::string(path) +
+                       ": warning: the file is damaged (a count exceeds the file or the file "
+                       "is cut short); what could be read is used");
     return "";
 }
 
@@ -465,6 +464,10 @@ int main(int argc, char** argv) {
     for (const std::string& a : args) {
         if (a == "--") break;
         if (a == "--help" || a == "-h") return showUsage();
+        if (a == "--version") {
+            std::cout << "lumtra-trace " LUMTRA_VERSION "\n";
+            return 0;
+        }
     }
     if (args.empty()) return usageError("no command given");
     const std::string command = args[0];

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "formats/read.h"
 #include "resources/resources.h"
+#include "settings/ownConfigDialog.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownBasesWindow.h"
@@ -25,6 +27,8 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(QuorbelFrame, wxFrame)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONOPEN, QuorbelFrame::WxBitmapButtonOpenClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONOPTION, QuorbelFrame::WxBitmapButtonConfigClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBUTTONGOTOLINK, QuorbelFrame::WxBitmapButtonGoToLinkClick)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONSEARCH, QuorbelFrame::WxBitmapButtonSearchClick)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONPRIMER, QuorbelFrame::WxBitmapButtonPrimerClick)
     EVT_DROP_FILES(QuorbelFrame::WxFileDropped)
@@ -70,6 +74,10 @@ wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
 QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
+    // Web pages go to the default browser, the mail address to the
+    // desktop's handler for mailto: addresses.
+    linkLauncher.openWebPage = [](const wxString& url) { return wxLaunchDefaultBrowser(url); };
+    linkLauncher.openMail = [](const wxString& mailto) { return wxLaunchDefaultApplication(mailto); };
     CreateGUIControls();
 }
 
@@ -543,6 +551,9 @@ void QuorbelFrame::createDialogs() {
         "*.[sS][cC][fF];*.[aA][bB]1;*.[aA][bB][iI];*.[fF][sS][aA]|"
         "All files (*)|*",
         wxFD_OPEN);
+
+    WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
+                                          wxSize(400, 300), WxMyConfigDialogStyle);
 
     WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
                                           wxSize(800, 300),

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class read;
@@ -27,6 +28,7 @@ class ownScalaWindow;
 class ownTracesWindow;
 class WxMySearchDialog;
 class WxMyPrimerDialog;
+class WxMyConfigDialog;
 
 // Frame style of the main window: caption, sunken border, close box, system
 // menu, minimise and maximise boxes, resizable border.
@@ -107,6 +109,22 @@ public:
     void WxSetLabelsInLanguage();
     void WxSetChoiceInLanguage(int language);
 
+    // The settings file as the frame reads it (empty when there is none)
+    // and as it writes it.
+    wxString settingsFileToRead() const;
+    wxString settingsFileToWrite() const;
+
+    // Useful links: the target of entry `index` of the link menu for
+    // `language`; empty for an index outside 0..4.
+    static wxString linkTarget(int language, int index);
+    // How the link menu reaches the desktop. Both return whether the
+    // launch succeeded; tests replace them.
+    struct LinkLauncher {
+        std::function<bool(const wxString& url)> openWebPage;
+        std::function<bool(const wxString& mailto)> openMail;
+    };
+    LinkLauncher linkLauncher;
+
     // Commands.
     void WxBitmapButtonOpenClick(wxCommandEvent& event);
     void WxFileDropped(wxDropFilesEvent& event);
@@ -114,6 +132,8 @@ public:
     void WxCheckBoxClicked(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
     void WxBitmapButtonPrimerClick(wxCommandEvent& event);
+    void WxBitmapButtonConfigClick(wxCommandEvent& event);
+    void WxBitmapButtonGoToLinkClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
 
     // State.
@@ -126,6 +146,7 @@ public:
     int abiGeladen = 0;
 
     // Dialogs, created once and owned by the frame's window tree.
+    WxMyConfigDialog* WxConfigDialog = nullptr;
     WxMySearchDialog* WxSearchDialog = nullptr;
     WxMyPrimerDialog* WxPrimerDialog = nullptr;
     wxFileDialog* WxSaveFileDialog1 = nullptr;
@@ -235,6 +256,18 @@ private:
     void showFileName(wxStaticText* cell, const wxString& name);
     // Lays out the header `top` around the width its file name needs.
     void layoutPageTop(wxWindow* top, wxStaticText* cell);
+    // Puts the frame's texts into language 0, 1 or 2; others change nothing.
+    void setTextsInLanguage(int language);
+    // Gives the views the five colours G, A, T, C, N and the background.
+    void applyColours(const wxString (&base)[5], const wxString& background);
+    // Writes the settings confirmed in the dialog; tells the user, once a
+    // run, when they could not be kept.
+    void saveSettings();
+
+    // The last confirmed settings could not be written: the texts keep the
+    // language chosen, not the one in an older file.
+    bool settingsUnsaved = false;
+    bool settingsSaveFailureTold = false;
 
     wxDECLARE_EVENT_TABLE();
 };
