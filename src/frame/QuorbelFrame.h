@@ -28,6 +28,8 @@ class ownScalaWindow;
 class ownTracesWindow;
 class WxMySearchDialog;
 class WxMyPrimerDialog;
+class myPrintout;
+class wxPrintPreview;
 class WxMyConfigDialog;
 
 // Frame style of the main window: caption, sunken border, close box, system
@@ -130,14 +132,30 @@ public:
     void WxFileDropped(wxDropFilesEvent& event);
     void WxRadioButtonClicked(wxCommandEvent& event);
     void WxCheckBoxClicked(wxCommandEvent& event);
+    void WxBitmapButtonSaveClick(wxCommandEvent& event);
+    void WxBitmapButtonPrintClick(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
     void WxBitmapButtonPrimerClick(wxCommandEvent& event);
     void WxBitmapButtonConfigClick(wxCommandEvent& event);
     void WxBitmapButtonGoToLinkClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
+    // Keyboard: Ctrl+O, S, P, F, Q and Ctrl+Shift+P (print preview) run the
+    // command of a button that is enabled.
+    void WxShortcut(wxCommandEvent& event);
+    // Opens a preview of the printout's pages in a window of its own and
+    // returns it (the window owns it); nullptr when none could be made.
+    wxPrintPreview* WxPrintPreview();
+    // The save dialog's filters, one per format that a save can write.
+    static wxString saveFileFilter();
+
+    // Hands the printout, its colours set, to the printing framework: the
+    // system's print dialog, then the printer. Tests put their own here.
+    std::function<void(myPrintout&)> printRunner;
 
     // State.
     std::unique_ptr<class read> myRead;
+    // Printout of the shown trace, replaced by every load.
+    std::unique_ptr<myPrintout> printout;
     wxString appPath;
     bool fileWasLoaded = false;
     int languageSelected = 2;  // English until a setting says otherwise
@@ -256,6 +274,8 @@ private:
     void showFileName(wxStaticText* cell, const wxString& name);
     // Lays out the header `top` around the width its file name needs.
     void layoutPageTop(wxWindow* top, wxStaticText* cell);
+    // Reads the print colours from the settings file into the printout.
+    void setPrintColours();
     // Puts the frame's texts into language 0, 1 or 2; others change nothing.
     void setTextsInLanguage(int language);
     // Gives the views the five colours G, A, T, C, N and the background.

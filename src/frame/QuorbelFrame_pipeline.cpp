@@ -10,6 +10,7 @@
 #include "formats/quality.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
+#include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "tools/toolsText.h"
@@ -182,6 +183,8 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxBitmapButtonSearch->Enable();
         WxBitmapButtonPrimer->Enable();
     }
+    // The previous trace's printout goes now, when the new trace is shown.
+    printout = std::make_unique<myPrintout>("Chromatogram");
 
     showFileName(WxFileNameC, fileName);
     SetTitle("LumtraViewer 1.00 - " + fileName);
@@ -213,6 +216,10 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->SetValue(true);
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
+
+    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(),
+                        static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
+                        static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
 
     WxSearchDialog->setBases(called.bases);
     WxPrimerDialog->setBases(called.bases);
