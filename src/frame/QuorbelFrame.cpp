@@ -354,6 +354,11 @@ void QuorbelFrame::createNotebook() {
                                   wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
                                   wxDefaultSize, wxALIGN_RIGHT);
     WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
+    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
+                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
+                                        wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
+    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
 
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
@@ -374,8 +379,8 @@ void QuorbelFrame::createNotebook() {
 
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
-             WxCheckBox1C, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R,
-             WxRadioBut3R})
+             WxCheckBox1C, WxCheckBoxQualityC, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+             WxRadioBut2R, WxRadioBut3R})
         control->Disable();
 
     WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
