@@ -19,6 +19,7 @@
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
+#include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
 
 void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
@@ -58,6 +59,11 @@ void QuorbelFrame::WxCheckBoxClicked(wxCommandEvent&) {
     WxScrolledWindow2->reverseComplement();
     WxSearchDialog->toggleDirection();
     WxPrimerDialog->toggleDirection();
+}
+
+void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent&) {
+    qualityWanted = WxCheckBoxQualityC->GetValue();
+    WxScrolledWindowBases2->showQuality(qualityWanted && WxScrolledWindowBases2->hasQualities());
 }
 
 namespace {
@@ -104,14 +110,17 @@ void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) { runToolDialog(*t
 
 void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) { runToolDialog(*this, WxPrimerDialog); }
 
-void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) { Destroy(); }
+void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) {
+    keepGeometry();
+    Destroy();
+}
 
 namespace {
 
 // What a save can write, in the order of the save dialog's filters. The
 // extension chooses the writer (compared ignoring case); a name typed
 // without one gets the extension of the selected filter.
-enum class SaveKind { Scf, Fasta, Pdf };
+enum class SaveKind { Scf, Fasta, Fastq, Pdf };
 struct SaveFormat {
     SaveKind kind;
     const char* filter;     // the dialog's text and pattern
@@ -120,6 +129,7 @@ struct SaveFormat {
 const SaveFormat saveFormats[] = {
     {SaveKind::Scf, "SCF Version 2.0 (*.scf)|*.scf", "scf"},
     {SaveKind::Fasta, "FASTA Format (*.fas)|*.fas", "fas"},
+    {SaveKind::Fastq, "FASTQ (*.fastq)|*.fastq", "fastq"},
     {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", "pdf"},
 };
 
@@ -194,6 +204,10 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
             break;
         case SaveKind::Fasta:
             saved = myRead->writeFile(1, nativePath.data());
+            reason = saved ? "" : writeFailure(*myRead);
+            break;
+        case SaveKind::Fastq:
+            saved = myRead->writeFile(3, nativePath.data());
             reason = saved ? "" : writeFailure(*myRead);
             break;
         case SaveKind::Pdf:
