@@ -86,9 +86,17 @@ QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& titl
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
     // Web pages go to the default browser, the mail address to the
-    // desktop's handler for mailto: addresses.
-    linkLauncher.openWebPage = [](const wxString& url) { return wxLaunchDefaultBrowser(url); };
-    linkLauncher.openMail = [](const wxString& mailto) { return wxLaunchDefaultApplication(mailto); };
+    // desktop's handler for mailto: addresses (xdg-open, given the address
+    // as its one argument). A failure is not reported: the toolkit's own
+    // complaint is kept out of a message box.
+    linkLauncher.openWebPage = [](const wxString& url) {
+        wxLogNull quiet;
+        return wxLaunchDefaultBrowser(url);
+    };
+    linkLauncher.openMail = [](const wxString& mailto) {
+        wxLogNull quiet;
+        return wxLaunchDefaultApplication(mailto);
+    };
     CreateGUIControls();
 }
 
