@@ -199,12 +199,19 @@ int ownBasesWindow::letterWidth(wxDC& dc, wxUniChar c) {
 }
 
 void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
+    drawAt(dc, visible, visible.GetTopLeft());
+}
+
+void ownBasesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     if (!paintIt) return;
+    // Strip coordinates: x in trace pixels, y from the strip's top (visible.y).
+    const wxPoint shift = at - visible.GetTopLeft();
+    lumtraviews::KeepDrawState keep(dc);
     lumtraviews::switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, visible);
+    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetBackgroundColour()));
-    dc.DrawRectangle(visible);
+    dc.DrawRectangle(wxRect(at, visible.GetSize()));
     xpos = visible.width;
     ypos = visible.height;
     const int left = visible.x;
@@ -212,7 +219,7 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
 
     if (isRaw) {
-        dc.DrawLine(left, 19, right, 19);
+        dc.DrawLine(left + shift.x, 19 + shift.y, right + shift.x, 19 + shift.y);
         dc.SetTextForeground(*wxBLACK);
         dc.SetFont(GetFont());
         int step = (samAmmount / 9) / std::max(1, scale);
@@ -230,13 +237,13 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
             ausgleich = halfTextWidth(dc, help);
             const int x = lumtraviews::toPixel(numbers[i] - ausgleich);
             if (x > right) break;
-            dc.DrawText(help, x, 0);
+            dc.DrawText(help, x + shift.x, shift.y);
             if (i > samAmmount - step) break;  // the next step would pass INT_MAX
         }
     }
 
     if (isCalc) {
-        dc.DrawLine(left, 39, right, 39);
+        dc.DrawLine(left + shift.x, 39 + shift.y, right + shift.x, 39 + shift.y);
         const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
         const wxString& seq = reverseDirection ? basesReverse : bases;
         // The first base right of the left edge: found by bisection while
@@ -258,7 +265,8 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
             const wxColour markColour(255, 213, 153);
             dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
             dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
-            dc.DrawRectangle(searchRectPos - 1, 0, searchRectUntilPos - searchRectPos, ypos - 1);
+            dc.DrawRectangle(searchRectPos - 1 + shift.x, shift.y,
+                             searchRectUntilPos - searchRectPos, ypos - 1);
             dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
         }
         dc.SetFont(wxFont(11, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
@@ -273,21 +281,20 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
                 // either case, anything else (IUPAC codes, "-") in N's.
                 const wxUniChar c = seq[k - 1];
                 dc.SetTextForeground(*colours[lumtraviews::colourSlotOf(c)]);
-                drawData(dc, k, c, p[k - 1]);
+                drawData(dc, k, c, p[k - 1], shift);
             }
         }
     }
-    dc.SetPen(wxNullPen);
-    dc.SetBrush(wxNullBrush);
 }
 
-void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX) {
+void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX, const wxPoint& shift) {
     if (drawBases)
-        dc.DrawText(wxString(c), lumtraviews::toPixel(baseX - letterWidth(dc, c) / 2), 20);
+        dc.DrawText(wxString(c), lumtraviews::toPixel(baseX - letterWidth(dc, c) / 2) + shift.x,
+                    20 + shift.y);
     if (drawNumbers && ((factorX > 1 && k % 10 == 0) || (factorX == 1 && k % 50 == 0))) {
         dc.SetTextForeground(*wxBLACK);
         help.Printf("%d", k);
         ausgleich = halfTextWidth(dc, help);
-        dc.DrawText(help, lumtraviews::toPixel(baseX - ausgleich), 0);
+        dc.DrawText(help, lumtraviews::toPixel(baseX - ausgleich) + shift.x, shift.y);
     }
 }

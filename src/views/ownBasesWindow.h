@@ -38,6 +38,8 @@ public:
     // is touched. The screen shows wxRect(traceX, 0, client width, client
     // height); the paint path, the tests and image export call it.
     void draw(wxDC& dc, const wxRect& visible);
+    // The same picture with the area's top-left at the logical point `at`.
+    void drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at);
 
     bool paintIt = false;
     bool isRaw = false;
@@ -72,7 +74,7 @@ private:
     double positionAt(int index) const;
     // Number of bases, counted from the first, whose x is not greater than x.
     int countNotGreater(double x) const;
-    void drawData(wxDC& dc, int k, wxUniChar c, double baseX);
+    void drawData(wxDC& dc, int k, wxUniChar c, double baseX, const wxPoint& shift);
     // Width of one letter in the strip's font, measured once per letter.
     int letterWidth(wxDC& dc, wxUniChar c);
 
