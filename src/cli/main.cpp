@@ -6,6 +6,7 @@
 //   convert --to scf|fasta|fastq --output-dir DIR FILE...   (batchCommands.h)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
+//   print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]
 //
 // Exit codes: 0 success (also when nothing is found), 1 a file could not be
 // read, recognised or written, or held no trace data, 2 wrong command line.
@@ -22,6 +23,7 @@
 
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
+#include "cli/drawCommands.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "sequence/meltingTemperature.h"
@@ -79,6 +81,7 @@ const char* const kUsage =
     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
     "      cased; overlapping hits included) in the called sequence, or in its\n"
     "      reverse complement with --reverse, one position per line.\n"
+    LUMTRA_DRAW_COMMANDS_USAGE
     "\n"
     "dump and the batch forms of convert work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
@@ -476,6 +479,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return cmdConvert(args);
     if (command == "primers") return cmdPrimers(args);
     if (command == "find") return cmdFind(args);
+    if (command == "print") return cmdPrint(args, loadTrace);
     if (command == "help") return showUsage();
     return usageError("unknown command '" + command + "'");
 }

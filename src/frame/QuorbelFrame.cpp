@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include <wx/accel.h>
+
 #include "formats/read.h"
+#include "print/myPrintout.h"
 #include "resources/resources.h"
 #include "settings/ownConfigDialog.h"
 #include "tools/ownPrimerDialog.h"
@@ -27,6 +30,8 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(QuorbelFrame, wxFrame)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONOPEN, QuorbelFrame::WxBitmapButtonOpenClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONSAVE, QuorbelFrame::WxBitmapButtonSaveClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONPRINT, QuorbelFrame::WxBitmapButtonPrintClick)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONOPTION, QuorbelFrame::WxBitmapButtonConfigClick)
     EVT_BUTTON(QuorbelFrame::ID_WXBUTTONGOTOLINK, QuorbelFrame::WxBitmapButtonGoToLinkClick)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONSEARCH, QuorbelFrame::WxBitmapButtonSearchClick)
@@ -40,6 +45,12 @@ wxBEGIN_EVENT_TABLE(QuorbelFrame, wxFrame)
     EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT3R, QuorbelFrame::WxRadioButtonClicked)
     EVT_CHECKBOX(QuorbelFrame::ID_WXCHECKBOX1C, QuorbelFrame::WxCheckBoxClicked)
     EVT_CLOSE(QuorbelFrame::QuorbelFrameClose)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONOPEN, QuorbelFrame::WxShortcut)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONSAVE, QuorbelFrame::WxShortcut)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONPRINT, QuorbelFrame::WxShortcut)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONSEARCH, QuorbelFrame::WxShortcut)
+    EVT_MENU(wxID_PREVIEW, QuorbelFrame::WxShortcut)
+    EVT_MENU(wxID_EXIT, QuorbelFrame::WxShortcut)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -75,9 +86,17 @@ QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& titl
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
     // Web pages go to the default browser, the mail address to the
-    // desktop's handler for mailto: addresses.
-    linkLauncher.openWebPage = [](const wxString& url) { return wxLaunchDefaultBrowser(url); };
-    linkLauncher.openMail = [](const wxString& mailto) { return wxLaunchDefaultApplication(mailto); };
+    // desktop's handler for mailto: addresses (xdg-open, given the address
+    // as its one argument). A failure is not reported: the toolkit's own
+    // complaint is kept out of a message box.
+    linkLauncher.openWebPage = [](const wxString& url) {
+        wxLogNull quiet;
+        return wxLaunchDefaultBrowser(url);
+    };
+    linkLauncher.openMail = [](const wxString& mailto) {
+        wxLogNull quiet;
+        return wxLaunchDefaultApplication(mailto);
+    };
     CreateGUIControls();
 }
 
@@ -131,6 +150,16 @@ void QuorbelFrame::CreateGUIControls() {
 
     WxSetLabelsInLanguage();
     WxStaticBitmapPrintLogo_BITMAP = LUMTRA_PNG(Lumtraklein);
+
+    wxAcceleratorEntry shortcuts[] = {
+        {wxACCEL_CTRL, 'O', ID_WXBITMAPBUTTONOPEN},
+        {wxACCEL_CTRL, 'S', ID_WXBITMAPBUTTONSAVE},
+        {wxACCEL_CTRL, 'P', ID_WXBITMAPBUTTONPRINT},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'P', wxID_PREVIEW},
+        {wxACCEL_CTRL, 'F', ID_WXBITMAPBUTTONSEARCH},
+        {wxACCEL_CTRL, 'Q', wxID_EXIT},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(shortcuts), shortcuts));
 }
 
 void QuorbelFrame::createToolBar() {
@@ -325,6 +354,11 @@ void QuorbelFrame::createNotebook() {
                                   wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
                                   wxDefaultSize, wxALIGN_RIGHT);
     WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
+    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
+                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
+                                        wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
+    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
 
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
@@ -345,8 +379,8 @@ void QuorbelFrame::createNotebook() {
 
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
-             WxCheckBox1C, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R,
-             WxRadioBut3R})
+             WxCheckBox1C, WxCheckBoxQualityC, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+             WxRadioBut2R, WxRadioBut3R})
         control->Disable();
 
     WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
@@ -530,9 +564,7 @@ void QuorbelFrame::createInformationTexts() {
 
 void QuorbelFrame::createDialogs() {
     WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
-                                         "Specify your filename",
-                                         "SCF Version 2.0 (*.scf)|*.scf|FASTA Format (*.fas)|*.fas",
-                                         wxFD_SAVE);
+                                         "Specify your filename", saveFileFilter(), wxFD_SAVE);
     WxOpenFileDialog1 = new wxFileDialog(
         this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
         "SCF and ABI files (*.scf;*.AB1;*.ab1;*.abi)|*.scf;*.AB1;*.ab1;*.abi", wxFD_OPEN);

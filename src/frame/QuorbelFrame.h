@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 class read;
 class ownBasesWindow;
@@ -28,6 +29,8 @@ class ownScalaWindow;
 class ownTracesWindow;
 class WxMySearchDialog;
 class WxMyPrimerDialog;
+class myPrintout;
+class wxPrintPreview;
 class WxMyConfigDialog;
 
 // Frame style of the main window: caption, sunken border, close box, system
@@ -87,6 +90,7 @@ public:
         ID_WXRADIOBUT3R = 1080,
         ID_WXUSEFULLINKSCHOICE = 1091,
         ID_WXCHECKBOX1C = 1093,
+        ID_WXCHECKBOXQUALITYC = 1094,
     };
 
     void CreateGUIControls();
@@ -130,14 +134,40 @@ public:
     void WxFileDropped(wxDropFilesEvent& event);
     void WxRadioButtonClicked(wxCommandEvent& event);
     void WxCheckBoxClicked(wxCommandEvent& event);
+    // The "Quality" box: shows or hides the quality bars of the base strip.
+    void WxCheckBoxQualityClicked(wxCommandEvent& event);
+    void WxBitmapButtonSaveClick(wxCommandEvent& event);
+    void WxBitmapButtonPrintClick(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
     void WxBitmapButtonPrimerClick(wxCommandEvent& event);
     void WxBitmapButtonConfigClick(wxCommandEvent& event);
     void WxBitmapButtonGoToLinkClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
+    // Keyboard: Ctrl+O, S, P, F, Q and Ctrl+Shift+P (print preview) run the
+    // command of a button that is enabled.
+    void WxShortcut(wxCommandEvent& event);
+    // Opens a preview of the printout's pages in a window of its own and
+    // returns it (the window owns it); nullptr when none could be made.
+    wxPrintPreview* WxPrintPreview();
+    // The save dialog's filters, one per format that a save can write.
+    static wxString saveFileFilter();
+
+    // Hands the printout, its colours set, to the printing framework: the
+    // system's print dialog, then the printer. Tests put their own here.
+    std::function<void(myPrintout&)> printRunner;
+
+    // Window size and position kept between runs in `file` (see
+    // settings/windowGeometry.h): the last place is taken back from it when
+    // it lies on one of the displays, and the window's place is written to
+    // it when the window closes. Without this call nothing is kept.
+    void keepGeometryIn(const std::string& file);
+    // Writes the geometry file now (nothing when none was given).
+    bool keepGeometry();
 
     // State.
     std::unique_ptr<class read> myRead;
+    // Printout of the shown trace, replaced by every load.
+    std::unique_ptr<myPrintout> printout;
     wxString appPath;
     bool fileWasLoaded = false;
     int languageSelected = 2;  // English until a setting says otherwise
@@ -213,6 +243,11 @@ public:
     wxRadioButton* WxRadioBut2C = nullptr;
     wxRadioButton* WxRadioBut3C = nullptr;
     wxCheckBox* WxCheckBox1C = nullptr;
+    // Beside it: quality bars under the letters, for reads with values.
+    wxCheckBox* WxCheckBoxQualityC = nullptr;
+    // The user's choice of the box, kept across reads; reads without
+    // values show the box off and disabled.
+    bool qualityWanted = true;
 
     // Information page.
     wxStaticBitmap* WxStaticBitmapP3BackLinks = nullptr;
@@ -241,6 +276,10 @@ public:
     wxStaticText* labelFussNote = nullptr;
 
 private:
+    std::string geometryFile;
+    wxRect normalRect;  // the last place while neither maximised nor iconised
+    void rememberNormalRect();
+
     void createToolBar();
     void createNotebook();
     void createFooter();
@@ -256,6 +295,8 @@ private:
     void showFileName(wxStaticText* cell, const wxString& name);
     // Lays out the header `top` around the width its file name needs.
     void layoutPageTop(wxWindow* top, wxStaticText* cell);
+    // Reads the print colours from the settings file into the printout.
+    void setPrintColours();
     // Puts the frame's texts into language 0, 1 or 2; others change nothing.
     void setTextsInLanguage(int language);
     // Gives the views the five colours G, A, T, C, N and the background.

@@ -10,6 +10,7 @@
 #include "formats/quality.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
+#include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "tools/toolsText.h"
@@ -182,6 +183,8 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxBitmapButtonSearch->Enable();
         WxBitmapButtonPrimer->Enable();
     }
+    // The previous trace's printout goes now, when the new trace is shown.
+    printout = std::make_unique<myPrintout>("Chromatogram");
 
     showFileName(WxFileNameC, fileName);
     SetTitle("LumtraViewer 1.00 - " + fileName);
@@ -207,12 +210,21 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
                                      nrBases, called.peaks.data(), 0);
     WxScrolledWindowBases2->setBaseArray(called.bases, nrBases, called.peaks.data(),
                                          static_cast<int>(n));
+    WxScrolledWindowBases2->setQualities(baseQualities(calc));
+    const bool hasQualities = WxScrolledWindowBases2->hasQualities();
+    WxCheckBoxQualityC->Enable(hasQualities);
+    WxCheckBoxQualityC->SetValue(hasQualities && qualityWanted);
+    WxScrolledWindowBases2->showQuality(hasQualities && qualityWanted);
     WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
     WxScrolledWindow2->scaleTrace(2, 4);
 
     WxRadioBut2C->SetValue(true);
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
+
+    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(),
+                        static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
+                        static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
 
     WxSearchDialog->setBases(called.bases);
     WxPrimerDialog->setBases(called.bases);
