@@ -199,7 +199,7 @@ void ownBasesWindow::showQuality(bool on) {
     Refresh();
 }
 
-void ownBasesWindow::drawQualities(wxDC& dc, int left, int right) {
+void ownBasesWindow::drawQualities(wxDC& dc, int left, int right, const wxPoint& shift) {
     const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
     const std::vector<int>& q = reverseDirection ? qualitiesReverse : qualities;
     const int n = std::min(basAmmount, static_cast<int>(q.size()));
@@ -213,11 +213,11 @@ void ownBasesWindow::drawQualities(wxDC& dc, int left, int right) {
     const wxColour barColour(grey, grey, grey);
     const wxColour lineColour((grey + back.Red()) / 2, (grey + back.Green()) / 2,
                               (grey + back.Blue()) / 2);
-    const int bottom = 40 + qualityBand - 2;  // the value 0
+    const int bottom = 40 + qualityBand - 2 + shift.y;  // the value 0
     const int span = qualityBand - 4;          // pixels for the values 0..qualityCap
     dc.SetPen(wxPen(lineColour, 1, wxPENSTYLE_SOLID));
     const int lineY = bottom - 20 * span / qualityCap;
-    dc.DrawLine(left, lineY, right, lineY);
+    dc.DrawLine(left + shift.x, lineY, right + shift.x, lineY);
 
     // Bars three fifths of a base spacing wide, 1 to 8 pixels.
     const int width = std::clamp(static_cast<int>(endSpacing * currentScala * 0.6), 1, 8);
@@ -233,7 +233,7 @@ void ownBasesWindow::drawQualities(wxDC& dc, int left, int right) {
         if (positionsSorted && x - width > right) break;
         const int h = std::min(q[i], qualityCap) * span / qualityCap;
         if (h <= 0) continue;
-        dc.DrawRectangle(lumtraviews::toPixel(x) - width / 2, bottom - h + 1, width, h);
+        dc.DrawRectangle(lumtraviews::toPixel(x) - width / 2 + shift.x, bottom - h + 1, width, h);
     }
 }
 
@@ -346,7 +346,7 @@ void ownBasesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) 
                 drawData(dc, k, c, p[k - 1], shift);
             }
         }
-        if (qualityShown) drawQualities(dc, left, right);
+        if (qualityShown) drawQualities(dc, left, right, shift);
     }
 }
 

@@ -86,7 +86,7 @@ public:
 private:
     // The band under the letters: one grey bar per base of the visible
     // range, and a faint line at the value 20.
-    void drawQualities(wxDC& dc, int left, int right);
+    void drawQualities(wxDC& dc, int left, int right, const wxPoint& shift);
     // x of base `index` in the direction shown; one past the last base gives
     // the closing x of a mark that ends with the last base.
     double positionAt(int index) const;

@@ -396,6 +396,13 @@ TEST_F(TracesFixture, StackedPictureShowsTheStripAboveTheViewAsOnTheScreen) {
     SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
     load(r);
     strip->SetBackgroundColour(wxColour(200, 220, 240));
+    std::vector<int> qualities(149);
+    for (int k = 0; k < 149; ++k) qualities[k] = k % 50;
+    strip->setQualities(qualities);
+    strip->showQuality(true);  // the strip grows by the band of quality bars
+    view->Move(0, strip->GetSize().y);
+    ASSERT_TRUE(guitest::waitFor([&] { return view->GetPosition().y == strip->GetSize().y; }));
+    guitest::settle(5);
     view->scaleTrace(3, 4);
     view->scrollToPosition(60, 4);
     drag(100, 500);  // a selection zoom on top of level 3, the mark kept
