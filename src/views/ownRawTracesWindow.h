@@ -35,6 +35,8 @@ public:
     // background included, on `dc`, whose logical origin is trace pixel
     // (0, 0): only the segments that cross `visible`, and nothing outside it.
     void draw(wxDC& dc, const wxRect& visible);
+    // The same picture with the area's top-left at the logical point `at`.
+    void drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at);
 
     // Navigation as in the chromatogram view (see navigation.cpp), without
     // Ctrl+G: wheel, Ctrl+wheel, Left/Right, Page Up/Down, Home/End, and
