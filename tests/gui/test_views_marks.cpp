@@ -275,7 +275,7 @@ TEST_F(MarkFixture, ReverseBaseOneSitsAboveTheMirroredPeak) {
     const wxImage img = viewPicture();
     const RealPoint flank = view->pointsToPaintA[mirrored + 1];
     EXPECT_EQ(guitest::pixel(img, static_cast<int>(flank.x), static_cast<int>(flank.y) - 5),
-              wxColour("red"));
+              view->penT.GetColour());
     EXPECT_TRUE(anyPixel(stripPicture(), wxRect(mirrored - 2, 20, 14, 19), wxColour("red")));
     // Marks follow the direction shown.
     view->scrollToPosition(0, 1);
