@@ -42,7 +42,7 @@ void CurveSet::drawCurves(wxDC& dc, const wxRect& visible) {
         dc.SetPen(*pens[ch]);
         drawChannel(dc, paintArray(ch), visible.GetLeft(), visible.GetRight(), scratch);
     }
-    dc.SetPen(wxNullPen);
+    dc.SetPen(*wxTRANSPARENT_PEN);
 }
 
 void switchOffAntialiasing(wxDC& dc) {

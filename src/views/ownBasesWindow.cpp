@@ -277,8 +277,8 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
             }
         }
     }
-    dc.SetPen(wxNullPen);
-    dc.SetBrush(wxNullBrush);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
 }
 
 void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX) {

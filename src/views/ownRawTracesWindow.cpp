@@ -146,7 +146,7 @@ void ownRawTracesWindow::draw(wxDC& dc, const wxRect& visible) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetBackgroundColour()));
     dc.DrawRectangle(visible);
-    dc.SetBrush(wxNullBrush);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
     drawCurves(dc, visible);
     const int left = visible.GetLeft();
     const int right = visible.GetRight();
@@ -165,7 +165,7 @@ void ownRawTracesWindow::draw(wxDC& dc, const wxRect& visible) {
         for (int x = std::max(0, left - 1) / kPiece * kPiece; x < stop; x += kPiece)
             dc.DrawLine(x, zeroY, std::min(x + kPiece, lineEnd), zeroY);
     }
-    dc.SetPen(wxNullPen);
+    dc.SetPen(*wxTRANSPARENT_PEN);
 }
 
 void ownRawTracesWindow::ownScrolling(wxScrollWinEvent& event) {

@@ -288,7 +288,7 @@ void ownTracesWindow::draw(wxDC& dc, const wxRect& visible) {
             }
         }
     }
-    dc.SetBrush(wxNullBrush);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
     drawCurves(dc, visible);
 }
 
