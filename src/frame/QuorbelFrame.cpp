@@ -86,9 +86,17 @@ QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& titl
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
     // Web pages go to the default browser, the mail address to the
-    // desktop's handler for mailto: addresses.
-    linkLauncher.openWebPage = [](const wxString& url) { return wxLaunchDefaultBrowser(url); };
-    linkLauncher.openMail = [](const wxString& mailto) { return wxLaunchDefaultApplication(mailto); };
+    // desktop's handler for mailto: addresses (xdg-open, given the address
+    // as its one argument). A failure is not reported: the toolkit's own
+    // complaint is kept out of a message box.
+    linkLauncher.openWebPage = [](const wxString& url) {
+        wxLogNull quiet;
+        return wxLaunchDefaultBrowser(url);
+    };
+    linkLauncher.openMail = [](const wxString& mailto) {
+        wxLogNull quiet;
+        return wxLaunchDefaultApplication(mailto);
+    };
     CreateGUIControls();
 }
 
@@ -214,13 +222,23 @@ void QuorbelFrame::createToolBar() {
 
     // The link menu and its button sit at the right end of the bar, pushed
     // there by a stretching spacer (the toolkit skips an empty sizer).
+    // The logos and tool buttons stand at fixed places; a spacer as wide as
+    // they reach keeps the menu off them, and the bar (and so the window) is
+    // never narrower than both need.
     wxBoxSizer* barSizer = new wxBoxSizer(wxHORIZONTAL);
+    int toolsRight = 0;
+    for (wxWindow* fixed : std::initializer_list<wxWindow*>{
+             WxStaticBitmapNavLinks, WxStaticBitmapNavRechts, WxBitmapButtonOpen, WxBitmapButtonSave,
+             WxBitmapButtonOption, WxBitmapButtonPrint, WxBitmapButtonSearch, WxBitmapButtonPrimer})
+        toolsRight = std::max(toolsRight, fixed->GetRect().GetRight() + 1);
+    barSizer->AddSpacer(toolsRight);
     barSizer->AddStretchSpacer(1);
     wxBoxSizer* linkSizer = new wxBoxSizer(wxHORIZONTAL);
     linkSizer->Add(WxUsefulLinksChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     linkSizer->Add(WxButtonGoToLink, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     barSizer->Add(linkSizer, 0, wxEXPAND | wxALL, 0);
     WxPanel2->SetSizer(barSizer);
+    WxPanel2->SetMinSize(wxSize(std::max(900, barSizer->CalcMin().GetWidth()), 66));
 }
 
 namespace {
@@ -346,6 +364,11 @@ void QuorbelFrame::createNotebook() {
                                   wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
                                   wxDefaultSize, wxALIGN_RIGHT);
     WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
+    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
+                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
+                                        wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
+    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
 
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
@@ -366,8 +389,8 @@ void QuorbelFrame::createNotebook() {
 
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
-             WxCheckBox1C, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R,
-             WxRadioBut3R})
+             WxCheckBox1C, WxCheckBoxQualityC, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+             WxRadioBut2R, WxRadioBut3R})
         control->Disable();
 
     WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
@@ -552,9 +575,14 @@ void QuorbelFrame::createInformationTexts() {
 void QuorbelFrame::createDialogs() {
     WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
                                          "Specify your filename", saveFileFilter(), wxFD_SAVE);
+    // The toolkit's patterns match letter case exactly: each letter of an
+    // extension is given in both cases. ABIF files also come as .fsa.
     WxOpenFileDialog1 = new wxFileDialog(
         this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
-        "SCF and ABI files (*.scf;*.AB1;*.ab1;*.abi)|*.scf;*.AB1;*.ab1;*.abi", wxFD_OPEN);
+        "SCF and ABI files (*.scf;*.ab1;*.abi;*.fsa)|"
+        "*.[sS][cC][fF];*.[aA][bB]1;*.[aA][bB][iI];*.[fF][sS][aA]|"
+        "All files (*)|*",
+        wxFD_OPEN);
 
     WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
                                           wxSize(400, 300), WxMyConfigDialogStyle);

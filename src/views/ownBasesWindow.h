@@ -31,6 +31,19 @@ public:
     void reverseComplement();
     void isScf();
 
+    // Quality of each base (forward order, `basAmmount` values; missing
+    // ones count 0). Each setBaseArray drops the values of the read before.
+    void setQualities(const std::vector<int>& values);
+    // At least one base has a value above 0.
+    bool hasQualities() const;
+    // Shows or hides the band of quality bars under the letters: the strip
+    // grows by the band's height while it is shown.
+    void showQuality(bool on);
+    // Height of the band: bars for the values 0 to 60 (higher ones are
+    // drawn as 60) over 20 pixels, and a gap of 2 pixels on either side.
+    static constexpr int qualityBand = 24;
+    static constexpr int qualityCap = 60;
+
     void OnDraw(wxDC& dc) override;
     // Draws the strip's complete picture, background included, on `dc`:
     // `visible` gives the columns in trace pixels (the DC's logical x is the
@@ -38,6 +51,8 @@ public:
     // is touched. The screen shows wxRect(traceX, 0, client width, client
     // height); the paint path, the tests and image export call it.
     void draw(wxDC& dc, const wxRect& visible);
+    // The same picture with the area's top-left at the logical point `at`.
+    void drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at);
 
     bool paintIt = false;
     bool isRaw = false;
@@ -65,14 +80,19 @@ public:
     wxString bases;
     wxString basesReverse;
     wxString help;
+    bool qualityShown = false;
+    std::vector<int> qualities, qualitiesReverse;
 
 private:
+    // The band under the letters: one grey bar per base of the visible
+    // range, and a faint line at the value 20.
+    void drawQualities(wxDC& dc, int left, int right, const wxPoint& shift);
     // x of base `index` in the direction shown; one past the last base gives
     // the closing x of a mark that ends with the last base.
     double positionAt(int index) const;
     // Number of bases, counted from the first, whose x is not greater than x.
     int countNotGreater(double x) const;
-    void drawData(wxDC& dc, int k, wxUniChar c, double baseX);
+    void drawData(wxDC& dc, int k, wxUniChar c, double baseX, const wxPoint& shift);
     // Width of one letter in the strip's font, measured once per letter.
     int letterWidth(wxDC& dc, wxUniChar c);
 

@@ -120,7 +120,10 @@ TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
         {"typed", 1, "typed.fas", ">"},
         {"typedscf", 0, "typedscf.scf", ".scf"},
         {"printed.pdf", 0, "printed.pdf", "%PDF-"},
-        {"typedpdf", 2, "typedpdf.pdf", "%PDF-"},
+        {"typedpdf", 3, "typedpdf.pdf", "%PDF-"},
+        {"reads.fastq", 0, "reads.fastq", "@"},
+        {"typedfq", 2, "typedfq.fastq", "@"},
+        {"UP.FASTQ", 1, "UP.FASTQ", "@"},
         {"Printed.PDF", 1, "Printed.PDF", "%PDF-"},
         {"out.txt", 0, nullptr, nullptr},
     };
@@ -136,7 +139,7 @@ TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(typed, c.filter),
                           frametest::expectMessage(&seen));
             EXPECT_FALSE(wxFileExists(typed));
-            EXPECT_TRUE(seen.Contains(".scf, .fas, .pdf, .png, .svg")) << seen;
+            EXPECT_TRUE(seen.Contains(".scf, .fas, .fastq, .pdf, .png, .svg")) << seen;
             EXPECT_TRUE(seen.Contains("out.txt")) << seen;
         }
     }
@@ -321,7 +324,7 @@ TEST_F(FrameTest, SaveAsImageWritesTheChromatogramAsShown) {
 
     const wxString png = frametest::scratchPath("shown.png");
     wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON),
-                  saveAs(frametest::scratchPath("shown"), 3));  // typed without extension, PNG filter
+                  saveAs(frametest::scratchPath("shown"), 4));  // typed without extension, PNG filter
     wxImage picture;
     ASSERT_TRUE(picture.LoadFile(png, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(picture.GetWidth(), shown.width);

@@ -169,13 +169,28 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
         for (const std::string& line : lines(results[0].err))
             ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
         EXPECT_EQ(errors, 3u) << results[0].err;
-        EXPECT_EQ(warnings, command[2] == "fastq" ? 3u + 12u : 3u) << results[0].err;
+        const bool fastq = command.size() > 2 && command[2] == "fastq";
+        EXPECT_EQ(warnings, fastq ? 3u + 12u : 3u) << results[0].err;
         const std::vector<std::string> names = folderEntries(outDirs[0]);
         EXPECT_EQ(folderEntries(outDirs[1]), names);
         for (const std::string& name : names)
             EXPECT_EQ(interop::readFile(outDirs[0] + "/" + name), interop::readFile(outDirs[1] + "/" + name))
                 << name;
     }
+}
+
+TEST_F(Batch, ASlowReaderGetsTheSameLines) {
+    // Sixty dumps (about 50 MB) through a pipe whose reader starts late:
+    // the workers run ahead until the output they hold reaches its bound,
+    // then wait for the reader, and the lines still come in order.
+    std::string list;
+    for (int i = 0; i < 60; ++i) list += " '" + real[i % 3] + "'";
+    const std::string dump = std::string("'") + LUMTRA_TRACE_EXE + "' dump" + list;
+    const RunResult one = interop::run({"sh", "-c", dump + " --jobs 1 | md5sum"});
+    const RunResult slow = interop::run({"sh", "-c", dump + " --jobs 8 | (sleep 1; cat) | md5sum"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(slow.status, 0) << slow.err;
+    EXPECT_EQ(slow.out, one.out);
 }
 
 TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
