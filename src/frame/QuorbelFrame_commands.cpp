@@ -14,6 +14,7 @@
 #include "frame/QuorbelFrame.h"
 #include "print/myPrintout.h"
 #include "print/printExport.h"
+#include "print/viewExport.h"
 #include "settings/configFile.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
@@ -120,7 +121,7 @@ namespace {
 // What a save can write, in the order of the save dialog's filters. The
 // extension chooses the writer (compared ignoring case); a name typed
 // without one gets the extension of the selected filter.
-enum class SaveKind { Scf, Fasta, Fastq, Pdf };
+enum class SaveKind { Scf, Fasta, Fastq, Pdf, Png, Svg };
 struct SaveFormat {
     SaveKind kind;
     const char* filter;     // the dialog's text and pattern
@@ -131,6 +132,8 @@ const SaveFormat saveFormats[] = {
     {SaveKind::Fasta, "FASTA Format (*.fas)|*.fas", "fas"},
     {SaveKind::Fastq, "FASTQ (*.fastq)|*.fastq", "fastq"},
     {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", "pdf"},
+    {SaveKind::Png, "PNG image (*.png)|*.png", "png"},
+    {SaveKind::Svg, "SVG image (*.svg)|*.svg", "svg"},
 };
 
 // Why the container's last write failed, for the message.
@@ -215,6 +218,13 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
                 setPrintColours();
                 saved = writePrintoutPdf(*printout, defaultPaper(), nativePath.data(), reason);
             }
+            break;
+        case SaveKind::Png:
+        case SaveKind::Svg:
+            // The chromatogram as it is shown: zoom, scroll and mark.
+            saved = writeViewImage(*WxScrolledWindow2, WxScrolledWindow2->visibleArea(),
+                                   format->kind == SaveKind::Png ? ViewImageFormat::Png : ViewImageFormat::Svg,
+                                   nativePath.data(), reason);
             break;
     }
     if (!saved) {
