@@ -143,7 +143,9 @@ void ownTracesWindow::endGoToMark() {
 void ownTracesWindow::askForBase() {
     if (!paintIt || !knowsBase || baseWindow->basAmmount <= 0) return;
     const int count = baseWindow->basAmmount;
-    wxTextEntryDialog ask(this, wxString::Format("Base number (1 - %d):", count), "Go to base");
+    wxString prompt = goToPrompt;
+    prompt.Replace("%d", wxString::Format("%d", count));
+    wxTextEntryDialog ask(this, prompt, goToCaption);
     ask.SetTextValidator(wxFILTER_DIGITS);
     if (ask.ShowModal() != wxID_OK) return;
     long number = 0;

@@ -75,6 +75,10 @@ public:
     void endGoToMark();
 
     double peakGain = 1.0;
+    // Caption and prompt of the base-number question; the prompt's %d is
+    // the number of bases. The main window sets them in its language.
+    wxString goToCaption = "Go to base";
+    wxString goToPrompt = "Base number (1 - %d):";
     bool firstTime = true;
     bool searchRevComp = false;
     bool isPrimerSearch = false;
