@@ -48,8 +48,9 @@ bool TraceStream::open(const char* path, bool (*wanted)(const uint8_t* head, std
     bool ok = true;
     try {
         // The first bytes decide whether the rest is wanted: a large file
-        // that is no trace is never read whole.
-        uint8_t head[4];
+        // that is no trace is never read whole. 132 bytes cover a magic at
+        // the start and one behind a 128-byte prefix.
+        uint8_t head[132];
         std::size_t filled = std::fread(head, 1, sizeof head, f);
         const bool whole = !wanted || wanted(head, filled);
         // Straight into the buffer; a file that grew meanwhile, or a pipe,
