@@ -1,6 +1,7 @@
 #include "print/myPrintout.h"
 
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -265,6 +266,17 @@ void myPrintout::DrawPage(wxDC& dc, int page) {
         basenFontAusgleich = dc.GetTextExtent(help).GetWidth() / 2;
     }
 
+    // On a DC that draws through a graphics context (the PDF, the preview's
+    // bitmap) the letters and numbers go straight to that context: the DC
+    // would measure every text again only to widen a bounding box that
+    // nothing here reads, which is half the cost of a letter. The colour and
+    // the font are the DC's, which hands them to its context.
+    wxGraphicsContext* const gc = dc.GetGraphicsContext();
+    auto drawText = [&](const wxString& text, int x, int y) {
+        if (gc) gc->DrawText(text, x, y);
+        else dc.DrawText(text, x, y);
+    };
+
     const std::vector<PrintRow> rows = printRowsOfPage(pageLayout, sampleX, page);
     int basenStart = rows.empty() ? basenAnzahl
                                   : printFirstBaseAt(basenPositions, sampleX[rows.front().first]);
@@ -280,13 +292,13 @@ void myPrintout::DrawPage(wxDC& dc, int page) {
                 const double x = basenPositions[basenStart] - kurvenAusgleich;
                 if (withText) {
                     dc.SetTextForeground(letterColour(basen[basenStart]));
-                    dc.DrawText(wxString(basen[basenStart]), px(x - basenFontAusgleich),
-                                px(basenAddierer + fontbases));
+                    drawText(wxString(basen[basenStart]), px(x - basenFontAusgleich),
+                             px(basenAddierer + fontbases));
                     if ((basenStart + 1) % 10 == 0) {
                         const wxString number = wxString::Format("%d", basenStart + 1);
                         dc.SetTextForeground(*wxBLACK);
                         const int halfWidth = dc.GetTextExtent(number).GetWidth() / 2;
-                        dc.DrawText(number, px(x - halfWidth), px(basenAddierer));
+                        drawText(number, px(x - halfWidth), px(basenAddierer));
                     }
                 }
                 ++basenStart;
