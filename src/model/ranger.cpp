@@ -156,11 +156,11 @@ void readAllocate(Read* r) {
     r->base = Array<uint_1>(b);
     r->peak_Index = Array<uint_4>(b);
     for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
-                             &r->prob_ins, &r->prob_del})
+                             &r->prob_ins, &r->prob_del, &r->quality})
         *a = Array<uint_1>(b);
 }
 
-// The record's own handles on the 21 arrays are dropped; copies made
+// The record's own handles on its 22 arrays are dropped; copies made
 // earlier keep the old blocks alive.
 void readFreecate(Read* r) {
     for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C}) a->reset();
@@ -171,7 +171,7 @@ void readFreecate(Read* r) {
     r->base.reset();
     r->peak_Index.reset();
     for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
-                             &r->prob_ins, &r->prob_del})
+                             &r->prob_ins, &r->prob_del, &r->quality})
         a->reset();
 }
 
@@ -198,7 +198,7 @@ void reReadAllocate(Read* r, std::initializer_list<const void*> filled) {
     r->base.renew(b, fills(&r->base));
     r->peak_Index.renew(b, fills(&r->peak_Index));
     for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
-                             &r->prob_ins, &r->prob_del})
+                             &r->prob_ins, &r->prob_del, &r->quality})
         a->renew(b, fills(a));
 }
 
