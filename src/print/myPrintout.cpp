@@ -12,10 +12,12 @@ namespace {
 // Colours of G, A, T, C and N when no setting names a usable one.
 const char* const kDefaultColourNames[5] = {"black", "green", "red", "blue", "light grey"};
 
+// Names are read as the views read them (wxColour's own parsing), so a
+// stored colour prints as it shows on screen.
 wxColour colourOrDefault(const wxString& name, int channel) {
-    const wxColour found = wxTheColourDatabase ? wxTheColourDatabase->Find(name) : wxColour();
+    const wxColour found(name);
     if (found.IsOk()) return found;
-    return wxTheColourDatabase ? wxTheColourDatabase->Find(kDefaultColourNames[channel]) : *wxBLACK;
+    return wxColour(kDefaultColourNames[channel]);
 }
 
 // Page pixels are truncated to integers when drawn.
@@ -179,11 +181,30 @@ bool myPrintout::OnPrintPage(int page) {
     // preview's smaller bitmap scaled down.
     int dcWidth = 0, dcHeight = 0;
     dc->GetSize(&dcWidth, &dcHeight);
+    double scale = 1.0;
     if (Size.GetWidth() > 0 && Size.GetHeight() > 0 && dcWidth > 0 && dcHeight > 0 &&
-        (dcWidth != Size.GetWidth() || dcHeight != Size.GetHeight()))
-        dc->SetUserScale(static_cast<double>(dcWidth) / Size.GetWidth(),
-                         static_cast<double>(dcHeight) / Size.GetHeight());
+        (dcWidth != Size.GetWidth() || dcHeight != Size.GetHeight())) {
+        const double scaleX = static_cast<double>(dcWidth) / Size.GetWidth();
+        const double scaleY = static_cast<double>(dcHeight) / Size.GetHeight();
+        dc->SetUserScale(scaleX, scaleY);
+        scale = std::min(scaleX, scaleY);
+    }
+    if (!IsPreview() || scale >= 1.0) {
+        drawPrintPage(*dc, page);
+        return true;
+    }
+    // Scaled down for the preview, the printer's thin pens would fade to a
+    // fraction of a pixel: there every pen is at least one screen pixel
+    // wide. The printed page keeps its pens.
+    wxPen* const pens[6] = {&penG, &penA, &penT, &penC, &penN, &penBLACK};
+    int widths[6];
+    const int leastWidth = static_cast<int>(std::ceil(1.0 / scale));
+    for (int i = 0; i < 6; ++i) {
+        widths[i] = pens[i]->GetWidth();
+        pens[i]->SetWidth(std::max(widths[i], leastWidth));
+    }
     drawPrintPage(*dc, page);
+    for (int i = 0; i < 6; ++i) pens[i]->SetWidth(widths[i]);
     return true;
 }
 
