@@ -85,6 +85,8 @@ void myPrintout::setValues(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT, wxPoi
                            int sampLength, int basLength, wxString basFolge, int* basPeaks,
                            int sampMax, wxBitmap prinLogo, wxString filName) {
     printLogo = prinLogo;
+    logoBitmap = wxGraphicsBitmap();
+    logoRenderer = nullptr;
     url = _(LUMTRA_PRINT_ADDRESS);
     viewerName = _("LumtraViewer 0.6");
     fileName = filName;
@@ -251,7 +253,21 @@ wxColour myPrintout::letterColour(wxUniChar letter) const {
 
 void myPrintout::DrawHeader(wxDC& dc, int page) {
     const int W = Size.GetWidth();
-    if (printLogo.IsOk()) dc.DrawBitmap(printLogo, 0, 0, false);
+    if (printLogo.IsOk()) {
+        // Through a graphics context the logo is made into the context's
+        // bitmap once and that bitmap drawn on every page, so that a PDF
+        // holds one copy of the picture instead of one per page.
+        wxGraphicsContext* const gc = dc.GetGraphicsContext();
+        if (gc) {
+            if (logoBitmap.IsNull() || logoRenderer != gc->GetRenderer()) {
+                logoBitmap = gc->CreateBitmap(printLogo);
+                logoRenderer = gc->GetRenderer();
+            }
+            gc->DrawBitmap(logoBitmap, 0, 0, printLogo.GetScaledWidth(), printLogo.GetScaledHeight());
+        } else {
+            dc.DrawBitmap(printLogo, 0, 0, false);
+        }
+    }
     const wxFont font = bandFont(dc, wxFONTFAMILY_DEFAULT, wxFONTWEIGHT_NORMAL);
     if (font.IsOk()) {
         dc.SetFont(font);

@@ -7,6 +7,7 @@
 #include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 #include <wx/print.h>
 #include <wx/string.h>
@@ -89,5 +90,8 @@ private:
     // again to another page size.
     std::array<std::vector<int>, 4> sampleValues;
     std::vector<double> sampleX;  // x of every sample in page pixels
+    // The logo as the bitmap of the graphics renderer that drew it last.
+    wxGraphicsBitmap logoBitmap;
+    wxGraphicsRenderer* logoRenderer = nullptr;
     PrintLayout pageLayout;
 };
