@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DLUMTRA_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize fuzz bench clean
+.PHONY: all deps build run test sanitize fuzz bench package install clean
 
 all: build
 
@@ -45,6 +45,14 @@ fuzz: deps
 
 bench: build
 	bash bench/run-all $(BUILD)
+
+# The Debian package of the programs and their desktop files, in $(BUILD)/package.
+package: build
+	cmake --build $(BUILD) --target package
+
+# Installs under /usr/local (or PREFIX=...; DESTDIR=... for a staging folder).
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -203,11 +203,12 @@ int main(int argc, char** argv) {
         vis = visibleSamples(v.raw, v.raw->pointsToPaintG);
         draw = drawVisible(
             v.raw, [&](wxDC& dc, const wxRect& area) { v.raw->draw(dc, area); }, runs);
-        // Reference: every segment of the read, left to the DC's clipping.
+        // Reference: every segment of the read, left to the DC's clipping
+        // (an area wider than any curve here, within cairo's coordinates).
         unclipped = drawVisible(
             v.raw,
             [&](wxDC& dc, const wxRect& area) {
-                v.raw->draw(dc, wxRect(0, area.y, 1 << 24, area.height));
+                v.raw->draw(dc, wxRect(0, area.y, 1 << 20, area.height));
             },
             runs);
         paint = repaint(v.raw, runs);

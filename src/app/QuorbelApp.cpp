@@ -2,17 +2,26 @@
 
 #include <wx/filefn.h>
 
+#include <glib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <memory>
+#include <string>
 
+#include "app/viewerOptions.h"
+#include "formats/atomicFile.h"
 #include "frame/QuorbelFrame.h"
 #include "views/ownTracesWindow.h"
 
-wxIMPLEMENT_APP(QuorbelFrameApp);
+wxIMPLEMENT_APP_NO_MAIN(QuorbelFrameApp);
 
 namespace {
+
+// The file named on the command line, found before the toolkit starts.
+std::string firstFileArgument;
 
 // With LUMTRA_FIRST_PAINT or LUMTRA_FIRST_PAINT_EXIT set, the viewer prints
 // "first-paint <seconds since the epoch>" (CLOCK_REALTIME, nanosecond
@@ -41,6 +50,7 @@ void reportFirstPaint(QuorbelFrame* frame, bool thenExit) {
 }  // namespace
 
 bool QuorbelFrameApp::OnInit() {
+    ignoreFileSizeSignal();
     QuorbelFrame* frame = new QuorbelFrame(nullptr, 1, "LumtraViewer 1.00", wxDefaultPosition,
                                            wxDefaultSize, QuorbelFrameStyle);
     SetTopWindow(frame);
@@ -51,7 +61,7 @@ bool QuorbelFrameApp::OnInit() {
     wxString variable = "AppDir";
     frame->wxFindAppPath(argv0, cwd, variable);
     frame->WxSetColours();
-    frame->LoadFileIntoRead(argc > 1 ? wxString(argv[1]) : wxString());
+    frame->LoadFileIntoRead(wxString(firstFileArgument));
 
     const bool exitAfterPaint = std::getenv("LUMTRA_FIRST_PAINT_EXIT") != nullptr;
     if (exitAfterPaint || std::getenv("LUMTRA_FIRST_PAINT"))
@@ -60,3 +70,27 @@ bool QuorbelFrameApp::OnInit() {
 }
 
 int QuorbelFrameApp::OnExit() { return 0; }
+
+// --help, --version and a wrong option are answered before the toolkit
+// starts, so they need no display.
+int main(int argc, char** argv) {
+    const ViewerOptions options = parseViewerOptions(argc, argv);
+    switch (options.action) {
+    case ViewerOptions::Help:
+        std::cout << viewerUsage();
+        return 0;
+    case ViewerOptions::Version:
+        std::cout << "lumtra-viewer " LUMTRA_VERSION "\n";
+        return 0;
+    case ViewerOptions::WrongUsage:
+        std::cerr << "lumtra-viewer: " << options.error << "\n\n" << viewerUsage();
+        return 2;
+    case ViewerOptions::Run:
+        break;
+    }
+    firstFileArgument = options.file;
+    // The desktop matches the window to its menu entry and icon by this
+    // name (the X window class, the Wayland application id).
+    g_set_prgname(LUMTRA_APP_ID);
+    return wxEntry(argc, argv);
+}

@@ -87,10 +87,13 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (finished == total || now - lastDraw >= std::chrono::milliseconds(100)) draw();
     }
-    // Prints an error line above the bar.
-    void error(const std::string& line) {
+    // Prints the warnings and the error line of one file above the bar.
+    void report(const std::string& warnings, const std::string& error) {
+        if (warnings.empty() && error.empty()) return;
         clear();
-        std::cerr << "lumtra-trace: " << line << '\n';
+        std::cerr << warnings;
+        if (!error.empty()) std::cerr << "lumtra-trace: " << error << '\n';
+        std::cerr.flush();
         if (shown) draw();
     }
 
@@ -122,28 +125,37 @@ private:
     std::chrono::steady_clock::time_point lastDraw{};
 };
 
-// Runs one file's work; an exception (memory running out) becomes its error
-// instead of ending the program.
-std::string guarded(const Work& work, std::size_t index, std::ostream& out,
-                    const std::string& file) {
+// The warnings of the file this thread works on, while it works on one.
+thread_local std::string* pendingWarnings = nullptr;
+
+struct Report {
+    std::string error;
+    std::string warnings;  // whole lines
+};
+
+// Runs one file's work, keeping its warnings; an exception (memory running
+// out) becomes its error instead of ending the program.
+Report guarded(const Work& work, std::size_t index, std::ostream& out, const std::string& file) {
+    Report report;
+    pendingWarnings = &report.warnings;
     try {
-        return work(index, out);
+        report.error = work(index, out);
     } catch (const std::bad_alloc&) {
-        return file + ": out of memory";
+        report.error = file + ": out of memory";
     } catch (const std::exception& e) {
-        return file + ": " + e.what();
+        report.error = file + ": " + e.what();
     }
+    pendingWarnings = nullptr;
+    return report;
 }
 
 Outcome runOneByOne(const std::vector<std::string>& files, const Work& work, std::ostream& sink) {
     Outcome outcome;
     Progress progress(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string error = guarded(work, i, sink, files[i]);
-        if (!error.empty()) {
-            ++outcome.failed;
-            progress.error(error);
-        }
+        const Report report = guarded(work, i, sink, files[i]);
+        if (!report.error.empty()) ++outcome.failed;
+        progress.report(report.warnings, report.error);
         progress.step();
         if (!sink) {
             outcome.sinkFailed = true;
@@ -267,7 +279,7 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
     struct Slot {
         bool done = false;
         std::string text;
-        std::string error;
+        Report report;
     };
     std::vector<Slot> slots(count);
     const std::size_t window = std::size_t{4} * jobs;
@@ -288,17 +300,17 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
                 index = nextToTake++;
             }
             std::ostringstream out;
-            std::string error = guarded(work, index, out, files[index]);
+            Report report = guarded(work, index, out, files[index]);
             std::string text;
             try {
                 text = out.str();
             } catch (const std::bad_alloc&) {
-                error = files[index] + ": out of memory";
+                report.error = files[index] + ": out of memory";
             }
             {
                 std::lock_guard<std::mutex> guard(lock);
                 slots[index].text = std::move(text);
-                slots[index].error = std::move(error);
+                slots[index].report = std::move(report);
                 slots[index].done = true;
             }
             slotDone.notify_all();
@@ -329,10 +341,8 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
             }
             roomFree.notify_all();
             sink << slot.text;
-            if (!slot.error.empty()) {
-                ++outcome.failed;
-                progress.error(slot.error);
-            }
+            if (!slot.report.error.empty()) ++outcome.failed;
+            progress.report(slot.report.warnings, slot.report.error);
             progress.step();
             if (!sink) {
                 outcome.sinkFailed = true;
@@ -347,6 +357,15 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
     roomFree.notify_all();
     for (std::thread& t : threads) t.join();
     return outcome;
+}
+
+void warning(const std::string& message) {
+    const std::string line = "lumtra-trace: " + message + "\n";
+    if (pendingWarnings) {
+        *pendingWarnings += line;
+        return;
+    }
+    std::cerr << line << std::flush;
 }
 
 }  // namespace batch

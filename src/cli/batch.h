@@ -63,4 +63,9 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
             std::ostream& sink);
 
+// A warning "lumtra-trace: MESSAGE" on standard error. Given during run()'s
+// work on a file, it is kept with that file and shown in the order of the
+// files, before its error line and above the progress bar; elsewhere at once.
+void warning(const std::string& message);
+
 }  // namespace batch

@@ -63,11 +63,16 @@ bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) 
     return false;
 }
 
-// Loads file `index` into a fresh container; "" or the error line.
+// Loads file `index` into a fresh container; "" or the error line (a
+// reason that ends in the file's name already stands alone).
 std::string loadInto(read& container, const std::vector<std::string>& files, std::size_t index,
                      const TraceOps& ops) {
     const std::string why = ops.load(container, files[index]);
-    return why.empty() ? "" : files[index] + ": " + why;
+    const std::string& file = files[index];
+    if (why.empty() ||
+        (why.size() >= file.size() && why.compare(why.size() - file.size(), file.size(), file) == 0))
+        return why;
+    return file + ": " + why;
 }
 
 // Ends the run of a command that wrote to standard output.
@@ -127,12 +132,12 @@ int convertToOne(const Options& options, const Target& target, unsigned jobs,
     // With no record at all an existing file is left alone.
     if (outcome.failed == options.files.size()) return 1;
     const std::string text = collected.str();
-    errno = 0;
-    if (!saveFileAtomically(options.output.c_str(), text.data(), text.size())) {
-        const int err = errno;
-        return fileError(options.output, std::string("cannot write: ") +
-                                             (err ? std::strerror(err) : "the file was not saved"));
-    }
+    int err = 0;
+    if (!saveFileAtomically(options.output.c_str(), text.data(), text.size(), &err))
+        return fileError(options.output,
+                         std::string("cannot write: ") +
+                             (err == SaveTargetNotRegular ? "it exists and is not a regular file"
+                                                          : std::strerror(err)));
     return outcome.failed ? 1 : 0;
 }
 
@@ -154,11 +159,8 @@ bool fastqRecord(const read& container, std::string& record) {
 
 void warnWithoutQualities(const read& container) {
     if (summariseQualities(baseQualities(container.calcRead)).hasValues) return;
-    // One write per line, so that lines of files converted side by side
-    // do not mix.
-    const std::string line = "lumtra-trace: warning: " + container.filePath +
-                             ": the read holds no quality values; every base gets quality 0\n";
-    std::cerr << line << std::flush;
+    warning("warning: " + container.filePath +
+            ": the read holds no quality values; every base gets quality 0");
 }
 
 bool isBatchConvert(const std::vector<std::string>& args) {

@@ -1,16 +1,15 @@
 // lumtra-trace: inspects, converts and scans trace files without the viewer.
 //
-//   dump FILE...                   the records as one JSON object per file
+//   dump FILE... [--force]         the records as one JSON object per file
 //   convert FILE OUT               OUT.scf (SCF version 2), OUT.fas (FASTA)
 //                                  or OUT.fastq (FASTQ)
 //   convert --to scf|fasta|fastq --output-dir DIR FILE...   (batchCommands.h)
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
+//   print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]
 //
 // Exit codes: 0 success (also when nothing is found), 1 a file could not be
-// read, recognised or written, 2 wrong command line.
-#include <sys/stat.h>
-
+// read, recognised or written, or held no trace data, 2 wrong command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/batch.h"
 #include "cli/batchCommands.h"
+#include "cli/drawCommands.h"
+#include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "sequence/meltingTemperature.h"
 #include "sequence/sequence.h"
@@ -38,7 +40,7 @@ const char* const kUsage =
     "recognised by the first four bytes of the file (\"ABIF\" or \".scf\").\n"
     "\n"
     "Commands:\n"
-    "  dump FILE...\n"
+    "  dump FILE... [--force]\n"
     "      Prints for each FILE one line holding one JSON object (JSON Lines)\n"
     "      {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
     "      \"raw\": REC}. Each REC holds the counts (samples, samples_size, bases),\n"
@@ -48,6 +50,8 @@ const char* const kUsage =
     "      the comment text and the 23 run-information strings (run_info).\n"
     "      For SCF files \"raw\" repeats the processed trace. Bytes 0x80 and above\n"
     "      in texts are shown as the Latin-1 characters of the same code.\n"
+    "      A trace file without a single sample is refused; --force prints what\n"
+    "      was read from it all the same.\n"
     "  convert FILE OUT\n"
     "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
     "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\",\n"
@@ -77,6 +81,7 @@ const char* const kUsage =
     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
     "      cased; overlapping hits included) in the called sequence, or in its\n"
     "      reverse complement with --reverse, one position per line.\n"
+    LUMTRA_DRAW_COMMANDS_USAGE
     "\n"
     "dump and the batch forms of convert work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
@@ -86,11 +91,14 @@ const char* const kUsage =
     "terminal, a progress bar is shown there.\n"
     "\n"
     "  -h, --help   shows this text.\n"
+    "  --version    shows the program's version.\n"
     "\n"
     "primers and find print nothing when there is nothing to report.\n"
+    "A damaged file (a count larger than the file, or cut short) is read as far\n"
+    "as it goes, with a warning.\n"
     "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
-    "file or cannot be written (any of the files, for the batch forms), 2 for\n"
-    "a wrong command line.\n";
+    "file, holds no trace data or cannot be written (any of the files, for the\n"
+    "batch forms), 2 for a wrong command line.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
@@ -102,42 +110,49 @@ int fileError(const std::string& file, const std::string& reason) {
     return 1;
 }
 
-// Why a file cannot be loaded, or "" when it looks readable. The container
-// refuses folders and devices as well, but says only that it failed; this
-// check names the reason.
-std::string unreadableReason(const char* path) {
-    struct stat info;
-    if (::stat(path, &info) != 0) return std::string("cannot open: ") + std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return std::string("cannot read: ") + std::strerror(EISDIR);
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "cannot read: not a regular file";
+// What the container found wrong with a file it could not open.
+std::string openFailureReason(int error) {
+    if (error == TraceStream::NotRegularFile) return "cannot read: not a regular file";
+    if (error == EISDIR) return std::string("cannot read: ") + std::strerror(error);
+    if (error == ENOMEM) return "cannot read: the file is larger than the memory available";
+    return std::string("cannot open: ") + std::strerror(error);
+}
+
+// Loads FILE into the container: "" when it loaded, else why not, as the
+// container found it. A damaged file loads with a warning; one without trace
+// data is refused, or with `force` loads with a warning.
+std::string loadFailure(class read& container, const char* path, bool force = false) {
+    if (container.transformFile(path) == 0) return openFailureReason(container.openError);
+    switch (container.loadError) {
+    case read::notATrace: return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
+    case read::noTraceData:
+        if (!force) return std::string("no trace data in ") + path;
+        batch::warning(std::string("warning: no trace data in ") + path);
+        return "";
+    default: break;
+    }
+    if (container.damaged)
+        batch::warning(std::string(path) +
+                       ": warning: the file is damaged (a count exceeds the file or the file "
+                       "is cut short); what could be read is used");
     return "";
 }
 
-// Why a file that the container could not read failed to open.
-std::string openFailureReason(const char* path) {
-    errno = 0;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return std::string("cannot open: ") + std::strerror(errno);
-    std::fclose(f);
-    return "cannot read the file";
-}
-
-// Loads FILE into the container: "" when it loaded, else why not.
-std::string loadFailure(read& container, const char* path) {
-    const std::string refused = unreadableReason(path);
-    if (!refused.empty()) return refused;
-    if (container.transformFile(path) == 0) return openFailureReason(path);
-    if (!container.isAbi && !container.isScf)
-        return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
-    return "";
+// Prints why a load failed: a reason that ends in the file's name stands alone.
+int loadError(const std::string& path, const std::string& why) {
+    if (why.size() >= path.size() && why.compare(why.size() - path.size(), path.size(), path) == 0) {
+        std::cerr << "lumtra-trace: " << why << "\n";
+        return 1;
+    }
+    return fileError(path, why);
 }
 
 // Loads FILE into the container; on failure prints the error and returns
 // false with the exit code in `status`.
-bool loadTrace(read& container, const char* path, int& status) {
+bool loadTrace(class read& container, const char* path, int& status) {
     const std::string why = loadFailure(container, path);
     if (why.empty()) return true;
-    status = fileError(path, why);
+    status = loadError(path, why);
     return false;
 }
 
@@ -291,26 +306,47 @@ std::string extensionOf(const std::string& path) {
 
 // Saves the loaded trace as `out` (mode as writeFile takes it): "" when it
 // was written, else why not.
-std::string saveFailure(read& container, int mode, const std::string& out) {
+std::string saveFailure(class read& container, int mode, const std::string& out) {
     if (mode == 3) batch::warnWithoutQualities(container);
-    errno = 0;
     if (container.writeFile(mode, out.c_str())) return "";
-    const int err = errno;
-    const uint_4 sampleSize = container.calcRead.samples_size;
-    if (mode == 2 && sampleSize != 1 && sampleSize != 2)
-        return "cannot write: a sample size of " + std::to_string(sampleSize) +
+    switch (container.writeError) {
+    case read::badSampleSize:
+        return "cannot write: a sample size of " + std::to_string(container.calcRead.samples_size) +
                " bytes cannot be stored in SCF (only 1 or 2)";
-    if (err) return std::string("cannot write: ") + std::strerror(err);
-    return "cannot write the file";
+    case read::tooLarge: return "cannot write: the trace is too large for an SCF file";
+    case read::shortArrays: return "cannot write: the record holds fewer values than its counts";
+    case read::unknownMode: return "cannot write: no such output format";
+    case SaveTargetNotRegular: return "cannot write: it exists and is not a regular file";
+    default: return std::string("cannot write: ") + std::strerror(container.writeError);
+    }
 }
 
 const batch::TraceOps kTraceOps = {
-    [](read& container, const std::string& path) { return loadFailure(container, path.c_str()); },
+    [](class read& container, const std::string& path) {
+        return loadFailure(container, path.c_str());
+    },
     saveFailure,
     writeDump,
 };
 
-int cmdDump(const std::vector<std::string>& args) { return batch::dumpCommand(args, kTraceOps); }
+// dump takes --force (before any "--"): files without trace data are shown too.
+int cmdDump(std::vector<std::string> args) {
+    bool force = false;
+    for (auto it = args.begin(); it != args.end() && *it != "--";) {
+        if (*it == "--force") {
+            force = true;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!force) return batch::dumpCommand(args, kTraceOps);
+    batch::TraceOps forced = kTraceOps;
+    forced.load = [](class read& container, const std::string& path) {
+        return loadFailure(container, path.c_str(), true);
+    };
+    return batch::dumpCommand(args, forced);
+}
 
 int cmdConvert(const std::vector<std::string>& args) {
     if (batch::isBatchConvert(args)) return batch::convertCommand(args, kTraceOps);
@@ -416,14 +452,23 @@ int cmdFind(const std::vector<std::string>& args) {
     return std::cout ? 0 : fileError("standard output", "write failed");
 }
 
+int showUsage() {
+    std::cout << kUsage;
+    std::cout.flush();
+    return std::cout ? 0
+                     : fileError("standard output", std::string("write failed: ") + std::strerror(errno));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--") break;
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+        if (a == "--help" || a == "-h") return showUsage();
+        if (a == "--version") {
+            std::cout << "lumtra-trace " LUMTRA_VERSION "\n";
             return 0;
         }
     }
@@ -434,9 +479,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return cmdConvert(args);
     if (command == "primers") return cmdPrimers(args);
     if (command == "find") return cmdFind(args);
-    if (command == "help") {
-        std::cout << kUsage;
-        return 0;
-    }
+    if (command == "print") return cmdPrint(args, loadTrace);
+    if (command == "help") return showUsage();
     return usageError("unknown command '" + command + "'");
 }

@@ -1,6 +1,7 @@
 #include "formats/atomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +15,26 @@
 
 namespace {
 
-std::string resolveTarget(const char* name) {
-    struct stat st;
-    if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(name, resolved)) return resolved;
+// The file that `name` finally names, links followed (a relative link is
+// read from the link's folder). 0 on success, else the errno of the failing
+// call; a name that does not exist yet is where the file will be created.
+int resolveTarget(const char* name, std::string& target) {
+    target = name;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        if (hops >= 40) return ELOOP;
+        std::vector<char> buffer(PATH_MAX + 1);
+        const ssize_t length = readlink(target.c_str(), buffer.data(), buffer.size());
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) >= buffer.size()) return ENAMETOOLONG;
+        const std::string link(buffer.data(), static_cast<std::size_t>(length));
+        if (link.empty()) return ENOENT;
+        const std::size_t slash = target.rfind('/');
+        target = link[0] == '/' || slash == std::string::npos ? link
+                                                              : target.substr(0, slash + 1) + link;
     }
-    return name;
 }
 
 // Mode for the new file: the existing target's, else what creating it
@@ -37,39 +51,52 @@ mode_t targetMode(const std::string& target) {
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const unsigned char* p, std::size_t n) {
+// 0 when all n bytes were written, else the errno of the failing write.
+int writeAll(int fd, const unsigned char* p, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         p += w;
         n -= static_cast<std::size_t>(w);
     }
-    return true;
+    return 0;
 }
 
-}  // namespace
+int save(const char* name, const void* bytes, std::size_t n) {
+    if (!name || !*name) return ENOENT;
+    std::string target;
+    if (const int failed = resolveTarget(name, target)) return failed;
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return SaveTargetNotRegular;
 
-bool saveFileAtomically(const char* name, const void* bytes, std::size_t n) {
-    if (!name || !*name) return false;
-    const std::string target = resolveTarget(name);
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (leaf.empty()) return false;
+    if (leaf.empty()) return EISDIR;
 
     std::string pattern = folder + (slash == std::string::npos ? "/." : ".") + leaf + ".XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
 
-    bool ok = fchmod(fd, targetMode(target)) == 0;
-    ok = ok && writeAll(fd, static_cast<const unsigned char*>(bytes), n);
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.data(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.data());
-    return ok;
+    int failed = fchmod(fd, targetMode(target)) == 0 ? 0 : errno;
+    if (!failed) failed = writeAll(fd, static_cast<const unsigned char*>(bytes), n);
+    if (::close(fd) != 0 && !failed) failed = errno;
+    if (!failed && std::rename(temp.data(), target.c_str()) != 0) failed = errno;
+    if (failed) ::unlink(temp.data());
+    return failed;
 }
+
+}  // namespace
+
+bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error) {
+    const int failed = save(name, bytes, n);
+    if (error) *error = failed;
+    return failed == 0;
+}
+
+void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }

@@ -1,7 +1,9 @@
 #include "formats/read.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
+#include <utility>
 
 #include "formats/atomicFile.h"
 #include "formats/quality.h"
@@ -15,6 +17,14 @@ bool isTraceMagic(const uint8_t* head, std::size_t n) {
     return magic == SCF_MAGIC || magic == ABIF_MAGIC;
 }
 
+// The SCF reader reads versions 1, 2 and 3 (the major digit at byte 36).
+bool knownScfVersion(TraceStream* fp) {
+    fp->seek(36);
+    const uint_1 major = read_uint_1(fp);
+    fp->rewind();
+    return major == '1' || major == '2' || major == '3';
+}
+
 template <typename T>
 bool holds(const Array<T>& a, std::size_t n) {
     return a.size() >= n;
@@ -24,8 +34,15 @@ bool holds(const Array<T>& a, std::size_t n) {
 
 int read::transformFile(const char* name) {
     filePath = name ? name : "";
-    if (!name || !stream.open(name, isTraceMagic)) return 0;
-    transformFile(&stream);
+    damaged = false;
+    openError = 0;
+    if (!name || !stream.open(name, isTraceMagic)) {
+        loadError = cannotOpen;
+        openError = name ? stream.openError() : EINVAL;
+        return 0;
+    }
+    // The accepted bytes are kept; the other buffer takes the next file.
+    if (dispatch(&stream)) std::swap(stream, shown);
     return 1;
 }
 
@@ -36,33 +53,76 @@ void read::dropCopies() {
     rawRead = Read();
 }
 
+void read::copyFrom(bool abif) {
+    isAbi = abif;
+    isScf = !abif;
+    if (abif) {
+        calcRead = myAbi.calcRead;
+        rawRead = myAbi.rawRead;
+    } else {
+        calcRead = myScf.calcRead;
+        rawRead = myScf.calcRead;
+    }
+}
+
 void read::transformFile(TraceStream* fp) {
+    damaged = false;
+    openError = 0;
+    if (dispatch(fp)) shown.assign(fp->data(), fp->size());
+}
+
+bool read::dispatch(TraceStream* fp) {
     fp->rewind();
     const uint_4 magic = read_uint_4(fp);
     fp->rewind();
-    if (magic == SCF_MAGIC) {
-        dropCopies();
-        myScf.scf2Read(fp);
-        myScf.firstTime = false;
-        isScf = true;
-        isAbi = false;
-        calcRead = myScf.calcRead;
-        rawRead = myScf.calcRead;
-    } else if (magic == ABIF_MAGIC) {
-        dropCopies();
+    if (magic != SCF_MAGIC && magic != ABIF_MAGIC) {
+        loadError = notATrace;
+        return false;
+    }
+    const bool abif = magic == ABIF_MAGIC;
+    const bool shownAbif = isAbi;
+    fp->clearDamage();
+    dropCopies();
+    if (abif) {
         myAbi.abi2Read(fp);
         myAbi.firstTime = false;
-        isAbi = true;
-        isScf = false;
-        calcRead = myAbi.calcRead;
-        rawRead = myAbi.rawRead;
+        copyFrom(true);
+    } else if (knownScfVersion(fp)) {
+        myScf.scf2Read(fp);
+        myScf.firstTime = false;
+        copyFrom(false);
+    } else {
+        // The SCF reader reads nothing of a version it does not know and
+        // would leave an earlier file in its record.
+        copyFrom(false);
+        dropCopies();
     }
+    damaged = fp->damaged();
+    if (calcRead.samples > 0 || rawRead.samples > 0) {
+        loadError = loadOk;
+        holdsTrace = true;
+        return true;
+    }
+
+    // Nothing to show. The trace shown before comes back: its reader still
+    // holds it, unless this file went through the same reader.
+    loadError = noTraceData;
+    if (!holdsTrace) return false;
+    dropCopies();
+    if (abif == shownAbif) {
+        shown.rewind();
+        if (abif) myAbi.abi2Read(&shown);
+        else myScf.scf2Read(&shown);
+    }
+    copyFrom(shownAbif);
+    return false;
 }
 
 bool read::writeFile(int mode, const char* name) {
     if (mode == 2) return writeVersion2(name);
     if (mode == 1) return writeVersionFasta(name);
     if (mode == 3) return writeVersionFastq(name);
+    writeError = unknownMode;
     return false;
 }
 
@@ -72,19 +132,23 @@ bool read::writeFile(int mode, const char* name) {
 bool read::writeVersion2(const char* name) {
     const Read& r = calcRead;
     const uint_4 ss = r.samples_size;
-    if (ss != 1 && ss != 2) return false;
+    writeError = 0;
+    if (ss != 1 && ss != 2) {
+        writeError = badSampleSize;
+        return false;
+    }
     const std::size_t n = r.samples;
     const std::size_t b = r.bases;
-    if (ss == 1 && !(holds(r.sample1_A, n) && holds(r.sample1_C, n) && holds(r.sample1_G, n) &&
-                     holds(r.sample1_T, n)))
-        return false;
-    if (ss == 2 && !(holds(r.sample_A, n) && holds(r.sample_C, n) && holds(r.sample_G, n) &&
-                     holds(r.sample_T, n)))
-        return false;
-    if (!(holds(r.peak_Index, b) && holds(r.base, b) && holds(r.prob_A, b) && holds(r.prob_C, b) &&
+    if ((ss == 1 && !(holds(r.sample1_A, n) && holds(r.sample1_C, n) && holds(r.sample1_G, n) &&
+                      holds(r.sample1_T, n))) ||
+        (ss == 2 && !(holds(r.sample_A, n) && holds(r.sample_C, n) && holds(r.sample_G, n) &&
+                      holds(r.sample_T, n))) ||
+        !(holds(r.peak_Index, b) && holds(r.base, b) && holds(r.prob_A, b) && holds(r.prob_C, b) &&
           holds(r.prob_G, b) && holds(r.prob_T, b) && holds(r.prob_sub, b) &&
-          holds(r.prob_ins, b) && holds(r.prob_del, b)))
+          holds(r.prob_ins, b) && holds(r.prob_del, b))) {
+        writeError = shortArrays;
         return false;
+    }
 
     std::string comment;
     if (isAbi && !isScf) {
@@ -102,7 +166,10 @@ bool read::writeVersion2(const char* name) {
     const uint64_t commentsSize = uint64_t(comment.size()) + 1;
     const uint64_t commentsOffset = basesOffset + 12 * uint64_t(b);
     const uint64_t end = commentsOffset + commentsSize;
-    if (end > 0xFFFFFFFFu) return false;  // offsets would not fit the header
+    if (end > 0xFFFFFFFFu) {  // offsets would not fit the header
+        writeError = tooLarge;
+        return false;
+    }
 
     std::string out(static_cast<std::size_t>(end), '\0');
     auto* p = reinterpret_cast<unsigned char*>(&out[0]);
@@ -160,17 +227,21 @@ bool read::writeVersion2(const char* name) {
             *p++ = v;
     }
     std::copy(comment.begin(), comment.end(), p);  // the NUL after it is already there
-    return saveFileAtomically(name, out.data(), out.size());
+    return saveFileAtomically(name, out.data(), out.size(), &writeError);
 }
 
 // FASTA: a header line of the comment and sample name, then every base on
 // one line, as stored.
 bool read::writeVersionFasta(const char* name) {
     const Read& r = calcRead;
-    if (!holds(r.base, r.bases)) return false;
+    writeError = 0;
+    if (!holds(r.base, r.bases)) {
+        writeError = shortArrays;
+        return false;
+    }
     std::string out = ">" + r.comCOMM + " " + r.comNAME + "\n";
     if (r.bases) out.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
-    return saveFileAtomically(name, out.data(), out.size());
+    return saveFileAtomically(name, out.data(), out.size(), &writeError);
 }
 
 std::string read::sampleName() const {
@@ -219,6 +290,10 @@ bool read::fastqRecord(std::string& record) const {
 
 bool read::writeVersionFastq(const char* name) {
     std::string out;
-    if (!fastqRecord(out)) return false;
-    return saveFileAtomically(name, out.data(), out.size());
+    writeError = 0;
+    if (!fastqRecord(out)) {
+        writeError = shortArrays;
+        return false;
+    }
+    return saveFileAtomically(name, out.data(), out.size(), &writeError);
 }

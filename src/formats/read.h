@@ -25,15 +25,33 @@ public:
     bool isScf = false;
     bool wasLoaded = false;
 
-    // 0 when the file cannot be opened, 1 otherwise (also for an
-    // unrecognised format; then the flags and records stay as they were).
+    // Why the last transformFile gave no usable trace.
+    enum LoadError {
+        loadOk,       // a trace was read
+        cannotOpen,   // see openError
+        notATrace,    // neither ".scf" nor "ABIF" at the start
+        noTraceData,  // recognised, but neither record holds a sample
+    };
+    LoadError loadError = loadOk;
+    // For cannotOpen: the errno of the failing call, or
+    // TraceStream::NotRegularFile.
+    int openError = 0;
+    // The last file read had counts larger than the file could hold, or
+    // ended inside an item it names: what was read is shown, but the file
+    // is damaged.
+    bool damaged = false;
+
+    // 0 when the file cannot be opened, 1 otherwise. A file of unrecognised
+    // format or without a single sample in either record is refused: the
+    // flags and records of the trace read before stay (a refused file read
+    // before any trace leaves what was read, flags set, for a look at it).
     int transformFile(const char* name);
     // The same dispatch on bytes already in memory.
     void transformFile(TraceStream* fp);
 
     // mode 2: SCF version 2, mode 1: FASTA, mode 3: FASTQ, otherwise
     // nothing. True only when the file was written completely; the target is
-    // replaced only then.
+    // replaced only then. On failure `writeError` says why.
     bool writeFile(int mode, const char* name);
     bool writeVersion2(const char* name);
     bool writeVersionFasta(const char* name);
@@ -49,9 +67,27 @@ public:
     // line of an SCF comment, else the file name without its extension.
     std::string sampleName() const;
 
+    // Why the last write failed: an errno value, a save refusal of
+    // atomicFile.h, or one of these.
+    enum WriteError {
+        badSampleSize = -100,  // SCF stores 1- or 2-byte samples only
+        tooLarge = -101,       // the offsets would not fit an SCF header
+        shortArrays = -102,    // the record's arrays are shorter than its counts
+        unknownMode = -103,
+    };
+    int writeError = 0;
+
 private:
     // The bytes of the file being read; kept so that its buffer is reused.
     TraceStream stream;
+    // The bytes of the trace the records show, to read them again when a
+    // later file of the same format is refused after its reader ran.
+    TraceStream shown;
+    bool holdsTrace = false;
     // Lets the reader reuse the arrays that only the container's copies share.
     void dropCopies();
+    // Reads `fp` with the reader its magic names; true when it gave a trace.
+    bool dispatch(TraceStream* fp);
+    // Refreshes the records from the reader of the format given.
+    void copyFrom(bool abif);
 };

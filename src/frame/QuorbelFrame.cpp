@@ -6,12 +6,19 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
+
+#include <wx/accel.h>
 
 #include "formats/read.h"
+#include "print/myPrintout.h"
 #include "resources/resources.h"
+#include "settings/ownConfigDialog.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownBasesWindow.h"
@@ -23,6 +30,10 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(QuorbelFrame, wxFrame)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONOPEN, QuorbelFrame::WxBitmapButtonOpenClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONSAVE, QuorbelFrame::WxBitmapButtonSaveClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONPRINT, QuorbelFrame::WxBitmapButtonPrintClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONOPTION, QuorbelFrame::WxBitmapButtonConfigClick)
+    EVT_BUTTON(QuorbelFrame::ID_WXBUTTONGOTOLINK, QuorbelFrame::WxBitmapButtonGoToLinkClick)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONSEARCH, QuorbelFrame::WxBitmapButtonSearchClick)
     EVT_BUTTON(QuorbelFrame::ID_WXBITMAPBUTTONPRIMER, QuorbelFrame::WxBitmapButtonPrimerClick)
     EVT_DROP_FILES(QuorbelFrame::WxFileDropped)
@@ -34,6 +45,12 @@ wxBEGIN_EVENT_TABLE(QuorbelFrame, wxFrame)
     EVT_RADIOBUTTON(QuorbelFrame::ID_WXRADIOBUT3R, QuorbelFrame::WxRadioButtonClicked)
     EVT_CHECKBOX(QuorbelFrame::ID_WXCHECKBOX1C, QuorbelFrame::WxCheckBoxClicked)
     EVT_CLOSE(QuorbelFrame::QuorbelFrameClose)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONOPEN, QuorbelFrame::WxShortcut)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONSAVE, QuorbelFrame::WxShortcut)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONPRINT, QuorbelFrame::WxShortcut)
+    EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONSEARCH, QuorbelFrame::WxShortcut)
+    EVT_MENU(wxID_PREVIEW, QuorbelFrame::WxShortcut)
+    EVT_MENU(wxID_EXIT, QuorbelFrame::WxShortcut)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -68,6 +85,10 @@ wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
 QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
+    // Web pages go to the default browser, the mail address to the
+    // desktop's handler for mailto: addresses.
+    linkLauncher.openWebPage = [](const wxString& url) { return wxLaunchDefaultBrowser(url); };
+    linkLauncher.openMail = [](const wxString& mailto) { return wxLaunchDefaultApplication(mailto); };
     CreateGUIControls();
 }
 
@@ -121,6 +142,16 @@ void QuorbelFrame::CreateGUIControls() {
 
     WxSetLabelsInLanguage();
     WxStaticBitmapPrintLogo_BITMAP = LUMTRA_PNG(Lumtraklein);
+
+    wxAcceleratorEntry shortcuts[] = {
+        {wxACCEL_CTRL, 'O', ID_WXBITMAPBUTTONOPEN},
+        {wxACCEL_CTRL, 'S', ID_WXBITMAPBUTTONSAVE},
+        {wxACCEL_CTRL, 'P', ID_WXBITMAPBUTTONPRINT},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'P', wxID_PREVIEW},
+        {wxACCEL_CTRL, 'F', ID_WXBITMAPBUTTONSEARCH},
+        {wxACCEL_CTRL, 'Q', wxID_EXIT},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(shortcuts), shortcuts));
 }
 
 void QuorbelFrame::createToolBar() {
@@ -412,8 +443,49 @@ void QuorbelFrame::createNotebook() {
     notebookMin.IncTo(WxNoteBook1->CalcSizeFromPage(pageArea));
     WxNoteBook1->SetMinSize(notebookMin);
 
+    // A page header lays out its file name again whenever its width changes.
+    for (const auto& [top, cell] : {std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage1Top, WxFileNameR),
+                                    std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage2Top, WxFileNameC)})
+        top->Bind(wxEVT_SIZE, [this, top = top, cell = cell](wxSizeEvent& event) {
+            event.Skip();
+            layoutPageTop(top, cell);
+        });
+
     // The scale panel follows the raw view's vertical factor on every rescale.
     WxScrolledWindow1->setScalaWindow(WxScalaWindow);
+}
+
+void QuorbelFrame::layoutPageTop(wxWindow* top, wxStaticText* cell) {
+    constexpr int layoutWidth = 200;  // the cell's width with a short name
+    constexpr int margin = 5;
+    // The controls right of the cell stand moved by as much as it was widened.
+    const int moved = cell->GetSize().GetWidth() - layoutWidth;
+    std::vector<wxWindow*> after;
+    int rightmost = 0;  // their right edge at the places of the layout
+    for (wxWindow* child : top->GetChildren()) {
+        if (child == cell || !child->IsShown() || child->GetPosition().x <= cell->GetPosition().x)
+            continue;
+        after.push_back(child);
+        rightmost = std::max(rightmost, child->GetRect().GetRight() + 1 - moved);
+    }
+    const int spare = std::max(0, top->GetClientSize().GetWidth() - margin - rightmost);
+    const wxString name = cell->GetLabelText();
+    // A little more than the text, so the toolkit never ellipsizes a name that fits.
+    const int need = name.empty() ? 0 : cell->GetTextExtent(name).GetWidth() + 2;
+    const int width = std::min(std::max(need, layoutWidth), layoutWidth + spare);
+    cell->SetSize(width, cell->GetSize().GetHeight());
+    for (wxWindow* control : after)
+        control->Move(control->GetPosition().x - moved + (width - layoutWidth),
+                      control->GetPosition().y);
+    if (need > width)
+        cell->SetToolTip(name);
+    else
+        cell->UnsetToolTip();
+}
+
+void QuorbelFrame::showFileName(wxStaticText* cell, const wxString& name) {
+    cell->SetLabelText(name);
+    layoutPageTop(cell->GetParent(), cell);
 }
 
 void QuorbelFrame::createFooter() {
@@ -479,12 +551,13 @@ void QuorbelFrame::createInformationTexts() {
 
 void QuorbelFrame::createDialogs() {
     WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
-                                         "Specify your filename",
-                                         "SCF Version 2.0 (*.scf)|*.scf|FASTA Format (*.fas)|*.fas",
-                                         wxFD_SAVE);
+                                         "Specify your filename", saveFileFilter(), wxFD_SAVE);
     WxOpenFileDialog1 = new wxFileDialog(
         this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
         "SCF and ABI files (*.scf;*.AB1;*.ab1;*.abi)|*.scf;*.AB1;*.ab1;*.abi", wxFD_OPEN);
+
+    WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
+                                          wxSize(400, 300), WxMyConfigDialogStyle);
 
     WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
                                           wxSize(800, 300),

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class read;
@@ -27,6 +28,9 @@ class ownScalaWindow;
 class ownTracesWindow;
 class WxMySearchDialog;
 class WxMyPrimerDialog;
+class myPrintout;
+class wxPrintPreview;
+class WxMyConfigDialog;
 
 // Frame style of the main window: caption, sunken border, close box, system
 // menu, minimise and maximise boxes, resizable border.
@@ -107,17 +111,51 @@ public:
     void WxSetLabelsInLanguage();
     void WxSetChoiceInLanguage(int language);
 
+    // The settings file as the frame reads it (empty when there is none)
+    // and as it writes it.
+    wxString settingsFileToRead() const;
+    wxString settingsFileToWrite() const;
+
+    // Useful links: the target of entry `index` of the link menu for
+    // `language`; empty for an index outside 0..4.
+    static wxString linkTarget(int language, int index);
+    // How the link menu reaches the desktop. Both return whether the
+    // launch succeeded; tests replace them.
+    struct LinkLauncher {
+        std::function<bool(const wxString& url)> openWebPage;
+        std::function<bool(const wxString& mailto)> openMail;
+    };
+    LinkLauncher linkLauncher;
+
     // Commands.
     void WxBitmapButtonOpenClick(wxCommandEvent& event);
     void WxFileDropped(wxDropFilesEvent& event);
     void WxRadioButtonClicked(wxCommandEvent& event);
     void WxCheckBoxClicked(wxCommandEvent& event);
+    void WxBitmapButtonSaveClick(wxCommandEvent& event);
+    void WxBitmapButtonPrintClick(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
     void WxBitmapButtonPrimerClick(wxCommandEvent& event);
+    void WxBitmapButtonConfigClick(wxCommandEvent& event);
+    void WxBitmapButtonGoToLinkClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
+    // Keyboard: Ctrl+O, S, P, F, Q and Ctrl+Shift+P (print preview) run the
+    // command of a button that is enabled.
+    void WxShortcut(wxCommandEvent& event);
+    // Opens a preview of the printout's pages in a window of its own and
+    // returns it (the window owns it); nullptr when none could be made.
+    wxPrintPreview* WxPrintPreview();
+    // The save dialog's filters, one per format that a save can write.
+    static wxString saveFileFilter();
+
+    // Hands the printout, its colours set, to the printing framework: the
+    // system's print dialog, then the printer. Tests put their own here.
+    std::function<void(myPrintout&)> printRunner;
 
     // State.
     std::unique_ptr<class read> myRead;
+    // Printout of the shown trace, replaced by every load.
+    std::unique_ptr<myPrintout> printout;
     wxString appPath;
     bool fileWasLoaded = false;
     int languageSelected = 2;  // English until a setting says otherwise
@@ -126,6 +164,7 @@ public:
     int abiGeladen = 0;
 
     // Dialogs, created once and owned by the frame's window tree.
+    WxMyConfigDialog* WxConfigDialog = nullptr;
     WxMySearchDialog* WxSearchDialog = nullptr;
     WxMyPrimerDialog* WxPrimerDialog = nullptr;
     wxFileDialog* WxSaveFileDialog1 = nullptr;
@@ -225,8 +264,30 @@ private:
     void createFooter();
     void createInformationTexts();
     void createDialogs();
-    // Shows the message that the file at `path` could not be opened.
+    // Messages about a file that gave no trace, naming it.
+    void showFileProblem(const char* const (&message)[3], const wxString& path);
     void showCannotOpen(const wxString& path);
+    void showNoTraceData(const wxString& path);
+    // Shows a file name in a page header: its cell widens into the room the
+    // header has to spare (moving the controls right of it along) and cuts
+    // only what still does not fit, giving the whole name as its tooltip.
+    void showFileName(wxStaticText* cell, const wxString& name);
+    // Lays out the header `top` around the width its file name needs.
+    void layoutPageTop(wxWindow* top, wxStaticText* cell);
+    // Reads the print colours from the settings file into the printout.
+    void setPrintColours();
+    // Puts the frame's texts into language 0, 1 or 2; others change nothing.
+    void setTextsInLanguage(int language);
+    // Gives the views the five colours G, A, T, C, N and the background.
+    void applyColours(const wxString (&base)[5], const wxString& background);
+    // Writes the settings confirmed in the dialog; tells the user, once a
+    // run, when they could not be kept.
+    void saveSettings();
+
+    // The last confirmed settings could not be written: the texts keep the
+    // language chosen, not the one in an older file.
+    bool settingsUnsaved = false;
+    bool settingsSaveFailureTold = false;
 
     wxDECLARE_EVENT_TABLE();
 };

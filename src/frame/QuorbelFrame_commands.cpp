@@ -1,9 +1,21 @@
-// The main window's commands: open, drop, zoom, reverse complement, the
-// search and primer tools, close.
+// The main window's commands: open, drop, zoom, reverse complement, save,
+// print and its preview, the search and primer tools, the keyboard, close.
+#include <wx/cmndata.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+#include <cstring>
+#include <string>
+
+#include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
+#include "print/myPrintout.h"
+#include "print/printExport.h"
+#include "settings/configFile.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
+#include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
 #include "views/ownTracesWindow.h"
 
@@ -65,3 +77,176 @@ void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) { runToolDialog(*t
 void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) { runToolDialog(*this, WxPrimerDialog); }
 
 void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) { Destroy(); }
+
+namespace {
+
+// What a save can write, in the order of the save dialog's filters. The
+// extension chooses the writer (compared ignoring case); a name typed
+// without one gets the extension of the selected filter.
+enum class SaveKind { Scf, Fasta, Pdf };
+struct SaveFormat {
+    SaveKind kind;
+    const char* filter;     // the dialog's text and pattern
+    const char* extension;  // lower case, without the dot
+};
+const SaveFormat saveFormats[] = {
+    {SaveKind::Scf, "SCF Version 2.0 (*.scf)|*.scf", "scf"},
+    {SaveKind::Fasta, "FASTA Format (*.fas)|*.fas", "fas"},
+    {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", "pdf"},
+};
+
+// Why the container's last write failed, for the message.
+std::string writeFailure(const class read& container) {
+    switch (container.writeError) {
+        case 0: return "";
+        case read::badSampleSize: return "SCF stores samples of 1 or 2 bytes only";
+        case read::tooLarge: return "the trace is too large for an SCF file";
+        case read::shortArrays: return "the record holds fewer values than its counts";
+        case read::unknownMode: return "no such output format";
+        case SaveTargetNotRegular: return "it exists and is not a regular file";
+        default: return std::strerror(container.writeError);
+    }
+}
+
+const SaveFormat* saveFormatFor(const wxString& extension) {
+    for (const SaveFormat& format : saveFormats)
+        if (extension.Lower() == format.extension) return &format;
+    return nullptr;
+}
+
+// The paper of the default print settings: Letter where the system says
+// so, A4 everywhere else.
+PrintPaper defaultPaper() {
+    wxPrintData settings;
+    return settings.GetPaperId() == wxPAPER_LETTER ? PrintPaper::Letter : PrintPaper::A4;
+}
+
+}  // namespace
+
+wxString QuorbelFrame::saveFileFilter() {
+    wxString filter;
+    for (const SaveFormat& format : saveFormats) {
+        if (!filter.empty()) filter += "|";
+        filter += format.filter;
+    }
+    return filter;
+}
+
+void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
+    if (WxSaveFileDialog1->ShowModal() != wxID_OK) return;
+    wxString path = WxSaveFileDialog1->GetPath();
+    if (path.empty() || !myRead) return;
+    // GTK's dialog appends the selected filter's extension to a name typed
+    // without one; a name that still has none gets it here.
+    if (!path.AfterLast('/').Contains(".")) {
+        const int index = WxSaveFileDialog1->GetFilterIndex();
+        if (index >= 0 && index < static_cast<int>(WXSIZEOF(saveFormats)))
+            path += wxString(".") + saveFormats[index].extension;
+    }
+    const wxString name = path.AfterLast('/');
+    const SaveFormat* format = name.Contains(".") ? saveFormatFor(name.AfterLast('.')) : nullptr;
+    if (!format) {
+        wxString endings;
+        for (const SaveFormat& f : saveFormats) endings += wxString(endings.empty() ? "" : ", ") + "." + f.extension;
+        const char* const texts[3] = {
+            "Nicht gespeichert. Der Dateiname muss auf eine dieser Endungen enden:",
+            "Non enregistr\xc3\xa9. Le nom du fichier doit finir par l'une de ces extensions :",
+            "Not saved. The file name must end in one of these extensions:"};
+        showFileProblem(texts, endings + "\n" + name);
+        return;
+    }
+
+    const wxScopedCharBuffer nativePath = path.fn_str();
+    bool saved = false;
+    std::string reason;
+    switch (format->kind) {
+        case SaveKind::Scf:
+            saved = myRead->writeFile(2, nativePath.data());
+            reason = saved ? "" : writeFailure(*myRead);
+            break;
+        case SaveKind::Fasta:
+            saved = myRead->writeFile(1, nativePath.data());
+            reason = saved ? "" : writeFailure(*myRead);
+            break;
+        case SaveKind::Pdf:
+            if (printout) {
+                setPrintColours();
+                saved = writePrintoutPdf(*printout, defaultPaper(), nativePath.data(), reason);
+            }
+            break;
+    }
+    if (!saved) {
+        const char* const texts[3] = {"Die Datei konnte nicht geschrieben werden:",
+                                      "Impossible d'\xc3\xa9" "crire le fichier :",
+                                      "The file could not be written:"};
+        showFileProblem(texts, reason.empty() ? path : path + "\n" + wxString::FromUTF8(reason.c_str()));
+    }
+}
+
+void QuorbelFrame::setPrintColours() {
+    // Read at every print, so a hand-edited file counts at once; names the
+    // colour database does not know fall back in the printout.
+    const std::array<std::string, configFile::channelCount> colours =
+        configFile::printColours(std::string(appPath.fn_str()));
+    printout->setColours(wxString::FromUTF8(colours[0].c_str()), wxString::FromUTF8(colours[1].c_str()),
+                         wxString::FromUTF8(colours[2].c_str()), wxString::FromUTF8(colours[3].c_str()),
+                         wxString::FromUTF8(colours[4].c_str()));
+}
+
+void QuorbelFrame::WxBitmapButtonPrintClick(wxCommandEvent&) {
+    if (!printout) return;
+    setPrintColours();
+    if (printRunner) {
+        printRunner(*printout);
+    } else {
+        // Default settings every time: the command keeps none between prints.
+        wxPrintDialogData settings;
+        wxPrinter printer(&settings);
+        printer.Print(this, printout.get(), true);
+    }
+    Refresh();
+}
+
+wxPrintPreview* QuorbelFrame::WxPrintPreview() {
+    if (!printout) return nullptr;
+    setPrintColours();
+    // The preview owns both printouts: one to show, one for its print button.
+    wxPrintDialogData settings;
+    auto* preview = new wxPrintPreview(printout->duplicate().release(),
+                                       printout->duplicate().release(), &settings);
+    if (!preview->IsOk()) {
+        delete preview;
+        const char* const texts[3] = {"Die Druckvorschau kann nicht gezeigt werden.",
+                                      "L'aper\xc3\xa7u avant impression ne peut pas \xc3\xaatre affich\xc3\xa9.",
+                                      "The print preview cannot be shown."};
+        showFileProblem(texts, printout->fileName);
+        return nullptr;
+    }
+    auto* window = new wxPreviewFrame(preview, this, "LumtraViewer - " + printout->fileName,
+                                      wxDefaultPosition, wxSize(900, 1000));
+    window->Initialize();
+    window->Show();
+    return preview;
+}
+
+void QuorbelFrame::WxShortcut(wxCommandEvent& event) {
+    switch (event.GetId()) {
+        case ID_WXBITMAPBUTTONOPEN:
+            if (WxBitmapButtonOpen->IsEnabled()) WxBitmapButtonOpenClick(event);
+            break;
+        case ID_WXBITMAPBUTTONSAVE:
+            if (WxBitmapButtonSave->IsEnabled()) WxBitmapButtonSaveClick(event);
+            break;
+        case ID_WXBITMAPBUTTONPRINT:
+            if (WxBitmapButtonPrint->IsEnabled()) WxBitmapButtonPrintClick(event);
+            break;
+        case wxID_PREVIEW:
+            if (WxBitmapButtonPrint->IsEnabled()) WxPrintPreview();
+            break;
+        case ID_WXBITMAPBUTTONSEARCH:
+            if (WxBitmapButtonSearch->IsEnabled()) WxBitmapButtonSearchClick(event);
+            break;
+        case wxID_EXIT: Close(); break;
+        default: break;
+    }
+}

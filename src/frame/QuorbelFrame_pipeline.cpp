@@ -10,6 +10,7 @@
 #include "formats/quality.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
+#include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "tools/toolsText.h"
@@ -79,14 +80,28 @@ BaseData baseDataOf(const Read& r) {
 
 }  // namespace
 
-void QuorbelFrame::showCannotOpen(const wxString& path) {
-    // In the interface language; the wrong-format box stays German.
-    const char* const message[] = {"Die Datei kann nicht ge\xc3\xb6" "ffnet werden:",
-                                   "Impossible d'ouvrir le fichier :", "The file cannot be opened:"};
+// A message about the file at `path` in the interface language (German,
+// French, English), under the caption of the wrong-format box.
+void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxString& path) {
     const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
     wxMessageDialog box(this, wxString::FromUTF8(message[language]) + "\n" + path, "Ausnahmefehler",
                         wxOK | wxICON_ERROR);
     box.ShowModal();
+}
+
+void QuorbelFrame::showCannotOpen(const wxString& path) {
+    // In the interface language; the wrong-format box stays German.
+    static const char* const message[] = {"Die Datei kann nicht ge\xc3\xb6" "ffnet werden:",
+                                          "Impossible d'ouvrir le fichier :",
+                                          "The file cannot be opened:"};
+    showFileProblem(message, path);
+}
+
+void QuorbelFrame::showNoTraceData(const wxString& path) {
+    static const char* const message[] = {"Die Datei enth\xc3\xa4lt keine Messdaten:",
+                                          "Le fichier ne contient aucune donn\xc3\xa9" "e de mesure :",
+                                          "The file holds no trace data:"};
+    showFileProblem(message, path);
 }
 
 void QuorbelFrame::LoadFileIntoRead(wxString path) {
@@ -103,52 +118,34 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     if (!fileWasLoaded) {
         myRead = std::make_unique<class read>();
         myRead->wasLoaded = false;
-        const int opened = myRead->transformFile(nativePath.data());
+        myRead->transformFile(nativePath.data());
         myRead->wasLoaded = true;
-        WxStaticBitmapWelcome->Hide();
-        if (opened == 0) {
-            showCannotOpen(path);
-            return;
-        }
     } else {
-        // The container keeps the previous trace when a file is unusable; the
-        // flags are cleared first so that such a file is told apart from a
-        // good one, and restored so the container stays as it was.
-        const bool wasAbi = myRead->isAbi, wasScf = myRead->isScf;
-        myRead->isAbi = myRead->isScf = false;
-        const int opened = myRead->transformFile(nativePath.data());
-        if (opened == 0 || (!myRead->isAbi && !myRead->isScf)) {
-            myRead->isAbi = wasAbi;
-            myRead->isScf = wasScf;
-            if (opened == 0)
-                showCannotOpen(path);
-            else
-                WxFileError->ShowModal();
-            return;
-        }
+        myRead->transformFile(nativePath.data());
     }
-
-    if (!myRead->isScf && !myRead->isAbi) {
-        WxFileError->ShowModal();
-        return;
+    // A file that gives no trace leaves the window as it was: the trace shown
+    // before (the container keeps it), or the welcome picture.
+    switch (myRead->loadError) {
+    case read::cannotOpen: showCannotOpen(path); return;
+    case read::notATrace: WxFileError->ShowModal(); return;
+    case read::noTraceData: showNoTraceData(path); return;
+    case read::loadOk: break;
     }
+    WxStaticBitmapWelcome->Hide();
 
     if (myRead->isScf) {
         for (wxWindow* control : std::initializer_list<wxWindow*>{
                  WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
             control->Disable();
+        // No raw data: the page names no file and shows nothing.
+        showFileName(WxFileNameR, "-");
         fileWasLoaded = true;
         PrintScf(textPanel);
-        WxScrolledWindowBases1->paintIt = false;
-        WxScrolledWindowBases1->ClearBackground();
-        WxScrolledWindowBases1->Disable();
-        WxScrolledWindow1->SetScrollbars(1, 1, 1, 1, 0, 0, false);
-        WxScrolledWindow1->paintIt = false;
-        WxScrolledWindow1->ClearBackground();
-        WxScrolledWindow1->Disable();
+        WxScrolledWindowBases1->isScf();
+        WxScrolledWindow1->isScf();
         WxScalaWindow->drawScala(false);
     } else if (myRead->isAbi) {
-        showCellText(WxFileNameR, fileName);
+        showFileName(WxFileNameR, fileName);
         for (wxWindow* control : std::initializer_list<wxWindow*>{
                  WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
             control->Enable();
@@ -186,8 +183,10 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxBitmapButtonSearch->Enable();
         WxBitmapButtonPrimer->Enable();
     }
+    // The previous trace's printout goes now, when the new trace is shown.
+    printout = std::make_unique<myPrintout>("Chromatogram");
 
-    showCellText(WxFileNameC, fileName);
+    showFileName(WxFileNameC, fileName);
     SetTitle("LumtraViewer 1.00 - " + fileName);
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C, WxCheckBox1C})
@@ -218,15 +217,24 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
 
+    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(),
+                        static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
+                        static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
+
     WxSearchDialog->setBases(called.bases);
     WxPrimerDialog->setBases(called.bases);
 
     WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
 
     if (myRead->isAbi) {
-        const int countC = static_cast<int>(std::count(called.bases.begin(), called.bases.end(), 'C'));
-        const int countT = static_cast<int>(std::count(called.bases.begin(), called.bases.end(), 'T'));
-        textCont->SetLabelText(wxString::Format("GA(%d)  AT(%d)", countC, countT));
+        // G+C and A+T content; a base called in lower case counts as well.
+        int gc = 0, at = 0;
+        for (const wxUniChar c : called.bases) {
+            const wxUniChar upper = wxToupper(c);
+            if (upper == 'G' || upper == 'C') ++gc;
+            else if (upper == 'A' || upper == 'T') ++at;
+        }
+        textCont->SetLabelText(wxString::Format("GC(%d)  AT(%d)", gc, at));
         if (abiGeladen == 0) {
             abiGeladen = 1;
             LoadFileIntoRead(path);
@@ -311,17 +319,32 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         {labelDYEP, textDYEP}, {labelMTXF, textMTXF}, {labelBCAL, textBCAL}, {labelANAV, textANAV},
         {labelPRIM, textPRIM}, {labelASPt, textASPt}, {labelAEPt, textAEPt},
     };
+    // One row per comment line. A longer block shows its first 18 lines and
+    // "…" in the last row, whose tooltip holds every line.
+    std::vector<std::string> lines;
     std::string remaining = infoText(myRead->calcRead);
-    for (const auto& row : rows) {
-        if (remaining.empty()) break;
+    while (!remaining.empty()) {
         const std::size_t lineEnd = remaining.find('\n');
-        const std::string line = remaining.substr(0, lineEnd);
+        lines.push_back(remaining.substr(0, lineEnd));
         remaining = lineEnd == std::string::npos ? std::string() : remaining.substr(lineEnd + 1);
+    }
+    const std::size_t rowCount = std::size(rows);
+    const bool cut = lines.size() > rowCount;
+    const std::size_t shown = cut ? rowCount - 1 : lines.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        const std::string& line = lines[i];
         const std::size_t equals = line.find('=');
         const std::string key = line.substr(0, equals);
         const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-        row[0]->SetLabelText(fromFileText(key));
-        showCellText(row[1], value.empty() ? wxString("-") : fromFileText(value));
+        rows[i][0]->SetLabelText(fromFileText(key));
+        showCellText(rows[i][1], value.empty() ? wxString("-") : fromFileText(value));
+    }
+    if (cut) {
+        std::string all;
+        for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+        wxStaticText* const* last = rows[rowCount - 1];
+        last[0]->SetLabelText(wxString::FromUTF8("\xe2\x80\xa6"));
+        for (wxStaticText* cell : {last[0], last[1]}) cell->SetToolTip(fromFileText(all));
     }
     printQuality();
 }

@@ -1,18 +1,20 @@
-// Colours and texts the main window starts with, and the program's folder.
-#include <wx/colour.h>
+// The main window's texts in three languages, and the program's folder.
+#include <wx/intl.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
 #include <wx/utils.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "frame/QuorbelFrame.h"
+#include "settings/configFile.h"
+#include "settings/ownConfigDialog.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
-#include "views/ownBasesWindow.h"
 #include "views/ownButton.h"
-#include "views/ownRawTracesWindow.h"
-#include "views/ownScalaWindow.h"
-#include "views/ownTracesWindow.h"
 
 // Paths here use '/', the separator of the platform the viewer runs on;
 // appPath always ends with it so the settings file name can be appended.
@@ -44,49 +46,92 @@ bool QuorbelFrame::wxFindAppPath(const wxString& argv0, const wxString& cwd,
     return false;
 }
 
-// The default colours of the views: G black, A green, T red, C blue,
-// N light grey, on white. Only before the first trace is shown.
-void QuorbelFrame::WxSetColours() {
-    if (WxBitmapButtonSave->IsEnabled()) return;
-    const wxString g = "black", a = "green", t = "red", c = "blue", n = "light grey";
-    WxScrolledWindow1->setPens(g, a, t, c, n);
-    WxScrolledWindowBases1->setColours(g, a, t, c, n);
-    WxScrolledWindow2->setPens(g, a, t, c, n);
-    WxScrolledWindowBases2->setColours(g, a, t, c, n);
-    const wxColour background = wxTheColourDatabase->Find("white");
-    for (wxWindow* view : std::initializer_list<wxWindow*>{
-             WxScrolledWindowBases1, WxScrolledWindowBases2, WxScrolledWindow1, WxScrolledWindow2,
-             WxScalaWindow})
-        view->SetBackgroundColour(background);
-    WxSetLabelsInLanguage();
+namespace {
+
+// A text of the frame in German, French and English (UTF-8).
+struct LanguageText {
+    std::function<void(const wxString&)> set;
+    const char* text[3];
+};
+
+wxString tr(const char* utf8) { return wxGetTranslation(wxString::FromUTF8(utf8)); }
+
+std::function<void(const wxString&)> labelOf(wxWindow* control) {
+    return [control](const wxString& text) { control->SetLabel(text); };
 }
 
-// The English texts of the frame; the tool dialogs learn the language too.
+std::function<void(const wxString&)> toolTipOf(wxWindow* control) {
+    return [control](const wxString& text) { control->SetToolTip(text); };
+}
+
+}  // namespace
+
+void QuorbelFrame::setTextsInLanguage(int language) {
+    if (language < 0 || language > 2) return;
+    auto pageTitle = [this](size_t page) {
+        return [this, page](const wxString& text) { WxNoteBook1->SetPageText(page, text); };
+    };
+    // Set in this order. A new language-dependent text of the frame joins
+    // this table as one more row.
+    const LanguageText texts[] = {
+        {pageTitle(0), {"Rohdaten", "Données brutes", "Rawdata"}},
+        {pageTitle(1), {"Chromatogramm", "Chromatogramme", "Chromatogram"}},
+        {pageTitle(2), {"Information", "Information", "Information"}},
+        {labelOf(WxFileR), {"Datei:", "Fichier:", "File:"}},
+        {labelOf(WxTextZoomR), {"X-Zoom", "Zoom x", "X-Zoom"}},
+        {labelOf(WxFileC), {"Datei:", "Fichier:", "File:"}},
+        {labelOf(WxTextZoomC), {"X-Zoom", "Zoom x", "X-Zoom"}},
+        {toolTipOf(WxBitmapButtonOpen), {"Öffnen", "Ouvrir", "Open"}},
+        {toolTipOf(WxBitmapButtonSave), {"Speichern", "Sauvegarder", "Save"}},
+        {toolTipOf(WxBitmapButtonOption), {"Einstellungen", "Configuration", "Configuration"}},
+        {toolTipOf(WxBitmapButtonPrint),
+         {"Chromatogramm drucken", "Imprimer chromatogramme", "Print chromatogram"}},
+        {toolTipOf(WxBitmapButtonSearch),
+         {"Sequenzsuche", "Recherche de séquence", "Sequence search"}},
+        {toolTipOf(WxBitmapButtonPrimer), {"Primer check", "Recherche de primer", "Primer search"}},
+        {toolTipOf(WxButtonGoToLink), {"Öffne Link", "Aller à", "Goto Link"}},
+        // The French and English captions end in a space, the German not.
+        {labelOf(WxCheckBox1C),
+         {"Revers komplementär", "Complément reverse ", "Reverse complement "}},
+    };
+    for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
+    WxSetChoiceInLanguage(language);
+}
+
+// The language comes from the frame once a trace is shown or once settings
+// could not be saved, else from the settings file's first value, else from
+// the settings dialog.
 void QuorbelFrame::WxSetLabelsInLanguage() {
-    WxSearchDialog->setLanguage(languageSelected);
-    WxPrimerDialog->setLanguage(languageSelected);
-    WxNoteBook1->SetPageText(0, _("Rawdata"));
-    WxNoteBook1->SetPageText(1, _("Chromatogram"));
-    WxNoteBook1->SetPageText(2, _("Information"));
-    WxFileR->SetLabel(_("File:"));
-    WxTextZoomR->SetLabel(_("X-Zoom"));
-    WxFileC->SetLabel(_("File:"));
-    WxTextZoomC->SetLabel(_("X-Zoom"));
-    WxBitmapButtonOpen->SetToolTip(_("Open"));
-    WxBitmapButtonSave->SetToolTip(_("Save"));
-    WxBitmapButtonOption->SetToolTip(_("Configuration"));
-    WxBitmapButtonPrint->SetToolTip(_("Print chromatogram"));
-    WxBitmapButtonSearch->SetToolTip(_("Sequence search"));
-    WxBitmapButtonPrimer->SetToolTip(_("Primer search"));
-    WxButtonGoToLink->SetToolTip(_("Goto Link"));
-    WxCheckBox1C->SetLabel(_("Reverse complement "));
-    WxSetChoiceInLanguage(languageSelected);
+    int language = languageSelected;
+    bool fromFile = false;
+    if (!fileWasLoaded && !settingsUnsaved) {
+        const wxString path = settingsFileToRead();
+        const std::optional<configFile::Values> stored =
+            path.empty() ? std::nullopt : configFile::readFile(std::string(path.fn_str()));
+        if (stored) {
+            language = stored->language;
+            fromFile = true;
+        } else {
+            languageSelected = WxConfigDialog->languageSelected;
+            language = languageSelected;
+        }
+    }
+    WxSearchDialog->setLanguage(language);
+    WxPrimerDialog->setLanguage(language);
+    setTextsInLanguage(language);
+    if (fromFile && language >= 0 && language <= 2) languageSelected = language;
 }
 
-// Fills the link menu with its five entries and selects the first.
-void QuorbelFrame::WxSetChoiceInLanguage(int) {
+// The five entries of the link menu in the language (English for any
+// number but 0 and 1), the first one selected.
+void QuorbelFrame::WxSetChoiceInLanguage(int language) {
+    static const char* const entries[3][5] = {
+        {"Lumtra Homepage", "Demos anfordern", "Kontakt", "Forum", "Feedback"},
+        {"Lumtra site internet", "Demande de demo", "Contact", "Forum", "Feedback"},
+        {"Lumtra homepage", "Demo request", "Contact", "Forum", "Feedback"},
+    };
+    const int row = language == 0 || language == 1 ? language : 2;
     WxUsefulLinksChoice->Clear();
-    for (const char* entry : {"Lumtra homepage", "Demo request", "Contact", "Forum", "Feedback"})
-        WxUsefulLinksChoice->Append(_(entry));
-    WxUsefulLinksChoice->SetSelection(0);
+    for (const char* entry : entries[row]) WxUsefulLinksChoice->Append(tr(entry));
+    WxUsefulLinksChoice->SetStringSelection(tr(entries[row][0]));
 }

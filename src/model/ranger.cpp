@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <new>
 #include <cstring>
 
@@ -19,14 +20,28 @@ uint64_t nextGeneration() {
 bool TraceStream::open(const char* path, bool (*wanted)(const uint8_t* head, std::size_t n)) {
     bytes.clear();
     rewind();
+    wasDamaged = false;
+    error = 0;
     gen = nextGeneration();
-    if (!path) return false;
+    if (!path) {
+        error = EINVAL;
+        return false;
+    }
     FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    if (!f) {
+        error = errno;
+        return false;
+    }
     // Regular files and pipes only: a folder or a device such as /dev/zero
     // is not a trace and could be read forever.
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    if (fstat(fileno(f), &st) != 0) {
+        error = errno;
+        std::fclose(f);
+        return false;
+    }
+    if (!(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : NotRegularFile;
         std::fclose(f);
         return false;
     }
@@ -51,9 +66,13 @@ bool TraceStream::open(const char* path, bool (*wanted)(const uint8_t* head, std
             filled += n;
             if (n < want) break;
         }
-        if (std::ferror(f)) ok = false;
+        if (std::ferror(f)) {
+            error = errno ? errno : EIO;
+            ok = false;
+        }
         bytes.resize(filled);
     } catch (const std::bad_alloc&) {
+        error = ENOMEM;
         ok = false;  // more than this process can hold: not a file it can read
     }
     std::fclose(f);
@@ -69,6 +88,8 @@ void TraceStream::assign(const void* src, std::size_t n) {
     if (p && n) bytes.assign(p, p + n);
     else bytes.clear();
     rewind();
+    wasDamaged = false;
+    error = 0;
     gen = nextGeneration();
 }
 
@@ -82,7 +103,10 @@ std::size_t TraceStream::readBytes(void* dst, std::size_t n) {
     const std::size_t copied = n <= left ? n : static_cast<std::size_t>(left);
     if (copied) std::memcpy(dst, bytes.data() + pos, copied);
     pos += copied;
-    if (copied < n) atEnd = true;
+    if (copied < n) {
+        atEnd = true;
+        wasDamaged = true;
+    }
     return copied;
 }
 
@@ -208,6 +232,7 @@ const uint8_t* readItems(TraceStream* fp, uint64_t count, unsigned itemSize,
 
 uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize) {
     const uint64_t most = itemSize ? fp->size() / itemSize : fp->size();
+    if (count > most) fp->noteDamage();
     return static_cast<uint_4>(count < most ? count : most);
 }
 

@@ -139,6 +139,10 @@ public:
     // the file is read only when `wanted` accepts its first (up to four)
     // bytes; otherwise the stream holds just those.
     bool open(const char* path, bool (*wanted)(const uint8_t* head, std::size_t n) = nullptr);
+    // Why the last open() failed: the errno of the failing call, or
+    // NotRegularFile for a device, socket or the like; 0 after a success.
+    static constexpr int NotRegularFile = -1;
+    int openError() const { return error; }
     // Uses a copy of the given bytes (tests, the fuzzer).
     void assign(const void* bytes, std::size_t n);
     void rewind() { pos = 0; atEnd = false; }
@@ -148,6 +152,12 @@ public:
     uint64_t tell() const { return pos; }
     std::size_t size() const { return bytes.size(); }
     bool eof() const { return atEnd; }
+    // Set when a read ran past the end of the bytes or a count read from
+    // them was capped at what they can hold: the file was cut short or its
+    // counts are wrong. Cleared by open, assign and clearDamage.
+    bool damaged() const { return wasDamaged; }
+    void noteDamage() const { wasDamaged = true; }
+    void clearDamage() { wasDamaged = false; }
     // Copies up to n bytes; returns how many were copied. A short read
     // leaves the stream at its end.
     std::size_t readBytes(void* dst, std::size_t n);
@@ -189,6 +199,8 @@ private:
     std::vector<uint8_t, NoInit<uint8_t>> bytes;
     uint64_t pos = 0;
     bool atEnd = false;
+    mutable bool wasDamaged = false;
+    int error = 0;
     uint64_t gen = 0;
 };
 
@@ -228,7 +240,8 @@ const uint8_t* readItems(TraceStream* fp, uint64_t count, unsigned itemSize,
 
 // The largest count of items of `itemSize` bytes that the stream's whole
 // file could hold: counts read from a file are capped at it before anything
-// is allocated for them.
+// is allocated for them. A count that had to be capped marks the stream
+// damaged.
 uint_4 capCount(const TraceStream* fp, uint64_t count, unsigned itemSize);
 
 // Big-endian 16-bit values from `src` into `dst`; the result is the largest

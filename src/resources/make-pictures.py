@@ -2,7 +2,8 @@
 """Draws every picture of the viewer and writes it into this folder.
 
 Run with Debian's python3-pil: /usr/bin/python3 src/resources/make-pictures.py
-The PNGs and lumtraviewer.xpm are committed; the build only embeds them.
+The PNGs and lumtraviewer.xpm are committed; the build only embeds them,
+and installs the icons/ folder's icon-N.png into the desktop's icon theme.
 Shapes are drawn at SCALE times the final size and reduced by area
 averaging, which gives smooth edges without any external tool.
 """
@@ -375,9 +376,15 @@ XPM_CHARS = (" .+@#$%&*=-;>,')!~{]^/(_:<[}|1234567890abcdefghijklmnopqrstuvwxyz"
              "ABCDEFGHIJKLMNOPQRSTUVWXYZ`")
 
 
-def icon_picture():
-    """The program icon: a white card with four-colour peaks on a rounded orange tile."""
-    s = 8
+ICON_SIZES = (16, 32, 48, 64, 128, 256)  # the desktop's icon theme, in pixels
+
+
+def icon_picture(size=32):
+    """The program icon: a white card with four-colour peaks on a rounded orange tile.
+
+    Drawn on a 32-unit grid at `size` pixels (a multiple of 4), eight times
+    oversampled at 32 pixels and as finely at the other sizes."""
+    s = size // 4
     c = Canvas(32, 32, ORANGE, scale=s)
     tile = Image.new("L", c.img.size, 0)
     ImageDraw.Draw(tile).rounded_rectangle([0, 0, 32 * s - 1, 32 * s - 1], 6 * s, fill=255)
@@ -397,9 +404,20 @@ def icon_picture():
     c.circle(8, 4, 1.2, fill=WHITE)
     c.circle(12, 4, 0.9, fill=WHITE)
     c.circle(15.5, 4, 0.6, fill=WHITE)
-    rgb = c.img.resize((32, 32), BOX)
-    alpha = tile.resize((32, 32), BOX)
+    rgb = c.img.resize((size, size), BOX)
+    alpha = tile.resize((size, size), BOX)
     return rgb, alpha
+
+
+def write_theme_icons():
+    """The icon at each size of the desktop's icon theme, with its transparent corners."""
+    folder = os.path.join(HERE, "icons")
+    os.makedirs(folder, exist_ok=True)
+    for size in ICON_SIZES:
+        rgb, alpha = icon_picture(size)
+        rgba = rgb.convert("RGBA")
+        rgba.putalpha(alpha)
+        rgba.save(os.path.join(folder, "icon-%d.png" % size), optimize=True)
 
 
 def write_icon():
@@ -462,6 +480,7 @@ def main():
     save(flag_fr(), "flagge_fr_16x11")
     save(flag_eng(), "flagge_eng_16x11")
     write_icon()
+    write_theme_icons()
 
 
 if __name__ == "__main__":

@@ -97,7 +97,9 @@ bool createFolder(const std::string& folder) {
         if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         next = slash + 1;
     }
-    return isFolder(folder);
+    if (isFolder(folder)) return true;
+    errno = ENOTDIR;  // a file of that name is in the way
+    return false;
 }
 
 std::vector<std::string> readWords(const std::string& text, int count, bool cut) {
@@ -201,13 +203,19 @@ std::string formatFile(const Values& values) {
     return text;
 }
 
-bool writeFile(const std::string& path, const Values& values) {
+bool writeFile(const std::string& path, const Values& values, int* error) {
+    int ignored = 0;
+    int& cause = error ? *error : ignored;
+    cause = ENOENT;
     if (path.empty()) return false;
     const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !createFolder(path.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && !createFolder(path.substr(0, slash))) {
+        cause = errno;
         return false;
+    }
     const std::string text = formatFile(values);
-    return saveFileAtomically(path.c_str(), text.data(), text.size());
+    cause = 0;
+    return saveFileAtomically(path.c_str(), text.data(), text.size(), &cause);
 }
 
 }  // namespace configFile

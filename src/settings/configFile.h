@@ -123,7 +123,9 @@ std::string formatFile(const Values& values);
 
 // Writes the file at `path`, creating its folder when missing. The old file
 // is replaced only by a completely written new one, so a failed write leaves
-// it as it was. False when nothing was written.
-bool writeFile(const std::string& path, const Values& values);
+// it as it was. False when nothing was written; `error` (when given) then
+// gets the errno of the failing call, or SaveTargetNotRegular when something
+// other than a regular file is in the file's place.
+bool writeFile(const std::string& path, const Values& values, int* error = nullptr);
 
 }  // namespace configFile

@@ -1,5 +1,5 @@
 // Drawing pieces shared by the views: the curve set of a trace view, the
-// buffered paint, base colours and text placement.
+// buffered paint, the colour of a base letter and pixel conversion.
 #pragma once
 
 #include <wx/bitmap.h>

@@ -221,7 +221,9 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
         int first = 0;
         if (currentScala > 0.0) {
             const double leftSample = (left - 64) / currentScala;
-            if (leftSample > 0) first = static_cast<int>(std::min(leftSample, static_cast<double>(samAmmount))) / step * step;
+            if (leftSample > 0)
+                first = static_cast<int>(std::min(leftSample, static_cast<double>(samAmmount))) /
+                        step * step;
         }
         for (int i = first; i < samAmmount; i += step) {
             help.Printf("%d", i);
@@ -280,7 +282,8 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
 }
 
 void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX) {
-    if (drawBases) dc.DrawText(wxString(c), lumtraviews::toPixel(baseX - letterWidth(dc, c) / 2), 20);
+    if (drawBases)
+        dc.DrawText(wxString(c), lumtraviews::toPixel(baseX - letterWidth(dc, c) / 2), 20);
     if (drawNumbers && ((factorX > 1 && k % 10 == 0) || (factorX == 1 && k % 50 == 0))) {
         dc.SetTextForeground(*wxBLACK);
         help.Printf("%d", k);

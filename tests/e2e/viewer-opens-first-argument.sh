@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The viewer loads the first command-line argument and ignores the others.
+# The viewer loads the first file argument and ignores the others.
 # A file that is no trace brings up the "Ausnahmefehler" box when it is
 # loaded, so the box tells whether an argument was read: given second after
 # the demo trace it must not appear, given first it must.
@@ -55,7 +55,15 @@ check() {
   fi
 }
 
+dashed="$out/-notes.ab1"
+cp "$notes" "$dashed"
 check no
 check no "$demo" "$notes"
 check yes "$notes" "$demo"
+# The toolkit's options and their values are no files; after -- a name
+# starting with "-" is one.
+check no --name "$notes" "$demo" "$notes"
+check yes --class=Lumtra "$notes" "$demo"
+check no --g-fatal-warnings "$demo" "$notes"
+check yes -- "$dashed" "$demo"
 exit $((failures > 0))

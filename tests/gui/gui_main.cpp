@@ -5,7 +5,12 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "gui_support.h"
 
@@ -35,6 +40,14 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (listOnly) return RUN_ALL_TESTS();
 
+    // The settings file of whoever runs the tests stays out of them: each
+    // process gets an empty configuration folder of its own.
+    const std::string configHome = std::string(LUMTRA_BINARY_DIR) + "/tests/gui/config-" +
+                                   std::to_string(static_cast<long>(getpid()));
+    std::filesystem::create_directories(configHome);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    unsetenv("AppDir");
+
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wx (no display?)\n");
         return 1;
@@ -46,5 +59,7 @@ int main(int argc, char** argv) {
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome, ignored);
     return rc;
 }

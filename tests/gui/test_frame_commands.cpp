@@ -23,6 +23,20 @@ namespace {
 
 const wxString wrongFormat = "Falsches Dateiformat|Ausnahmefehler";
 
+wxString noTraceData(const wxString& path) {
+    return "The file holds no trace data:\n" + path + "|Ausnahmefehler";
+}
+
+// A trace file in which neither record holds a sample: `bytes` of the small
+// ABIF trace, or a magic alone.
+wxString writeCut(const wxString& name, std::size_t bytes) {
+    fixtures::Bytes file = fixtures::smallAbifTrace().build();
+    file.resize(bytes);
+    const wxString path = frametest::scratchPath(name);
+    EXPECT_TRUE(fixtures::writeBytes(path.ToStdString(), file));
+    return path;
+}
+
 wxString writeAbif(const wxString& name, const std::string& sequence = "ACGTNACGTA", int samples = 120) {
     const wxString path = frametest::scratchPath(name);
     EXPECT_TRUE(fixtures::smallAbifTrace(sequence, samples).write(path.ToStdString()));
@@ -216,6 +230,9 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
     const wxString empty = frametest::writeFile("empty.scf", "");
     const wxString folder = frametest::scratchPath("folder.ab1");
     wxFileName::Mkdir(folder);
+    const wxString magicOnly = frametest::writeFile("magic.ab1", "ABIF");
+    const wxString scfMagicOnly = frametest::writeFile("magic.scf", ".scf");
+    const wxString cut = writeCut("cut.ab1", 30);
     const struct {
         wxString path;
         wxString message;
@@ -224,6 +241,9 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         {noTrace, wrongFormat},
         {empty, wrongFormat},
         {folder, "The file cannot be opened:\n" + folder + "|Ausnahmefehler"},
+        {magicOnly, noTraceData(magicOnly)},
+        {scfMagicOnly, noTraceData(scfMagicOnly)},
+        {cut, noTraceData(cut)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -237,6 +257,7 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
         EXPECT_TRUE(frametest::traceFacts(*frame).isAbi);
         EXPECT_FALSE(frametest::traceFacts(*frame).isScf);
+        EXPECT_EQ(frametest::traceFacts(*frame).calc.samples, shownG.size());
         EXPECT_EQ(frame->WxScrolledWindowBases2->bases, "GGGAAACCCTTT");
     }
     // The container still serves the trace it shows.
@@ -246,13 +267,30 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
 
 TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
     const wxString noTrace = frametest::writeFile("first.scf", "no magic here");
-    wxString seen;
-    wxTEST_DIALOG(frame->LoadFileIntoRead(noTrace), frametest::expectMessage(&seen));
-    EXPECT_EQ(seen, wrongFormat);
-    EXPECT_FALSE(frame->fileWasLoaded);
-    EXPECT_FALSE(frame->WxBitmapButtonSave->IsEnabled());
-    EXPECT_EQ(frame->WxNoteBook1->GetSelection(), 2);
-    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "-");
+    const wxString cut = writeCut("first.ab1", 300);
+    const wxString missing = frametest::scratchPath("missing.scf");
+    const struct {
+        wxString path;
+        wxString message;
+    } cases[] = {
+        {noTrace, wrongFormat},
+        {cut, noTraceData(cut)},
+        {missing, "The file cannot be opened:\n" + missing + "|Ausnahmefehler"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        wxString seen;
+        wxTEST_DIALOG(frame->LoadFileIntoRead(c.path), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, c.message);
+        EXPECT_FALSE(frame->fileWasLoaded);
+        for (wxWindow* button : std::initializer_list<wxWindow*>{
+                 frame->WxBitmapButtonSave, frame->WxBitmapButtonPrint, frame->WxBitmapButtonSearch,
+                 frame->WxBitmapButtonPrimer})
+            EXPECT_FALSE(button->IsEnabled());
+        EXPECT_EQ(frame->WxNoteBook1->GetSelection(), 2);
+        EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "-");
+        EXPECT_TRUE(frame->WxStaticBitmapWelcome->IsShown());  // the window as it started
+    }
 
     // A good file afterwards loads as the first one.
     frame->LoadFileIntoRead(writeScf("then.scf"));
@@ -260,26 +298,52 @@ TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "then.scf");
 }
 
+// A real trace cut at the header, inside the data and before its directory
+// holds no samples: it is reported and the trace shown stays. Cut inside
+// the directory's last entries, what was read is shown.
 TEST_F(FrameTest, DamagedRealTracesNeverBringTheWindowDown) {
     REQUIRE_REAL_TRACE(whole, "3730.ab1");
     const std::vector<uint8_t> bytes = fixtures::readBytes(whole.ToStdString());
     ASSERT_GT(bytes.size(), 100000u);
-    // Cut at the header, inside the data and just before the directory.
-    for (std::size_t length : {std::size_t{3}, std::size_t{30}, std::size_t{5000},
-                               bytes.size() / 2, bytes.size() - 100}) {
-        SCOPED_TRACE(length);
-        const wxString path = frametest::scratchPath(wxString::Format("cut%zu.ab1", length));
+    frame->LoadFileIntoRead(whole);
+    const std::size_t samples = frame->WxScrolledWindow2->pointsG.size();
+    ASSERT_GT(samples, 1000u);
+    const struct {
+        std::size_t length;
+        bool refused;
+    } cases[] = {{3, true}, {30, true}, {5000, true}, {bytes.size() / 2, true},
+                 {bytes.size() - 100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const wxString path = frametest::scratchPath(wxString::Format("cut%zu.ab1", c.length));
         ASSERT_TRUE(fixtures::writeBytes(path.ToStdString(),
-                                         fixtures::Bytes(bytes.begin(), bytes.begin() + length)));
+                                         fixtures::Bytes(bytes.begin(), bytes.begin() + c.length)));
         wxString seen;
         wxTEST_DIALOG(frame->LoadFileIntoRead(path),
                       frametest::expectMessage(&seen).Optional());
-        if (!seen.empty()) {
-            EXPECT_EQ(seen, wrongFormat);
+        if (c.refused) {
+            EXPECT_EQ(seen, c.length < 4 ? wrongFormat : noTraceData(path));
+            EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "3730.ab1");
+            EXPECT_EQ(frame->WxScrolledWindow2->pointsG.size(), samples);
+            EXPECT_EQ(frametest::traceFacts(*frame).calc.samples, samples);
         } else {
+            EXPECT_EQ(seen, "");
             EXPECT_EQ(frame->WxFileNameC->GetLabelText(), path.AfterLast('/'));
         }
         frame->Refresh();
-        guitest::settle(3);  // paint whatever was loaded
+        guitest::settle(3);  // paint whatever is shown
     }
+}
+
+// Raw data without processed data or base calls (a fragment-analysis file)
+// is a trace: the raw-data page shows it, with no message.
+TEST_F(FrameTest, RealFileWithRawDataOnlyLoads) {
+    REQUIRE_REAL_TRACE(path, "test.fsa");
+    frame->LoadFileIntoRead(path);
+    ASSERT_TRUE(frame->fileWasLoaded);
+    EXPECT_TRUE(frametest::traceFacts(*frame).isAbi);
+    EXPECT_GT(frame->WxScrolledWindow1->pointsG.size(), 1000u);
+    EXPECT_EQ(frame->WxFileNameR->GetLabelText(), "test.fsa");
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "test.fsa");
+    EXPECT_FALSE(frame->WxStaticBitmapWelcome->IsShown());
 }

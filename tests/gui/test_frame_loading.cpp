@@ -2,6 +2,7 @@
 // sequencer files fill the views, the controls, the dialogs and the grid.
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/settings.h>
 #include <wx/tooltip.h>
 
 #include <algorithm>
@@ -185,10 +186,10 @@ void expectAbiInformation(QuorbelFrame& f, const wxString& spacing = "-") {
         EXPECT_FALSE(row.value->GetLabelText().empty()) << row.caption;
     }
     EXPECT_EQ(f.labelCont->GetLabelText(), "Content");
-    const wxString bases = basesOf(r);
+    const wxString bases = basesOf(r).Upper();
     EXPECT_EQ(f.textCont->GetLabelText(),
-              wxString::Format("GA(%d)  AT(%d)", static_cast<int>(bases.Freq('C')),
-                               static_cast<int>(bases.Freq('T'))));
+              wxString::Format("GC(%d)  AT(%d)", static_cast<int>(bases.Freq('G') + bases.Freq('C')),
+                               static_cast<int>(bases.Freq('A') + bases.Freq('T'))));
 }
 
 TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
@@ -216,7 +217,7 @@ TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
 
 TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     const wxString path = frametest::scratchPath("run7.ab1");
-    // Upper-case C and T only count: "cct" adds nothing.
+    // G+C and A+T, lower-case calls included; N counts in neither.
     ASSERT_TRUE(fixtures::smallAbifTrace("ACGTNACGTAcctTTC", 200).write(path.ToStdString()));
     frame->LoadFileIntoRead(path);
     ASSERT_TRUE(traceFacts(*frame).isAbi);
@@ -224,7 +225,7 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     expectChromatogramShows(*frame, "run7.ab1");
     expectRawPageShows(*frame, "run7.ab1");
     expectAbiInformation(*frame);
-    EXPECT_EQ(frame->textCont->GetLabelText(), "GA(3)  AT(4)");
+    EXPECT_EQ(frame->textCont->GetLabelText(), "GC(7)  AT(8)");
     EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "run7");
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
 }
@@ -321,6 +322,8 @@ TEST_F(FrameTest, ScfAfterAbifClearsTheRawPageAndEveryAbifRow) {
     expectRawPageShows(*frame, "a.ab1");
     frame->LoadFileIntoRead(scf);
     expectRawPageBlank(*frame);
+    EXPECT_EQ(frame->WxFileNameR->GetLabelText(), "-");  // no ABIF file named on the raw page
+    EXPECT_EQ(frame->WxFileNameR->GetToolTip(), nullptr);
     EXPECT_EQ(frame->labelTTOP->GetLabelText(), "SCF INFORMATION ");
     for (const wxStaticText* value : allGridValues(*frame)) EXPECT_EQ(value->GetLabelText(), "");
     for (const auto& [label, value] : scfRows(*frame)) EXPECT_EQ(label, "");
@@ -334,11 +337,20 @@ TEST_F(FrameTest, ScfAfterAbifClearsTheRawPageAndEveryAbifRow) {
 }
 
 TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
-    std::string twentyFive;
-    for (int i = 1; i <= 25; ++i) twentyFive += "K" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
-    std::vector<std::pair<wxString, wxString>> first19;
-    for (int i = 1; i <= 19; ++i)
-        first19.emplace_back("K" + std::to_string(i), "v" + std::to_string(i));
+    // Lines K1=v1 .. Kn=vn; the rows they fill, the last one "…" when they
+    // are more than 19.
+    auto numbered = [](int n) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) text += "K" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+        return text;
+    };
+    auto numberedRows = [](int n) {
+        std::vector<std::pair<wxString, wxString>> rows;
+        for (int i = 1; i <= std::min(n, n > 19 ? 18 : 19); ++i)
+            rows.emplace_back("K" + std::to_string(i), "v" + std::to_string(i));
+        if (n > 19) rows.emplace_back(wxString::FromUTF8("\xe2\x80\xa6"), "");
+        return rows;
+    };
     const struct {
         const char* name;
         std::string comments;
@@ -349,7 +361,9 @@ TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
         {"no equals sign", "just a note\nX=1\n", {{"just a note", "-"}, {"X", "1"}}},
         {"second equals sign", "A=B=C\n", {{"A", "B=C"}}},
         {"text after NUL", std::string("N=1\n\0M=2\n", 9), {{"N", "1"}}},
-        {"25 lines", twentyFive, first19},
+        {"19 lines", numbered(19), numberedRows(19)},
+        {"20 lines", numbered(20), numberedRows(20)},
+        {"25 lines", numbered(25), numberedRows(25)},
         {"latin-1", "NAME=Probe \xe4\xf6\xfc\n", {{"NAME", wxString::FromUTF8("Probe \xc3\xa4\xc3\xb6\xc3\xbc")}}},
     };
     for (const auto& c : cases) {
@@ -366,12 +380,26 @@ TEST_F(FrameTest, ScfCommentLinesBecomeRows) {
         }
         EXPECT_EQ(frame->labelCont->GetLabelText(), "");
         EXPECT_EQ(frame->textCont->GetLabelText(), "");
+        // A cut list holds every line in the tooltip of its last row.
+        const auto [lastLabel, lastValue] = scfRowControls(*frame).back();
+        const bool cut = c.rows.size() == 19 && c.rows.back().first == wxString::FromUTF8("\xe2\x80\xa6");
+        for (const wxStaticText* cell : {lastLabel, lastValue}) {
+            if (!cut) {
+                EXPECT_EQ(cell->GetToolTip(), nullptr);
+                continue;
+            }
+            ASSERT_NE(cell->GetToolTip(), nullptr);
+            EXPECT_EQ(cell->GetToolTip()->GetTip() + "\n", latin1(c.comments));
+        }
     }
 }
 
 TEST_F(FrameTest, LongFileNamesAndValuesStayInTheirColumns) {
     const wxString when = "Sat 12 Dec 09:56:53 2009 to Sat 12 Dec 11:44:49 2009";
-    const wxString longName = "226032_C-ME-18_pCAGseqF_G03_second_run_of_the_day.scf";
+    // Longer than the widest header has room for.
+    wxString longName;
+    while (longName.length() < 200) longName += "226032_C-ME-18_pCAGseqF_G03_";
+    longName += ".scf";
     fixtures::ScfBuilder scf = fixtures::smallScfTrace();
     scf.comments = "DATE=" + when.ToStdString() + "\nNAME=short\n";
     ASSERT_TRUE(scf.write(frametest::scratchPath(longName).ToStdString()));
@@ -404,6 +432,60 @@ TEST_F(FrameTest, LongFileNamesAndValuesStayInTheirColumns) {
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "b.scf");
     EXPECT_EQ(frame->WxFileNameC->GetToolTip(), nullptr);
     EXPECT_EQ(frame->textCOMM->GetToolTip(), nullptr);
+}
+
+// The shown controls of a page header lie inside it, and none overlaps its
+// file name.
+void expectHeaderTidy(const wxWindow* top, const wxWindow* cell) {
+    for (const wxWindow* child : top->GetChildren()) {
+        if (!child->IsShown()) continue;
+        EXPECT_LE(child->GetRect().GetRight(), top->GetClientSize().GetWidth()) << child->GetLabel();
+        if (child != cell) {
+            EXPECT_FALSE(child->GetRect().Intersects(cell->GetRect())) << child->GetLabel();
+        }
+    }
+}
+
+// A file name takes the room its header has to spare and is cut only where
+// that ends; a short one leaves the header as laid out.
+TEST_F(FrameTest, FileNamesUseTheRoomTheHeaderHas) {
+    const wxString longName = "226032_C-ME-18_pCAGseqF_G03_second_run_of_the_day.ab1";
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(frametest::scratchPath(longName).ToStdString()));
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(frametest::scratchPath("b.ab1").ToStdString()));
+    frame->LoadFileIntoRead(frametest::scratchPath(longName));
+    const struct {
+        const wxWindow* top;
+        wxStaticText* cell;
+        const wxWindow* zoom;
+    } pages[] = {{frame->WxNoteBookPage2Top, frame->WxFileNameC, frame->WxTextZoomC},
+                 {frame->WxNoteBookPage1Top, frame->WxFileNameR, frame->WxTextZoomR}};
+    const int widest = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+    for (int width : {widest, frame->GetMinSize().GetWidth()}) {
+        SCOPED_TRACE(width);
+        frame->SetSize(width, frame->GetSize().GetHeight());
+        ASSERT_TRUE(guitest::waitFor([&] { return frame->GetSize().GetWidth() == width; }));
+        frame->Layout();
+        guitest::settle();
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.cell->GetName());
+            EXPECT_EQ(page.cell->GetLabelText(), longName);
+            const int need = page.cell->GetTextExtent(longName).GetWidth();
+            const bool whole = page.cell->GetSize().GetWidth() >= need;
+            // The widest header holds the name whole; a cut name has it in its tooltip.
+            if (width == widest) {
+                EXPECT_TRUE(whole);
+            }
+            EXPECT_EQ(page.cell->GetToolTip() == nullptr, whole);
+            EXPECT_LT(page.cell->GetRect().GetRight(), page.zoom->GetPosition().x);
+            expectHeaderTidy(page.top, page.cell);
+        }
+    }
+    frame->LoadFileIntoRead(frametest::scratchPath("b.ab1"));
+    for (const auto& page : pages) {
+        EXPECT_EQ(page.cell->GetSize().GetWidth(), 200);
+        EXPECT_EQ(page.zoom->GetPosition().x, 280);
+        EXPECT_EQ(page.cell->GetToolTip(), nullptr);
+    }
 }
 
 TEST_F(FrameTest, RunInformationCaptionsLeaveAGapAndLinesFitTheirRows) {

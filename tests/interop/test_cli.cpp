@@ -1,5 +1,7 @@
 // lumtra-trace on small fixture files: the JSON of dump, convert with its
 // errors and exit codes, and the primer and search commands.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -299,6 +301,14 @@ TEST_F(Cli, HelpExplainsEveryCommand) {
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(runTrace({"dump", "--help"}).status, 0);
+    // A help text that cannot be written is a failure like any other output.
+    for (const char* flag : {"--help", "help"}) {
+        SCOPED_TRACE(flag);
+        const RunResult full =
+            interop::run({"sh", "-c", "exec \"$0\" \"$1\" > /dev/full", LUMTRA_TRACE_EXE, flag});
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err.rfind("lumtra-trace: standard output: write failed", 0), 0u) << full.err;
+    }
 }
 
 TEST_F(Cli, WrongCommandLinesExitWithTwo) {
@@ -378,6 +388,108 @@ TEST_F(Cli, UnreadableOrUnknownFilesGiveOneLineNamingTheFile) {
         }
     }
     EXPECT_FALSE(interop::fileExists(path("out.scf")));
+}
+
+// A trace file in which neither record holds a sample is no trace to work
+// on: every command refuses it, dump --force still shows what was read.
+TEST_F(Cli, TraceFilesWithoutSamplesAreRefused) {
+    fixtures::Bytes cut = fixtures::smallAbifTrace().build();
+    cut.resize(30);
+    const std::string files[] = {
+        (interop::writeFile(path("magic.ab1"), "ABIF"), path("magic.ab1")),
+        (interop::writeFile(path("magic.scf"), ".scf"), path("magic.scf")),
+        (interop::writeFile(path("cut.ab1"), std::string(cut.begin(), cut.end())), path("cut.ab1")),
+    };
+    for (const std::string& file : files) {
+        const std::vector<std::vector<std::string>> commands = {
+            {"dump", file},
+            {"convert", file, path("out.scf")},
+            {"convert", file, path("out.fas")},
+            {"primers", file},
+            {"find", file, "ACGT"},
+        };
+        for (const auto& args : commands) {
+            SCOPED_TRACE(args[0] + " " + file);
+            const RunResult r = runTrace(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "lumtra-trace: no trace data in " + file + "\n");
+        }
+        SCOPED_TRACE("dump --force " + file);
+        const RunResult forced = runTrace({"dump", "--force", file});
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        EXPECT_EQ(forced.err, "lumtra-trace: warning: no trace data in " + file + "\n");
+        const json d = interop::parseJson(forced.out);
+        ASSERT_TRUE(d.is_object()) << forced.out;
+        EXPECT_EQ(d["format"], file.substr(file.size() - 3) == "ab1" ? "abif" : "scf");
+        EXPECT_EQ(d["processed"]["samples"], 0);
+        EXPECT_EQ(d["raw"]["samples"], 0);
+    }
+    EXPECT_FALSE(interop::fileExists(path("out.scf")));
+    EXPECT_FALSE(interop::fileExists(path("out.fas")));
+    // Raw data alone is a trace.
+    fixtures::AbifBuilder rawOnly;
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace("ACGT", 40);
+    for (const fixtures::AbifEntry& e : full.entries())
+        if (!(e.tag == "DATA" && e.number >= 9)) rawOnly.add(e);
+    EXPECT_EQ(dump(writeAbif("raw.fsa", rawOnly))["raw"]["samples"], 40);
+}
+
+// A file whose counts exceed it, or that is cut inside an item, is used as
+// far as it goes, with a warning.
+TEST_F(Cli, DamagedFilesAreReadWithAWarning) {
+    fixtures::ScfBuilder scf = fixtures::smallScfTrace("2.00", 2, "ACGTACGT");
+    fixtures::Bytes cut = scf.build();
+    cut.resize(cut.size() - 5);  // into the comment block
+    interop::writeFile(path("cut.scf"), std::string(cut.begin(), cut.end()));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"dump", path("cut.scf")},
+          std::vector<std::string>{"find", path("cut.scf"), "ACG"},
+          std::vector<std::string>{"convert", path("cut.scf"), path("again.scf")}}) {
+        SCOPED_TRACE(args[0]);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.rfind("lumtra-trace: " + path("cut.scf") + ": warning: the file is damaged", 0), 0u)
+            << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+    EXPECT_EQ(runTrace({"find", path("cut.scf"), "ACG"}).out, "1\n5\n");
+    // The copy written is whole.
+    EXPECT_EQ(runTrace({"dump", path("again.scf")}).err, "");
+}
+
+// Under a file-size limit the write fails instead of the program being
+// killed: the error is reported and nothing of the attempt stays behind.
+TEST_F(Cli, FileSizeLimitFailsTheSaveWithAMessage) {
+    const std::string ab1 = writeAbif("big.ab1", fixtures::smallAbifTrace("ACGTACGTAC", 3000));
+    interop::writeFile(path("target.scf"), "previous contents\n");
+    for (const char* out : {"target.scf", "new.scf"}) {
+        SCOPED_TRACE(out);
+        const RunResult r = interop::run({"sh", "-c", "ulimit -f 8 && exec \"$0\" convert \"$1\" \"$2\"",
+                                          LUMTRA_TRACE_EXE, ab1, path(out)});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err, "lumtra-trace: " + path(out) + ": cannot write: File too large\n");
+    }
+    EXPECT_EQ(interop::readFile(path("target.scf")), "previous contents\n");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"big.ab1", "target.scf"}));
+}
+
+// A link to something that is not a regular file is refused, not replaced
+// (a FIFO here stands for a device such as /dev/null, which a faulty save
+// run as root would replace).
+TEST_F(Cli, ConvertRefusesALinkToAFifo) {
+    const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace());
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_symlink(path("fifo"), path("out.fas"));
+    const RunResult r = runTrace({"convert", ab1, path("out.fas")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lumtra-trace: " + path("out.fas") +
+                         ": cannot write: it exists and is not a regular file\n");
+    EXPECT_TRUE(fs::is_symlink(path("out.fas")));
+    EXPECT_EQ(fs::status(path("fifo")).type(), fs::file_type::fifo);
 }
 
 TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {

@@ -120,7 +120,12 @@ TEST_F(Batch, ConvertIntoAFolderMatchesOneAtATimeAndReportsTheBrokenFile) {
 
 TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
     // Many files, so that eight jobs really overlap: the real traces again
-    // and again, each copy with its own name, and broken files among them.
+    // and again, each copy with its own name, with broken files and files
+    // cut short (read with a warning) among them. The 310 trace holds no
+    // quality values, so its FASTQ records come with a warning too.
+    const std::string whole = path("whole.scf");
+    ASSERT_EQ(runTrace({"convert", real[2], whole}).status, 0);
+    const std::string cut = interop::readFile(whole).substr(0, 60000);
     std::vector<std::string> files;
     for (int copy = 0; copy < 12; ++copy) {
         for (const std::string& f : real) {
@@ -128,12 +133,16 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
             fs::copy_file(f, files.back());
         }
         if (copy % 5 == 0) files.push_back(broken);
+        if (copy % 4 == 1) {
+            files.push_back(path("cut" + std::to_string(copy) + ".scf"));
+            interop::writeFile(files.back(), cut);
+        }
     }
     const std::vector<std::vector<std::string>> commands = {
         {"convert", "--to", "scf", "--output-dir", "@"},
         {"convert", "--to", "fasta", "--output-dir", "@"},
         {"convert", "--to", "fasta", "--output", "@/all.fas"},
-        {"convert", "--to", "fasta", "--output", "-"},
+        {"convert", "--to", "fastq", "--output", "-"},
         {"dump"},
     };
     for (const auto& command : commands) {
@@ -156,7 +165,11 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
         // The error lines come in the order of the files; they differ only
         // in the output folder they name.
         EXPECT_EQ(replaced(results[0].err, outDirs[0], "@"), replaced(results[1].err, outDirs[1], "@"));
-        EXPECT_EQ(lines(results[0].err).size(), 3u);
+        std::size_t errors = 0, warnings = 0;
+        for (const std::string& line : lines(results[0].err))
+            ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
+        EXPECT_EQ(errors, 3u) << results[0].err;
+        EXPECT_EQ(warnings, command[2] == "fastq" ? 3u + 12u : 3u) << results[0].err;
         const std::vector<std::string> names = folderEntries(outDirs[0]);
         EXPECT_EQ(folderEntries(outDirs[1]), names);
         for (const std::string& name : names)

@@ -1,6 +1,8 @@
 // The trace file container: format detection and the records it keeps.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "fixtures.h"
 #include "formats/read.h"
 
@@ -73,23 +75,28 @@ TEST(ReadContainer, ScfAfterAbifSwitchesFormatAndRecords) {
 }
 
 // A file that cannot be opened or read returns 0, one that is not recognised returns
-// 1; both leave the flags and records of the last recognised file.
+// 1; both leave the flags and records of the last recognised file and say why.
 TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
     Files f;
     const std::string good = f.put("t.scf", fixtures::smallScfTrace("2.00", 1, "ACG").build());
     AbifBuilder prefixed = fixtures::smallAbifTrace("TTTT", 40);
     prefixed.withPrefix();
-    const std::pair<std::string, int> cases[] = {
-        {f.dir.file("missing.ab1"), 0},
-        {f.dir.path(), 0},  // a folder is not a file to read
-        {"/dev/zero", 0},   // nor is a device
-        {f.put("empty.ab1", {}), 1},
-        {f.put("short.ab1", fixtures::textBytes("ABI")), 1},
-        {f.put("text.ab1", fixtures::textBytes("hello world")), 1},
-        {f.put("prefixed.ab1", prefixed.build()), 1},
+    const struct {
+        std::string path;
+        int result;
+        read::LoadError why;
+        int openError;
+    } cases[] = {
+        {f.dir.file("missing.ab1"), 0, read::cannotOpen, ENOENT},
+        {f.dir.path(), 0, read::cannotOpen, EISDIR},  // a folder is not a file to read
+        {"/dev/zero", 0, read::cannotOpen, TraceStream::NotRegularFile},  // nor is a device
+        {f.put("empty.ab1", {}), 1, read::notATrace, 0},
+        {f.put("short.ab1", fixtures::textBytes("ABI")), 1, read::notATrace, 0},
+        {f.put("text.ab1", fixtures::textBytes("hello world")), 1, read::notATrace, 0},
+        {f.put("prefixed.ab1", prefixed.build()), 1, read::notATrace, 0},
     };
     for (bool before : {false, true}) {
-        for (const auto& [path, result] : cases) {
+        for (const auto& [path, result, why, openError] : cases) {
             SCOPED_TRACE(testing::Message() << path << (before ? " after a load" : " first"));
             class read rd;
             if (before) {
@@ -97,6 +104,8 @@ TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
             }
             const Read kept = rd.calcRead;
             EXPECT_EQ(rd.transformFile(path.c_str()), result);
+            EXPECT_EQ(rd.loadError, why);
+            EXPECT_EQ(rd.openError, openError);
             EXPECT_EQ(rd.filePath, path);
             EXPECT_EQ(rd.isScf, before);
             EXPECT_FALSE(rd.isAbi);
@@ -161,6 +170,140 @@ TEST(ReadContainer, LaterLoadsShowNothingOfTheEarlierFile) {
     s.assign(odd.data(), odd.size());
     rd.transformFile(&s);
     for (std::size_t i = 0; i < rd.calcRead.samples; ++i) ASSERT_EQ(rd.calcRead.sample_A[i], 0) << i;
+}
+
+// A recognised file in which neither record holds a sample (a magic alone, a
+// file cut before its data, a header stating no samples) is refused. The
+// trace read before stays, whichever reader the refused file went through;
+// with none before, what was read stays for a look at it.
+TEST(ReadContainer, FilesWithoutASampleAreRefusedAndTheShownTraceStays) {
+    Files f;
+    const Bytes abif = fixtures::smallAbifTrace("ACGTT", 50).build();
+    const Bytes scf = fixtures::smallScfTrace("3.00", 2, "GGC").build();
+    AbifBuilder infoOnly;
+    infoOnly.pString("SMPL", 1, "no data");
+    fixtures::ScfBuilder noSamples = fixtures::smallScfTrace("2.00", 2, "AC");
+    noSamples.A.clear();
+    noSamples.C.clear();
+    noSamples.G.clear();
+    noSamples.T.clear();
+    Bytes abifCut = abif;
+    abifCut.resize(30);
+    Bytes abifHalf = abif;
+    abifHalf.resize(abif.size() / 2);
+    Bytes scfVersion4 = fixtures::smallScfTrace("2.00", 2, "TT").build();
+    fixtures::setU8(scfVersion4, fixtures::scfhdr::Version, '4');  // a version nobody reads
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool abif;
+    } refused[] = {
+        {"ABIF alone", fixtures::textBytes("ABIF"), true},
+        {".scf alone", fixtures::textBytes(".scf"), false},
+        {"ABIF cut to 30 bytes", abifCut, true},
+        {"ABIF cut in half", abifHalf, true},
+        {"ABIF of run information only", infoOnly.build(), true},
+        {"SCF without samples", noSamples.build(), false},
+        {"SCF of version 4", scfVersion4, false},
+    };
+    const struct {
+        const char* name;
+        const Bytes* bytes;
+        const char* letters;
+        bool abif;
+    } before[] = {{"nothing", nullptr, "", false}, {"ABIF", &abif, "ACGTT", true},
+                  {"SCF", &scf, "GGC", false}};
+    for (const auto& b : before) {
+        for (const auto& r : refused) {
+            SCOPED_TRACE(std::string(r.name) + " after " + b.name);
+            class read rd;
+            if (b.bytes) {
+                ASSERT_EQ(rd.transformFile(f.put("good", *b.bytes).c_str()), 1);
+                ASSERT_EQ(rd.loadError, read::loadOk);
+            }
+            const Read kept = rd.calcRead;
+            const std::string path = f.put("refused", r.bytes);
+            EXPECT_EQ(rd.transformFile(path.c_str()), 1);
+            EXPECT_EQ(rd.loadError, read::noTraceData);
+            EXPECT_EQ(rd.filePath, path);
+            if (!b.bytes) {
+                EXPECT_EQ(rd.isAbi, r.abif);
+                EXPECT_EQ(rd.isScf, !r.abif);
+                EXPECT_EQ(rd.calcRead.samples, 0u);
+                EXPECT_EQ(rd.rawRead.samples, 0u);
+                continue;
+            }
+            EXPECT_EQ(rd.isAbi, b.abif);
+            EXPECT_EQ(rd.isScf, !b.abif);
+            EXPECT_EQ(letters(rd.calcRead), b.letters);
+            ASSERT_EQ(rd.calcRead.samples, kept.samples);
+            const Array<uint_2>& now = b.abif ? rd.calcRead.sample_G : rd.calcRead.sample_C;
+            const Array<uint_2>& then = b.abif ? kept.sample_G : kept.sample_C;
+            for (std::size_t i = 0; i < kept.samples; ++i) ASSERT_EQ(now[i], then[i]) << i;
+            EXPECT_EQ(rd.rawRead.samples, b.abif ? 50u : kept.samples);
+
+            // The next good file loads as usual.
+            ASSERT_EQ(rd.transformFile(f.put("next", scf).c_str()), 1);
+            EXPECT_EQ(rd.loadError, read::loadOk);
+            EXPECT_EQ(letters(rd.calcRead), "GGC");
+        }
+    }
+
+    // Raw data without processed data or base calls is a trace.
+    AbifBuilder rawOnly;
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace("ACGT", 40);
+    for (const fixtures::AbifEntry& e : full.entries())
+        if (!(e.tag == "DATA" && e.number >= 9) && e.tag != "PBAS" && e.tag != "PLOC") rawOnly.add(e);
+    class read rd;
+    EXPECT_EQ(rd.transformFile(f.put("raw.fsa", rawOnly.build()).c_str()), 1);
+    EXPECT_EQ(rd.loadError, read::loadOk);
+    EXPECT_TRUE(rd.isAbi);
+    EXPECT_EQ(rd.calcRead.samples, 0u);
+    EXPECT_EQ(rd.rawRead.samples, 40u);
+}
+
+// Counts beyond what the file holds and files cut inside an item are read
+// as far as they go and flagged; whole files are not.
+TEST(ReadContainer, DamagedFilesAreFlagged) {
+    const Bytes scf = fixtures::smallScfTrace("2.00", 2, "ACGTACGT").build();
+    Bytes scfHugeComment = scf;
+    fixtures::setU32(scfHugeComment, fixtures::scfhdr::CommentsSize, 0xFFFFFFF0u);
+    Bytes scfMoreSamples = scf;
+    fixtures::setU32(scfMoreSamples, fixtures::scfhdr::Samples, 130);  // 120 stored
+    Bytes scfCut = scf;
+    scfCut.resize(scf.size() - 5);  // into the comment block
+    AbifBuilder abifHugeCount = fixtures::smallAbifTrace("ACGT", 60);
+    fixtures::AbifEntry huge;
+    huge.tag = "DATA";
+    huge.number = 9;
+    huge.type = fixtures::abif::Short;
+    huge.elements = 0x7FFFFFFFu;
+    huge.data = fixtures::Bytes(8, 1);
+    AbifBuilder hugeFirst;
+    hugeFirst.add(huge);
+    for (const fixtures::AbifEntry& e : abifHugeCount.entries()) hugeFirst.add(e);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool damaged;
+    } cases[] = {
+        {"whole ABIF", fixtures::smallAbifTrace().build(), false},
+        {"whole SCF 2", scf, false},
+        {"whole SCF 3", fixtures::smallScfTrace("3.00", 1).build(), false},
+        {"comment size beyond the file", scfHugeComment, true},
+        {"samples beyond the section", scfMoreSamples, true},
+        {"SCF cut short", scfCut, true},
+        {"ABIF sample count beyond the file", hugeFirst.build(), true},
+    };
+    class read rd;  // one container: each load sets the flag anew
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TraceStream s;
+        s.assign(c.bytes.data(), c.bytes.size());
+        rd.transformFile(&s);
+        EXPECT_EQ(rd.loadError, read::loadOk);
+        EXPECT_EQ(rd.damaged, c.damaged);
+    }
 }
 
 TEST(ReadContainer, ReadsFromAStreamInMemory) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "formats/atomicFile.h"
 #include "settings/configFile.h"
 
 namespace {
@@ -262,22 +264,30 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFileByteIdentical) {
     struct rlimit small = saved;
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = configFile::writeFile(path, longer);
+    int cause = 0;
+    const bool written = configFile::writeFile(path, longer, &cause);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
+    EXPECT_EQ(cause, EFBIG);
     EXPECT_EQ(readBytes(path), old);
 
     // A file where the folder should be: nothing is written anywhere.
     writeBytes(dir.file("notAFolder"), "x");
-    EXPECT_FALSE(configFile::writeFile(dir.file("notAFolder/sub/conappzcust.jgf"), longer));
+    EXPECT_FALSE(configFile::writeFile(dir.file("notAFolder/sub/conappzcust.jgf"), longer, &cause));
+    EXPECT_EQ(cause, ENOTDIR);
+    // A folder in the file's place is never replaced.
+    std::filesystem::create_directory(dir.file("folder"));
+    EXPECT_FALSE(configFile::writeFile(dir.file("folder"), longer, &cause));
+    EXPECT_EQ(cause, SaveTargetNotRegular);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
     EXPECT_EQ(readBytes(dir.file("notAFolder")), "x");
     EXPECT_FALSE(configFile::writeFile("", longer));
 
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"conappzcust.jgf", "notAFolder"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"conappzcust.jgf", "folder", "notAFolder"}));
 }
 
 TEST(SettingsFile, PrintColoursAreTheStoredNamesUnchecked) {

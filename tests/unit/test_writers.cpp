@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <thread>
 
@@ -193,6 +194,7 @@ TEST(ScfWriter, RefusesAnUnusableSampleSize) {
         const std::string target = s.dir.file("kept.scf");
         ASSERT_TRUE(fixtures::writeBytes(target, fixtures::textBytes("old")));
         EXPECT_FALSE(s.rd.writeFile(2, target.c_str()));
+        EXPECT_EQ(s.rd.writeError, read::badSampleSize);
         EXPECT_EQ(asText(fixtures::readBytes(target)), "old");
         EXPECT_EQ(folderEntries(s.dir.path()), std::vector<std::string>{"kept.scf"});
     }
@@ -203,6 +205,7 @@ TEST(ScfWriter, RefusesCountsBeyondTheArrays) {
     s.load(threePoints("2.00", 2).build());
     s.rd.calcRead.samples = 1000;
     EXPECT_FALSE(s.rd.writeFile(2, s.dir.file("x.scf").c_str()));
+    EXPECT_EQ(s.rd.writeError, read::shortArrays);
     s.rd.calcRead.samples = 3;
     s.rd.calcRead.bases = 9;
     EXPECT_FALSE(s.rd.writeFile(2, s.dir.file("x.scf").c_str()));
@@ -229,7 +232,10 @@ TEST(FastaWriter, WritesHeaderAndBasesOnOneLine) {
 TEST(Writers, OtherModesWriteNothing) {
     Saved s;
     s.load(threePoints("2.00", 2).build());
-    for (int mode : {0, 4, -1}) EXPECT_FALSE(s.rd.writeFile(mode, s.dir.file("x").c_str()));
+    for (int mode : {0, 4, -1}) {
+        EXPECT_FALSE(s.rd.writeFile(mode, s.dir.file("x").c_str()));
+        EXPECT_EQ(s.rd.writeError, read::unknownMode);
+    }
     EXPECT_TRUE(folderEntries(s.dir.path()).empty());
 }
 
@@ -239,12 +245,15 @@ TEST(Writers, FailedSaveNeverDestroysTheTarget) {
     Saved s;
     s.load(fixtures::smallScfTrace("2.00", 2, "ACGT").build());
     EXPECT_FALSE(s.rd.writeFile(2, s.dir.file("missing/out.scf").c_str()));
+    EXPECT_EQ(s.rd.writeError, ENOENT);
     EXPECT_FALSE(s.rd.writeFile(1, s.dir.file("missing/out.fas").c_str()));
+    EXPECT_EQ(s.rd.writeError, ENOENT);
     EXPECT_FALSE(s.rd.writeFile(2, ""));
 
     // A folder in the target's place cannot be replaced by a file.
     std::filesystem::create_directory(s.dir.file("taken"));
     EXPECT_FALSE(s.rd.writeFile(2, s.dir.file("taken").c_str()));
+    EXPECT_EQ(s.rd.writeError, SaveTargetNotRegular);
     EXPECT_TRUE(std::filesystem::is_directory(s.dir.file("taken")));
     EXPECT_EQ(folderEntries(s.dir.path()), std::vector<std::string>{"taken"});
 }
@@ -267,6 +276,7 @@ TEST(Writers, WriteFailingMidwayKeepsTheOldFile) {
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(scfSaved);
+    EXPECT_EQ(s.rd.writeError, EFBIG);
     EXPECT_EQ(asText(fixtures::readBytes(target)), "previous contents");
     EXPECT_EQ(folderEntries(s.dir.path()), std::vector<std::string>{"trace.scf"});
     // Without the limit the same save succeeds.
@@ -299,6 +309,59 @@ TEST(Writers, ReplacingKeepsTheTargetsModeAndFollowsLinks) {
     umask(mask);
     ASSERT_EQ(stat(s.dir.file("new.scf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A save through symbolic links writes the regular file they name and keeps
+// the links; it never replaces a folder or a FIFO (a device is refused the
+// same way; no test points at a real one, which a faulty save run as root
+// would replace), and a link naming nothing yet is written where it points
+// only when that folder exists.
+TEST(Writers, SavesThroughLinksOnlyIntoRegularFiles) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link -> where it points
+        const char* written;  // the file that must hold the save, or null when refused
+        int error;
+    } cases[] = {
+        {"link to a file", {{"out.fas", "file.fas"}}, "file.fas", 0},
+        {"link to a link to a file", {{"out.fas", "mid.fas"}, {"mid.fas", "sub/file.fas"}},
+         "sub/file.fas", 0},
+        {"link naming a new file", {{"out.fas", "sub/new.fas"}}, "sub/new.fas", 0},
+        {"link into a missing folder", {{"out.fas", "nowhere/new.fas"}}, nullptr, ENOENT},
+        {"link to a FIFO", {{"out.fas", "fifo"}}, nullptr, SaveTargetNotRegular},
+        {"link to a folder", {{"out.fas", "sub"}}, nullptr, SaveTargetNotRegular},
+        {"a FIFO itself", {}, nullptr, SaveTargetNotRegular},
+        {"a loop of links", {{"out.fas", "loop.fas"}, {"loop.fas", "out.fas"}}, nullptr, ELOOP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saved s;
+        s.load(fixtures::smallScfTrace("2.00", 2, "ACGT").build());
+        fs::create_directory(s.dir.file("sub"));
+        ASSERT_TRUE(fixtures::writeBytes(s.dir.file("file.fas"), fixtures::textBytes("old")));
+        ASSERT_TRUE(fixtures::writeBytes(s.dir.file("sub/file.fas"), fixtures::textBytes("old")));
+        ASSERT_EQ(mkfifo(s.dir.file("fifo").c_str(), 0600), 0);
+        for (const auto& [link, to] : c.links)
+            ASSERT_EQ(symlink(to.c_str(), s.dir.file(link).c_str()), 0);
+        const std::string target = s.dir.file(c.links.empty() ? "fifo" : "out.fas");
+        const auto before = folderEntries(s.dir.path());
+
+        EXPECT_EQ(s.rd.writeFile(1, target.c_str()), c.written != nullptr);
+        EXPECT_EQ(s.rd.writeError, c.error);
+        for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(s.dir.file(link))) << link;
+        EXPECT_EQ(fs::status(s.dir.file("fifo")).type(), fs::file_type::fifo);
+        EXPECT_TRUE(fs::is_directory(s.dir.file("sub")));
+        for (const char* file : {"file.fas", "sub/file.fas", "sub/new.fas"}) {
+            const bool saved = c.written && std::string(c.written) == file;
+            if (!saved && !fs::exists(s.dir.file(file))) continue;
+            EXPECT_EQ(asText(fixtures::readBytes(s.dir.file(file))), saved ? "> \nACGT" : "old")
+                << file;
+        }
+        // Nothing else was created or left behind.
+        auto after = folderEntries(s.dir.path());
+        EXPECT_EQ(after, before);
+    }
 }
 
 // Saves on several threads at once (the batch conversion of lumtra-trace)

@@ -1,0 +1,306 @@
+// The save and print commands of the main window, the printout of each
+// load, the print preview and the keyboard shortcuts.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <wx/prntbase.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fixtures.h"
+#include "frame/QuorbelFrame.h"
+#include "frame_test_support.h"
+#include "gui_support.h"
+#include "print/myPrintout.h"
+#include "tools/ownSearchDialog.h"
+#include "views/ownButton.h"
+
+using frametest::ExpectDialog;
+using frametest::FrameTest;
+
+namespace {
+
+wxString writeAbif(const wxString& name, const std::string& sequence = "ACGTKACGTA", int samples = 120) {
+    const wxString path = frametest::scratchPath(name);
+    EXPECT_TRUE(fixtures::smallAbifTrace(sequence, samples).write(path.ToStdString()));
+    return path;
+}
+
+std::string contentsOf(const wxString& path) {
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The save dialog: types `path`, selects filter `filter` and presses OK.
+ExpectDialog<wxFileDialog> saveAs(const wxString& path, int filter) {
+    return ExpectDialog<wxFileDialog>([path, filter](wxFileDialog* dialog) {
+        EXPECT_EQ(dialog->GetMessage(), "Choose your filename");
+        dialog->SetFilterIndex(filter);
+        dialog->SetPath(path);
+        guitest::waitFor([&] { return dialog->GetPath() == path; });
+        return wxID_OK;
+    });
+}
+
+// The settings file's places, pointed at empty folders of this test so
+// that no file of the user's is read.
+class SettingsPlaces {
+public:
+    SettingsPlaces() {
+        for (const char* name : {"AppDir", "XDG_CONFIG_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        unsetenv("AppDir");
+        const std::string home = frametest::scratchPath("home").ToStdString();
+        wxMkdir(home);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    }
+    ~SettingsPlaces() {
+        for (const auto& [name, value] : saved) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, EveryLoadGivesThePrintoutItsRead) {
+    EXPECT_EQ(frame->printout, nullptr);
+    frame->LoadFileIntoRead(writeAbif("first.ab1", "ACGTKACGTA", 120));
+    ASSERT_NE(frame->printout, nullptr);
+    EXPECT_EQ(frame->printout->GetTitle(), "Chromatogram");
+    EXPECT_EQ(frame->printout->fileName, "first.ab1");
+    EXPECT_EQ(frame->printout->basen, "ACGTKACGTA");
+    EXPECT_EQ(frame->printout->sampleAnzahl, 120);
+    EXPECT_EQ(frame->printout->pointsG.size(), 120u);
+    EXPECT_TRUE(frame->printout->printLogo.IsOk());
+
+    frame->LoadFileIntoRead(writeAbif("second.ab1", "GGGAAACCCTTTA", 200));
+    ASSERT_NE(frame->printout, nullptr);
+    EXPECT_EQ(frame->printout->fileName, "second.ab1");
+    EXPECT_EQ(frame->printout->basen, "GGGAAACCCTTTA");
+    EXPECT_EQ(frame->printout->sampleAnzahl, 200);
+
+    // An unusable file leaves the shown trace and its printout.
+    const wxString noTrace = frametest::writeFile("notes.ab1", "just some text, no trace");
+    wxString seen;
+    wxTEST_DIALOG(frame->LoadFileIntoRead(noTrace), frametest::expectMessage(&seen));
+    ASSERT_NE(frame->printout, nullptr);
+    EXPECT_EQ(frame->printout->fileName, "second.ab1");
+}
+
+TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
+    frame->LoadFileIntoRead(writeAbif("run.ab1"));
+    struct Case {
+        const char* typed;
+        int filter;
+        const char* written;  // nullptr: nothing is written, a message says why
+        const char* start;    // first bytes of the written file
+    } const cases[] = {
+        {"out.scf", 0, "out.scf", ".scf"},
+        {"out.fas", 0, "out.fas", ">"},
+        {"up.SCF", 1, "up.SCF", ".scf"},
+        {"up.FAS", 0, "up.FAS", ">"},
+        {"typed", 1, "typed.fas", ">"},
+        {"typedscf", 0, "typedscf.scf", ".scf"},
+        {"printed.pdf", 0, "printed.pdf", "%PDF-"},
+        {"typedpdf", 2, "typedpdf.pdf", "%PDF-"},
+        {"Printed.PDF", 1, "Printed.PDF", "%PDF-"},
+        {"out.txt", 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const wxString typed = frametest::scratchPath(c.typed);
+        wxString seen;
+        if (c.written) {
+            wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(typed, c.filter));
+            const std::string bytes = contentsOf(frametest::scratchPath(c.written));
+            EXPECT_EQ(bytes.substr(0, std::strlen(c.start)), c.start);
+        } else {
+            wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(typed, c.filter),
+                          frametest::expectMessage(&seen));
+            EXPECT_FALSE(wxFileExists(typed));
+            EXPECT_TRUE(seen.Contains(".scf, .fas, .pdf")) << seen;
+            EXPECT_TRUE(seen.Contains("out.txt")) << seen;
+        }
+    }
+    // The FASTA file holds the called sequence.
+    EXPECT_NE(contentsOf(frametest::scratchPath("out.fas")).find("ACGTKACGTA"), std::string::npos);
+}
+
+TEST_F(FrameTest, AFailedSaveSaysSoAndKeepsTheExistingFile) {
+    frame->LoadFileIntoRead(writeAbif("run.ab1", "ACGTACGTACGTACGTACGT", 2000));
+    const wxString folder = frametest::scratchPath("locked");
+    wxMkdir(folder);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<bool()> lock;  // false: the case cannot be made here
+        std::function<void()> unlock;
+    } const cases[] = {
+        {"folder that cannot be written", "old.scf",
+         [&] {
+             chmod(folder.fn_str(), 0555);
+             return access(folder.fn_str(), W_OK) != 0;  // root writes anyway
+         },
+         [&] { chmod(folder.fn_str(), 0755); }},
+        {"file size limit", "old.fas",
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{20, RLIM_INFINITY};
+             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         [] {
+             rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             signal(SIGXFSZ, SIG_DFL);
+         }},
+        {"pdf beyond the size limit", "old.pdf",
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{20, RLIM_INFINITY};
+             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         [] {
+             rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             signal(SIGXFSZ, SIG_DFL);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString target = folder + "/" + c.name;
+        const std::string before(30, 'x');
+        {
+            std::ofstream old(target.ToStdString(), std::ios::binary);
+            old << before;
+        }
+        if (!c.lock()) {
+            c.unlock();
+            continue;
+        }
+        wxString seen;
+        wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(target, 0),
+                      frametest::expectMessage(&seen));
+        c.unlock();
+        EXPECT_TRUE(seen.Contains(target)) << seen;
+        EXPECT_TRUE(seen.Contains("could not be written")) << seen;
+        EXPECT_EQ(contentsOf(target), before);
+    }
+}
+
+TEST_F(FrameTest, PrintReadsTheColoursFromTheSettingsFileAtEveryPrint) {
+    SettingsPlaces places;
+    const wxString programFolder = frametest::scratchPath("program/");
+    wxMkdir(programFolder);
+    frame->appPath = programFolder;
+    frame->LoadFileIntoRead(writeAbif("print.ab1"));
+    std::vector<std::vector<wxColour>> printed;
+    frame->printRunner = [&](myPrintout& p) {
+        EXPECT_EQ(&p, frame->printout.get());
+        printed.push_back({p.colG, p.colA, p.colT, p.colC, p.colN, p.penG.GetColour(), p.penC.GetColour()});
+    };
+    frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+    ASSERT_EQ(printed.size(), 1u);
+    const wxColour grey = wxTheColourDatabase->Find("light grey");
+    EXPECT_EQ(printed[0], (std::vector<wxColour>{*wxBLACK, *wxGREEN, *wxRED, *wxBLUE, grey, *wxBLACK, *wxBLUE}));
+
+    // A hand-edited file: an unknown name falls back to that channel's default.
+    {
+        std::ofstream file((programFolder + "conappzcust.jgf").ToStdString(), std::ios::binary);
+        file << "2\nno such colour\nyellow\nred\nblack\nblue\nwhite\n";
+    }
+    frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[1], (std::vector<wxColour>{*wxBLACK, *wxYELLOW, *wxRED, *wxBLACK, *wxBLUE, *wxBLACK, *wxBLACK}));
+}
+
+TEST_F(FrameTest, PreviewShowsThePrintoutsPagesInAWindowOfItsOwn) {
+    frame->LoadFileIntoRead(writeAbif("preview.ab1", std::string(1500, 'A'), 15000));
+    wxPrintPreview* preview = frame->WxPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    wxPreviewFrame* window = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(top)) window = p;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(window->GetTitle().Contains("preview.ab1"));
+    auto* shown = dynamic_cast<myPrintout*>(preview->GetPrintout());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, frame->printout.get());  // the preview owns copies
+    ASSERT_TRUE(preview->RenderPage(2));
+    // Fitted to the printer's page, not to the preview's smaller bitmap.
+    int pageW = 0, pageH = 0;
+    shown->GetPageSizePixels(&pageW, &pageH);
+    EXPECT_EQ(shown->Size, wxSize(pageW, pageH));
+    EXPECT_EQ(preview->GetMaxPage(), shown->seitenAnzahl);
+    EXPECT_GE(preview->GetMaxPage(), 2);
+    window->Close(true);
+    guitest::settle(5);
+}
+
+TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
+    frame->Raise();
+    frame->SetFocus();
+    guitest::settle(5);
+    wxUIActionSimulator keys;
+    auto press = [&](int key, int modifiers) {
+        keys.Char(key, modifiers);
+        guitest::settle(10);
+    };
+    // Before a trace is loaded only the open command is there.
+    press('s', wxMOD_CONTROL);
+    press('p', wxMOD_CONTROL);
+    press('f', wxMOD_CONTROL);
+    wxTEST_DIALOG(press('o', wxMOD_CONTROL),
+                  ExpectDialog<wxFileDialog>([](wxFileDialog* d) {
+                      EXPECT_EQ(d->GetMessage(), "Choose a chromatogram trace");
+                      return wxID_CANCEL;
+                  }));
+
+    frame->LoadFileIntoRead(writeAbif("keys.ab1"));
+    int prints = 0;
+    frame->printRunner = [&](myPrintout&) { ++prints; };
+    wxTEST_DIALOG(press('s', wxMOD_CONTROL),
+                  ExpectDialog<wxFileDialog>([](wxFileDialog* d) {
+                      EXPECT_EQ(d->GetMessage(), "Choose your filename");
+                      return wxID_CANCEL;
+                  }));
+    press('p', wxMOD_CONTROL);
+    EXPECT_EQ(prints, 1);
+    press('p', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(prints, 1);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(top)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    preview->Close(true);
+    guitest::settle(5);
+    frame->SetFocus();
+    wxTEST_DIALOG(press('f', wxMOD_CONTROL),
+                  ExpectDialog<WxMySearchDialog>([](WxMySearchDialog*) { return wxID_CANCEL; }));
+
+    bool closing = false;
+    frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        closing = true;
+        event.Veto();
+    });
+    frame->SetFocus();
+    press('q', wxMOD_CONTROL);
+    EXPECT_TRUE(closing);
+}

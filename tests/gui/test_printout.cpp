@@ -1,0 +1,290 @@
+// The chromatogram printout drawn on memory bitmaps of a fixed page size:
+// the header, the numbers and letters, the curves and the rows, refitting.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include <functional>
+#include <vector>
+
+#include "gui_support.h"
+#include "print/myPrintout.h"
+
+namespace {
+
+// A page of 1900 x 2000 pixels: rows of 257 pixels (14 for the numbers, 14
+// for the letters, 229 for the curves). The 95th base peaks at sample 190,
+// so a row is 10 pixels per sample and 190 samples wide, 1330 per page.
+constexpr int kPageW = 1900, kPageH = 2000;
+constexpr int kRowH = 257, kBand = 14, kCurve = 229;
+
+struct PrintRead {
+    std::vector<wxPoint> g, a, t, c;
+    std::vector<int> peaks;
+    wxString bases;
+    int maximum = 400;
+
+    // Bases every two samples from sample 2; G, A, T, C flat at 100, 200,
+    // 300, 400 unless `value` says otherwise.
+    PrintRead(int samples, const wxString& letters,
+              const std::function<int(int channel, int sample)>& value = nullptr) {
+        for (int i = 0; i < samples; ++i) {
+            auto v = [&](int ch) { return value ? value(ch, i) : 100 * (ch + 1); };
+            g.emplace_back(i, v(0));
+            a.emplace_back(i, v(1));
+            t.emplace_back(i, v(2));
+            c.emplace_back(i, v(3));
+        }
+        for (int b = 0; 2 * (b + 1) < samples; ++b) {
+            peaks.push_back(2 * (b + 1));
+            bases.Append(letters[b % letters.length()]);
+        }
+    }
+
+    void giveTo(myPrintout& printout, const wxString& name = "run1.ab1") {
+        printout.setValues(g.data(), a.data(), t.data(), c.data(), static_cast<int>(g.size()),
+                           static_cast<int>(peaks.size()), bases, peaks.data(), maximum,
+                           wxBitmap(40, 40), name);
+    }
+};
+
+// Page `page` drawn on a white bitmap of the given size, without
+// anti-aliasing so that lines keep their exact colours.
+wxImage drawFitted(myPrintout& printout, int page, int width, int height) {
+    return guitest::drawToImage(width, height, [&](wxDC& dc) {
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        printout.drawPrintPage(dc, page);
+    });
+}
+
+// Page `page` of the standard page, on a bitmap `extra` pixels wider.
+wxImage drawPage(myPrintout& printout, int page, int extra = 20) {
+    printout.fitToPage(wxSize(kPageW, kPageH));
+    return drawFitted(printout, page, kPageW + extra, kPageH);
+}
+
+bool isWhite(const wxColour& c) { return c.Red() == 255 && c.Green() == 255 && c.Blue() == 255; }
+
+// Pixels of colour `colour` in the rectangle.
+int countColour(const wxImage& img, const wxRect& r, const wxColour& colour) {
+    int n = 0;
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+        for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+            if (guitest::pixel(img, x, y) == colour) ++n;
+    return n;
+}
+
+// Non-white pixels in the rectangle.
+int countInk(const wxImage& img, const wxRect& r) {
+    int n = 0;
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+        for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+            if (!isWhite(guitest::pixel(img, x, y))) ++n;
+    return n;
+}
+
+int rowTop(int row) { return 200 + row * kRowH; }
+int curveTop(int row) { return rowTop(row) + 2 * kBand; }
+
+}  // namespace
+
+TEST(Printout, FiveSamplePagesAndTheHeaderNumbersThePage) {
+    PrintRead read(4 * 1330 + 100, "ACGT");
+    myPrintout printout;
+    read.giveTo(printout);
+    printout.fitToPage(wxSize(kPageW, kPageH));
+    EXPECT_EQ(printout.seitenAnzahl, 5);
+    EXPECT_EQ(printout.punkteJeSeite, 1330);
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, 5);
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 5);
+    EXPECT_TRUE(printout.HasPage(5));
+    EXPECT_FALSE(printout.HasPage(6));
+
+    const wxImage second = drawPage(printout, 2, 0);
+    const wxImage third = drawPage(printout, 3, 0);
+    // "Seite 2/5" ends at the right edge of the top band and "Seite 3/5"
+    // differs from it only there.
+    const wxRect topRight(kPageW - 200, 0, 200, kBand);
+    EXPECT_GT(countInk(second, topRight), 0);
+    EXPECT_GT(countInk(second, wxRect(kPageW - 6, 0, 6, kBand)), 0);
+    int differing = 0, differingElsewhere = 0;
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            if (guitest::pixel(second, x, y) != guitest::pixel(third, x, y)) {
+                if (topRight.Contains(x, y)) ++differing;
+                else if (y < 200) ++differingElsewhere;
+            }
+    EXPECT_GT(differing, 0);
+    EXPECT_EQ(differingElsewhere, 0);
+    // The line under the header, 4 pixels wide, across the page.
+    for (int x : {10, kPageW / 2, kPageW - 10}) EXPECT_EQ(guitest::pixel(second, x, 199), *wxBLACK);
+}
+
+TEST(Printout, NumbersAboveEveryTenthBaseAndLettersInTheirColours) {
+    // Bases 1..20 are A C G T K a c g t - R ... (the 5th a K, the 10th a "-").
+    PrintRead read(1000, "ACGTKacgt-RYSWMBDHVN");
+    myPrintout printout;
+    read.giveTo(printout);
+    printout.setColours("black", "green", "red", "blue", "light grey");
+    const wxImage page = drawPage(printout, 1);
+    const wxColour grey = wxTheColourDatabase->Find("light grey");
+
+    // Base k (from 1) peaks at sample 2k, x = 20k. The number band holds ink
+    // above bases 10, 20, 30 only.
+    for (int base = 1; base <= 30; ++base) {
+        SCOPED_TRACE(base);
+        const int x = 20 * base;
+        const int ink = countInk(page, wxRect(x - 3, rowTop(0) + 2, 7, kBand - 2));  // below the line
+        if (base % 10 == 0) {
+            EXPECT_GT(ink, 0);
+        } else if (base % 10 != 1 && base % 10 != 9) {  // the neighbours of a wide number
+            EXPECT_EQ(ink, 0);
+        }
+    }
+    // Letters: the colour of each base's letter in its box of the letter band.
+    struct LetterCase {
+        int base;
+        wxColour colour;
+    } const letters[] = {
+        {1, *wxGREEN}, {2, *wxBLUE}, {3, *wxBLACK}, {4, *wxRED},  // A C G T
+        {5, grey},                                                // K
+        {6, *wxGREEN}, {7, *wxBLUE}, {8, *wxBLACK}, {9, *wxRED},  // a c g t
+        {10, grey},    {11, grey},   {20, grey},                  // - R N
+    };
+    for (const LetterCase& c : letters) {
+        SCOPED_TRACE(c.base);
+        const wxRect box(20 * c.base - 8, rowTop(0) + kBand, 16, kBand);
+        EXPECT_GT(countColour(page, box, c.colour), 0);
+    }
+}
+
+TEST(Printout, TheSegmentCrossingTheRightEdgeStartsTheNextRow) {
+    // C climbs from 0 at sample 190 to 400 at sample 191: the segment that
+    // leaves row 1 at its right edge (x 1900..1910) is drawn again at the
+    // left edge of row 2 (x 0..10).
+    PrintRead read(1000, "ACGT", [](int ch, int i) {
+        if (ch != 3) return 100 * (ch + 1);
+        return i <= 190 ? 0 : 400;
+    });
+    myPrintout printout;
+    read.giveTo(printout);
+    const wxImage page = drawPage(printout, 1);
+    const int midBand = kCurve / 2;
+    EXPECT_GT(countColour(page, wxRect(1903, curveTop(0) + midBand - 30, 5, 60), *wxBLUE), 0);
+    EXPECT_GT(countColour(page, wxRect(3, curveTop(1) + midBand - 30, 5, 60), *wxBLUE), 0);
+    // The flat curves: G at 100 of 400 lies three quarters down the band.
+    const int gY = curveTop(1) + static_cast<int>((400 - 100) * (kCurve / 400.0));
+    EXPECT_EQ(guitest::pixel(page, 500, gY), *wxBLACK);
+    EXPECT_EQ(guitest::pixel(page, 500, curveTop(1) + static_cast<int>(200 * (kCurve / 400.0))),
+              *wxGREEN);
+    // Row frames: the left and right sides and the bottom line.
+    EXPECT_EQ(guitest::pixel(page, 0, rowTop(1) + 50), *wxBLACK);
+    EXPECT_EQ(guitest::pixel(page, kPageW - 1, rowTop(1) + 50), *wxBLACK);
+    EXPECT_EQ(guitest::pixel(page, 700, rowTop(1)), *wxBLACK);
+}
+
+TEST(Printout, AMaximumOfZeroDrawsFlatCurvesOnTheBandsBottom) {
+    PrintRead read(1000, "ACGT", [](int, int) { return 0; });
+    read.maximum = 0;
+    myPrintout printout;
+    read.giveTo(printout);
+    const wxImage page = drawPage(printout, 1);
+    EXPECT_EQ(printout.seitenAnzahl, 1);
+    // All four lie on the band's bottom, under the row's frame line.
+    for (const auto* points : {&printout.pointsG, &printout.pointsC})
+        for (int i : {0, 500, 999}) EXPECT_DOUBLE_EQ((*points)[i].y, kCurve);
+    EXPECT_EQ(countInk(page, wxRect(100, curveTop(0), 1000, kCurve - 3)), 0);
+}
+
+TEST(Printout, UnknownColourNamesGiveThatChannelItsDefault) {
+    myPrintout printout;
+    printout.setColours("no such colour", "green", "", "blue", "weird");
+    EXPECT_EQ(printout.colG, *wxBLACK);
+    EXPECT_EQ(printout.colA, *wxGREEN);
+    EXPECT_EQ(printout.colT, *wxRED);
+    EXPECT_EQ(printout.colN, wxTheColourDatabase->Find("light grey"));
+    EXPECT_EQ(printout.penT.GetColour(), *wxRED);
+    EXPECT_TRUE(printout.penG.IsOk());
+    printout.setColours("yellow", "green", "red", "blue", "light grey");
+    EXPECT_EQ(printout.penG.GetColour(), *wxYELLOW);
+    EXPECT_EQ(printout.penBLACK.GetWidth(), 4);
+}
+
+TEST(Printout, AnotherPageSizeIsFittedAgainTheSameSizeKeepsTheFit) {
+    PrintRead read(4000, "ACGT");
+    myPrintout printout;
+    read.giveTo(printout);
+    // Printed through the printing framework's steps on memory DCs.
+    auto prepare = [&](int w, int h) {
+        wxBitmap bmp(w, h, 24);
+        wxMemoryDC dc(bmp);
+        printout.SetUp(dc);
+        printout.OnPreparePrinting();
+        printout.SetDC(nullptr);
+    };
+    prepare(kPageW, kPageH);
+    EXPECT_EQ(printout.Size, wxSize(kPageW, kPageH));
+    EXPECT_DOUBLE_EQ(printout.pointsG[10].x, 100.0);
+    EXPECT_EQ(printout.punkteJeSeite, 1330);
+    prepare(950, 1100);  // half as wide: 5 pixels per sample
+    EXPECT_EQ(printout.Size, wxSize(950, 1100));
+    EXPECT_DOUBLE_EQ(printout.pointsG[10].x, 50.0);
+    EXPECT_DOUBLE_EQ(printout.basenPositions[0], 10.0);
+    EXPECT_EQ(printout.platzJeZeile, 128);
+    EXPECT_EQ(printout.punkteJeSeite, 7 * 190);
+    EXPECT_EQ(printout.seitenAnzahl, 4);
+    const std::vector<wxRealPoint> fitted = printout.pointsC;
+    prepare(950, 1100);
+    EXPECT_EQ(printout.pointsC, fitted);
+
+    // The rows of the smaller page reach its right edge.
+    const wxImage page = drawFitted(printout, 1, 950, 1100);
+    const int cY = 200 + 2 * 7 + 0;  // C at the maximum: the top of the curve band
+    EXPECT_EQ(guitest::pixel(page, 940, cY), *wxBLUE);
+}
+
+TEST(Printout, ShortAndEmptyReadsPrintTheirHeader) {
+    struct Case {
+        int samples;
+        int pages;
+    } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {50, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        PrintRead read(c.samples, "ACGT");
+        myPrintout printout;
+        read.giveTo(printout);
+        const wxImage page = drawPage(printout, 1);
+        EXPECT_EQ(printout.seitenAnzahl, c.pages);
+        EXPECT_EQ(guitest::pixel(page, kPageW / 2, 199), *wxBLACK);  // the header line
+        const int rows = countInk(page, wxRect(0, 210, kPageW, 300));
+        EXPECT_EQ(rows > 0, c.samples >= 3);
+    }
+    // Without setValues the printout has no page to draw but stays usable.
+    myPrintout empty;
+    empty.fitToPage(wxSize(kPageW, kPageH));
+    EXPECT_EQ(empty.seitenAnzahl, 1);
+    guitest::drawToImage(kPageW, kPageH, [&](wxDC& dc) { empty.drawPrintPage(dc, 1); });
+}
+
+TEST(Printout, OnPrintPageNeedsADeviceContext) {
+    PrintRead read(1000, "ACGT");
+    myPrintout printout;
+    read.giveTo(printout);
+    EXPECT_FALSE(printout.OnPrintPage(1));
+}
+
+TEST(Printout, DuplicateDrawsTheSamePages) {
+    PrintRead read(3000, "ACGTK");
+    myPrintout printout;
+    read.giveTo(printout);
+    printout.setColours("red", "blue", "green", "black", "yellow");
+    const std::unique_ptr<myPrintout> copy = printout.duplicate();
+    const wxImage a = drawPage(printout, 2);
+    const wxImage b = drawPage(*copy, 2);
+    ASSERT_EQ(a.GetSize(), b.GetSize());
+    EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), a.GetWidth() * a.GetHeight() * 3));
+}

@@ -1,0 +1,183 @@
+// lumtra-trace print on a real sequencer file, run without a display: the
+// PDF is read back with poppler's tools.
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "formats/read.h"
+#include "interop_support.h"
+#include "print/printLayout.h"
+
+using interop::RunResult;
+
+namespace {
+
+// lumtra-trace with no display to talk to.
+RunResult runHeadless(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return interop::run(argv);
+}
+
+// Pages the printout arithmetic gives the processed record of `path` on a
+// page of `width` x `height` pixels.
+int expectedPages(const std::string& path, int width, int height) {
+    class read container;
+    if (container.transformFile(path.c_str()) == 0) return -1;
+    const Read& r = container.calcRead;
+    std::vector<int> peaks;
+    for (std::size_t i = 0; i < r.bases && i < r.peak_Index.size(); ++i)
+        peaks.push_back(static_cast<int>(r.peak_Index[i]));
+    return fitPrintLayout(width, height, static_cast<int>(r.samples), r.maxSampleVal, peaks).seitenAnzahl;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::string rgb;
+};
+
+// A binary PPM (P6, maxval 255) as pdftoppm writes it.
+Picture readPpm(const std::string& bytes) {
+    Picture p;
+    std::istringstream in(bytes);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> p.width >> p.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255 || p.width <= 0 || p.height <= 0) return Picture();
+    p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+    in.read(&p.rgb[0], static_cast<std::streamsize>(p.rgb.size()));
+    return p;
+}
+
+int countNear(const Picture& p, int r, int g, int b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
+        const int dr = static_cast<unsigned char>(p.rgb[i]) - r;
+        const int dg = static_cast<unsigned char>(p.rgb[i + 1]) - g;
+        const int db = static_cast<unsigned char>(p.rgb[i + 2]) - b;
+        if (dr * dr + dg * dg + db * db < 60 * 60) ++n;
+    }
+    return n;
+}
+
+std::string pdfInfoField(const std::string& info, const std::string& field) {
+    const std::size_t at = info.find(field + ":");
+    if (at == std::string::npos) return "";
+    const std::size_t start = info.find_first_not_of(' ', at + field.size() + 1);
+    return info.substr(start, info.find('\n', start) - start);
+}
+
+}  // namespace
+
+TEST(CliPrint, RealTraceBecomesAPdfOfTheComputedPages) {
+    for (const std::string tool : {"pdfinfo", "pdftotext", "pdftoppm"})
+        INTEROP_REQUIRE(interop::toolInPath(tool), tool + " (poppler-utils) not found");
+    std::string why;
+    const std::string trace = interop::realTrace("3730.ab1", &why);
+    INTEROP_REQUIRE(!trace.empty(), why);
+    const std::string dir = interop::scratchDir();
+
+    struct Case {
+        std::vector<std::string> options;
+        int width, height;
+        const char* paper;
+    } const cases[] = {
+        {{}, 4961, 7016, "A4"},
+        {{"--paper", "letter"}, 5100, 6600, "letter"},
+        {{"--paper=A4", "--colours", "black,green,red,blue,light grey"}, 4961, 7016, "A4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        const std::string pdf = dir + "/out.pdf";
+        std::vector<std::string> args = {"print", trace, pdf};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult r = runHeadless(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+
+        const RunResult info = interop::run({"pdfinfo", pdf});
+        ASSERT_EQ(info.status, 0) << info.err;
+        const int pages = expectedPages(trace, c.width, c.height);
+        EXPECT_GE(pages, 2);
+        EXPECT_EQ(pdfInfoField(info.out, "Pages"), std::to_string(pages));
+        EXPECT_NE(pdfInfoField(info.out, "Page size").find(c.paper), std::string::npos) << info.out;
+
+        const RunResult text = interop::run({"pdftotext", pdf, "-"});
+        ASSERT_EQ(text.status, 0);
+        EXPECT_NE(text.out.find("3730.ab1"), std::string::npos);
+        EXPECT_NE(text.out.find("Seite 1/" + std::to_string(pages)), std::string::npos);
+        EXPECT_NE(text.out.find("Seite " + std::to_string(pages) + "/" + std::to_string(pages)),
+                  std::string::npos);
+    }
+
+    // The first page shows the four curve colours.
+    const RunResult ppm = interop::run({"pdftoppm", "-r", "60", "-aaVector", "no", "-f", "1", "-l", "1", dir + "/out.pdf"});
+    ASSERT_EQ(ppm.status, 0) << ppm.err;
+    const Picture page = readPpm(ppm.out);
+    ASSERT_GT(page.width, 0);
+    EXPECT_GT(countNear(page, 0, 0, 0), 100);    // G
+    EXPECT_GT(countNear(page, 0, 255, 0), 100);  // A
+    EXPECT_GT(countNear(page, 255, 0, 0), 100);  // T
+    EXPECT_GT(countNear(page, 0, 0, 255), 100);  // C
+}
+
+TEST(CliPrint, OtherColoursAreUsedAsNamed) {
+    std::string why;
+    const std::string trace = interop::realTrace("3730.ab1", &why);
+    INTEROP_REQUIRE(!trace.empty(), why);
+    INTEROP_REQUIRE(interop::toolInPath("pdftoppm"), "pdftoppm (poppler-utils) not found");
+    const std::string pdf = interop::scratchDir() + "/yellow.pdf";
+    const RunResult r = runHeadless({"print", trace, pdf, "--colours", "yellow,yellow,yellow,yellow,yellow"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture page = readPpm(interop::run({"pdftoppm", "-r", "60", "-aaVector", "no", "-f", "1", "-l", "1", pdf}).out);
+    EXPECT_GT(countNear(page, 255, 255, 0), 100);
+    EXPECT_LT(countNear(page, 255, 0, 0), 20);
+    EXPECT_LT(countNear(page, 0, 255, 0), 20);
+}
+
+TEST(CliPrint, WrongCommandLinesAndFilesFail) {
+    const std::string dir = interop::scratchDir();
+    const std::string missing = dir + "/missing.ab1";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {{"print"}, 2, "print takes FILE and OUT.pdf"},
+        {{"print", missing}, 2, "print takes FILE and OUT.pdf"},
+        {{"print", missing, dir + "/out.png"}, 2, "must end in .pdf"},
+        {{"print", missing, dir + "/out.pdf", "--paper", "a3"}, 2, "--paper must be a4 or letter"},
+        {{"print", missing, dir + "/out.pdf", "--paper"}, 2, "--paper needs a value"},
+        {{"print", missing, dir + "/out.pdf", "--colours", "red,green"}, 2, "five colour names"},
+        {{"print", missing, dir + "/out.pdf", "--colours", "red,green,blue,black,nocolour"}, 2,
+         "unknown colour 'nocolour'"},
+        {{"print", missing, dir + "/out.pdf", "--zoom", "2"}, 2, "unknown option '--zoom'"},
+        {{"print", missing, dir + "/out.pdf"}, 1, "missing.ab1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const RunResult r = runHeadless(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(interop::fileExists(dir + "/out.pdf"));
+    }
+}
+
+TEST(CliPrint, AFailedWriteKeepsTheExistingFile) {
+    std::string why;
+    const std::string trace = interop::realTrace("3730.ab1", &why);
+    INTEROP_REQUIRE(!trace.empty(), why);
+    const std::string dir = interop::scratchDir();
+    const std::string pdf = dir + "/kept.pdf";
+    interop::writeFile(pdf, "old contents");
+    // A file-size limit below the PDF's size makes the write fail.
+    const RunResult r = interop::run({"sh", "-c", "ulimit -f 8; trap '' XFSZ; exec env -u DISPLAY \"$0\" print \"$1\" \"$2\"",
+                                      LUMTRA_TRACE_EXE, trace, pdf});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("kept.pdf"), std::string::npos) << r.err;
+    EXPECT_EQ(interop::readFile(pdf), "old contents");
+}
