@@ -14,6 +14,7 @@
 #include "app/viewerOptions.h"
 #include "formats/atomicFile.h"
 #include "frame/QuorbelFrame.h"
+#include "settings/windowGeometry.h"
 #include "views/ownTracesWindow.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QuorbelFrameApp);
@@ -54,6 +55,7 @@ bool QuorbelFrameApp::OnInit() {
     QuorbelFrame* frame = new QuorbelFrame(nullptr, 1, "LumtraViewer 1.00", wxDefaultPosition,
                                            wxDefaultSize, QuorbelFrameStyle);
     SetTopWindow(frame);
+    frame->keepGeometryIn(windowGeometry::path());
     frame->Show();
 
     wxString argv0 = argc > 0 ? wxString(argv[0]) : wxString();

@@ -86,9 +86,17 @@ QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& titl
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
     // Web pages go to the default browser, the mail address to the
-    // desktop's handler for mailto: addresses.
-    linkLauncher.openWebPage = [](const wxString& url) { return wxLaunchDefaultBrowser(url); };
-    linkLauncher.openMail = [](const wxString& mailto) { return wxLaunchDefaultApplication(mailto); };
+    // desktop's handler for mailto: addresses (xdg-open, given the address
+    // as its one argument). A failure is not reported: the toolkit's own
+    // complaint is kept out of a message box.
+    linkLauncher.openWebPage = [](const wxString& url) {
+        wxLogNull quiet;
+        return wxLaunchDefaultBrowser(url);
+    };
+    linkLauncher.openMail = [](const wxString& mailto) {
+        wxLogNull quiet;
+        return wxLaunchDefaultApplication(mailto);
+    };
     CreateGUIControls();
 }
 
@@ -346,6 +354,11 @@ void QuorbelFrame::createNotebook() {
                                   wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
                                   wxDefaultSize, wxALIGN_RIGHT);
     WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
+    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
+                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
+                                        wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
+    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
 
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
@@ -366,8 +379,8 @@ void QuorbelFrame::createNotebook() {
 
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
-             WxCheckBox1C, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R,
-             WxRadioBut3R})
+             WxCheckBox1C, WxCheckBoxQualityC, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+             WxRadioBut2R, WxRadioBut3R})
         control->Disable();
 
     WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 class read;
 class ownBasesWindow;
@@ -89,6 +90,7 @@ public:
         ID_WXRADIOBUT3R = 1080,
         ID_WXUSEFULLINKSCHOICE = 1091,
         ID_WXCHECKBOX1C = 1093,
+        ID_WXCHECKBOXQUALITYC = 1094,
     };
 
     void CreateGUIControls();
@@ -132,6 +134,8 @@ public:
     void WxFileDropped(wxDropFilesEvent& event);
     void WxRadioButtonClicked(wxCommandEvent& event);
     void WxCheckBoxClicked(wxCommandEvent& event);
+    // The "Quality" box: shows or hides the quality bars of the base strip.
+    void WxCheckBoxQualityClicked(wxCommandEvent& event);
     void WxBitmapButtonSaveClick(wxCommandEvent& event);
     void WxBitmapButtonPrintClick(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
@@ -151,6 +155,14 @@ public:
     // Hands the printout, its colours set, to the printing framework: the
     // system's print dialog, then the printer. Tests put their own here.
     std::function<void(myPrintout&)> printRunner;
+
+    // Window size and position kept between runs in `file` (see
+    // settings/windowGeometry.h): the last place is taken back from it when
+    // it lies on one of the displays, and the window's place is written to
+    // it when the window closes. Without this call nothing is kept.
+    void keepGeometryIn(const std::string& file);
+    // Writes the geometry file now (nothing when none was given).
+    bool keepGeometry();
 
     // State.
     std::unique_ptr<class read> myRead;
@@ -231,6 +243,11 @@ public:
     wxRadioButton* WxRadioBut2C = nullptr;
     wxRadioButton* WxRadioBut3C = nullptr;
     wxCheckBox* WxCheckBox1C = nullptr;
+    // Beside it: quality bars under the letters, for reads with values.
+    wxCheckBox* WxCheckBoxQualityC = nullptr;
+    // The user's choice of the box, kept across reads; reads without
+    // values show the box off and disabled.
+    bool qualityWanted = true;
 
     // Information page.
     wxStaticBitmap* WxStaticBitmapP3BackLinks = nullptr;
@@ -259,6 +276,10 @@ public:
     wxStaticText* labelFussNote = nullptr;
 
 private:
+    std::string geometryFile;
+    wxRect normalRect;  // the last place while neither maximised nor iconised
+    void rememberNormalRect();
+
     void createToolBar();
     void createNotebook();
     void createFooter();

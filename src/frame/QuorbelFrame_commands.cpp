@@ -17,6 +17,7 @@
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
+#include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
 
 void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
@@ -54,6 +55,11 @@ void QuorbelFrame::WxCheckBoxClicked(wxCommandEvent&) {
     WxPrimerDialog->toggleDirection();
 }
 
+void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent&) {
+    qualityWanted = WxCheckBoxQualityC->GetValue();
+    WxScrolledWindowBases2->showQuality(qualityWanted && WxScrolledWindowBases2->hasQualities());
+}
+
 namespace {
 
 // Shows a tool dialog over the chromatogram page; the zoom and the
@@ -76,14 +82,17 @@ void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) { runToolDialog(*t
 
 void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) { runToolDialog(*this, WxPrimerDialog); }
 
-void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) { Destroy(); }
+void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) {
+    keepGeometry();
+    Destroy();
+}
 
 namespace {
 
 // What a save can write, in the order of the save dialog's filters. The
 // extension chooses the writer (compared ignoring case); a name typed
 // without one gets the extension of the selected filter.
-enum class SaveKind { Scf, Fasta, Pdf };
+enum class SaveKind { Scf, Fasta, Fastq, Pdf };
 struct SaveFormat {
     SaveKind kind;
     const char* filter;     // the dialog's text and pattern
@@ -92,6 +101,7 @@ struct SaveFormat {
 const SaveFormat saveFormats[] = {
     {SaveKind::Scf, "SCF Version 2.0 (*.scf)|*.scf", "scf"},
     {SaveKind::Fasta, "FASTA Format (*.fas)|*.fas", "fas"},
+    {SaveKind::Fastq, "FASTQ (*.fastq)|*.fastq", "fastq"},
     {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", "pdf"},
 };
 
@@ -166,6 +176,10 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
             break;
         case SaveKind::Fasta:
             saved = myRead->writeFile(1, nativePath.data());
+            reason = saved ? "" : writeFailure(*myRead);
+            break;
+        case SaveKind::Fastq:
+            saved = myRead->writeFile(3, nativePath.data());
             reason = saved ? "" : writeFailure(*myRead);
             break;
         case SaveKind::Pdf:

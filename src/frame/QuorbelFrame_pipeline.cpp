@@ -210,6 +210,11 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
                                      nrBases, called.peaks.data(), 0);
     WxScrolledWindowBases2->setBaseArray(called.bases, nrBases, called.peaks.data(),
                                          static_cast<int>(n));
+    WxScrolledWindowBases2->setQualities(baseQualities(calc));
+    const bool hasQualities = WxScrolledWindowBases2->hasQualities();
+    WxCheckBoxQualityC->Enable(hasQualities);
+    WxCheckBoxQualityC->SetValue(hasQualities && qualityWanted);
+    WxScrolledWindowBases2->showQuality(hasQualities && qualityWanted);
     WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
     WxScrolledWindow2->scaleTrace(2, 4);
 

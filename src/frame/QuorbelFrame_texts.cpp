@@ -93,8 +93,10 @@ void QuorbelFrame::setTextsInLanguage(int language) {
         // The French and English captions end in a space, the German not.
         {labelOf(WxCheckBox1C),
          {"Revers komplementär", "Complément reverse ", "Reverse complement "}},
+        {labelOf(WxCheckBoxQualityC), {"Qualität", "Qualité", "Quality"}},
     };
     for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
+    WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());
     WxSetChoiceInLanguage(language);
 }
 

@@ -76,6 +76,8 @@ void ownBasesWindow::setBaseArray(wxString base, int nrBases, int* peaks, int nr
     searchRectPos = searchRectUntilPos = 0;
     originalRectPos = originalRectLength = 0;
     hasMark = false;
+    qualities.clear();
+    qualitiesReverse.clear();
     paintIt = true;
     Refresh();
     firstTime = false;
@@ -174,6 +176,66 @@ double ownBasesWindow::nextBaseRightOf(double x) const {
 }
 
 void ownBasesWindow::reverseComplement() { reverseDirection = !reverseDirection; }
+
+void ownBasesWindow::setQualities(const std::vector<int>& values) {
+    qualities.assign(basAmmount, 0);
+    for (int i = 0; i < basAmmount && i < static_cast<int>(values.size()); ++i)
+        qualities[i] = std::max(0, values[i]);
+    qualitiesReverse.assign(qualities.rbegin(), qualities.rend());
+    Refresh();
+}
+
+bool ownBasesWindow::hasQualities() const {
+    return std::any_of(qualities.begin(), qualities.end(), [](int q) { return q > 0; });
+}
+
+void ownBasesWindow::showQuality(bool on) {
+    if (on == qualityShown) return;
+    qualityShown = on;
+    const int height = GetSize().y + (on ? qualityBand : -qualityBand);
+    SetMinSize(wxSize(GetMinSize().x, height));
+    SetSize(wxSize(GetSize().x, height));
+    if (GetParent() && GetParent()->GetSizer()) GetParent()->Layout();
+    Refresh();
+}
+
+void ownBasesWindow::drawQualities(wxDC& dc, int left, int right) {
+    const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
+    const std::vector<int>& q = reverseDirection ? qualitiesReverse : qualities;
+    const int n = std::min(basAmmount, static_cast<int>(q.size()));
+    if (n == 0) return;
+    // A mid grey, darker on a light background and lighter on a dark one,
+    // so the bars read on every background colour; the line at 20 halfway
+    // between the bars' grey and the background.
+    const wxColour back = GetBackgroundColour();
+    const double luminance = (0.299 * back.Red() + 0.587 * back.Green() + 0.114 * back.Blue()) / 255;
+    const int grey = luminance >= 0.5 ? 110 : 175;
+    const wxColour barColour(grey, grey, grey);
+    const wxColour lineColour((grey + back.Red()) / 2, (grey + back.Green()) / 2,
+                              (grey + back.Blue()) / 2);
+    const int bottom = 40 + qualityBand - 2;  // the value 0
+    const int span = qualityBand - 4;          // pixels for the values 0..qualityCap
+    dc.SetPen(wxPen(lineColour, 1, wxPENSTYLE_SOLID));
+    const int lineY = bottom - 20 * span / qualityCap;
+    dc.DrawLine(left, lineY, right, lineY);
+
+    // Bars three fifths of a base spacing wide, 1 to 8 pixels.
+    const int width = std::clamp(static_cast<int>(endSpacing * currentScala * 0.6), 1, 8);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(barColour, wxBRUSHSTYLE_SOLID));
+    int first = 0;
+    if (positionsSorted)
+        first = static_cast<int>(std::lower_bound(p.begin(), p.begin() + n,
+                                                  static_cast<double>(left - width)) -
+                                 p.begin());
+    for (int i = first; i < n; ++i) {
+        const double x = p[i];
+        if (positionsSorted && x - width > right) break;
+        const int h = std::min(q[i], qualityCap) * span / qualityCap;
+        if (h <= 0) continue;
+        dc.DrawRectangle(lumtraviews::toPixel(x) - width / 2, bottom - h + 1, width, h);
+    }
+}
 
 void ownBasesWindow::isScf() {
     paintIt = false;
@@ -276,6 +338,7 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
                 drawData(dc, k, c, p[k - 1]);
             }
         }
+        if (qualityShown) drawQualities(dc, left, right);
     }
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);

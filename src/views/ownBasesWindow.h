@@ -31,6 +31,19 @@ public:
     void reverseComplement();
     void isScf();
 
+    // Quality of each base (forward order, `basAmmount` values; missing
+    // ones count 0). Each setBaseArray drops the values of the read before.
+    void setQualities(const std::vector<int>& values);
+    // At least one base has a value above 0.
+    bool hasQualities() const;
+    // Shows or hides the band of quality bars under the letters: the strip
+    // grows by the band's height while it is shown.
+    void showQuality(bool on);
+    // Height of the band: bars for the values 0 to 60 (higher ones are
+    // drawn as 60) over 20 pixels, and a gap of 2 pixels on either side.
+    static constexpr int qualityBand = 24;
+    static constexpr int qualityCap = 60;
+
     void OnDraw(wxDC& dc) override;
     // Draws the strip's complete picture, background included, on `dc`:
     // `visible` gives the columns in trace pixels (the DC's logical x is the
@@ -65,8 +78,13 @@ public:
     wxString bases;
     wxString basesReverse;
     wxString help;
+    bool qualityShown = false;
+    std::vector<int> qualities, qualitiesReverse;
 
 private:
+    // The band under the letters: one grey bar per base of the visible
+    // range, and a faint line at the value 20.
+    void drawQualities(wxDC& dc, int left, int right);
     // x of base `index` in the direction shown; one past the last base gives
     // the closing x of a mark that ends with the last base.
     double positionAt(int index) const;

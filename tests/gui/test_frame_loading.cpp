@@ -282,6 +282,60 @@ TEST_F(FrameTest, QualityRowAndTitleFollowTheLoadedFile) {
     EXPECT_EQ(frame->textQUAL->GetLabelText(), "QV20+ 6, mean 27.7");
 }
 
+// The "Quality" box beside "Reverse complement": on for a read with values
+// until the user switches it off, which then holds for the next reads; off
+// and disabled for a read without values.
+TEST_F(FrameTest, QualityBoxFollowsTheReadAndTheUsersChoice) {
+    fixtures::AbifBuilder noValues;
+    noValues.shorts("DATA", 9, {1, 2, 3}).filterWheel("GATC").chars("PBAS", 1, "GAT");
+    const wxString withValues = frametest::scratchPath("values.ab1");
+    const wxString without = frametest::scratchPath("none.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace("ACGTNACGTA", 120).write(withValues.ToStdString()));
+    ASSERT_TRUE(fixtures::writeBytes(without.ToStdString(), noValues.build()));
+    ownBasesWindow* strip = frame->WxScrolledWindowBases2;
+    wxCheckBox* box = frame->WxCheckBoxQualityC;
+    EXPECT_FALSE(box->IsEnabled());  // before any read
+    EXPECT_GT(box->GetPosition().x, frame->WxCheckBox1C->GetRect().GetRight());
+    EXPECT_EQ(box->GetPosition().y, frame->WxCheckBox1C->GetPosition().y);
+
+    const int plainHeight = 40;
+    auto expectState = [&](bool enabled, bool checked) {
+        EXPECT_EQ(box->IsEnabled(), enabled);
+        EXPECT_EQ(box->GetValue(), checked);
+        EXPECT_EQ(strip->qualityShown, checked);
+        EXPECT_EQ(strip->GetSize().y, plainHeight + (checked ? ownBasesWindow::qualityBand : 0));
+    };
+    frame->LoadFileIntoRead(withValues);
+    expectState(true, true);
+    EXPECT_EQ(strip->qualities, (std::vector<int>{10, 17, 24, 31, 0, 45, 52, 59, 16, 23}));
+
+    box->SetValue(false);
+    frametest::click(*box, wxEVT_CHECKBOX);
+    guitest::settle();
+    expectState(true, false);
+    frame->LoadFileIntoRead(withValues);
+    expectState(true, false);  // the choice holds for the next read
+
+    box->SetValue(true);
+    frametest::click(*box, wxEVT_CHECKBOX);
+    expectState(true, true);
+    frame->LoadFileIntoRead(without);
+    expectState(false, false);
+    frame->LoadFileIntoRead(withValues);
+    expectState(true, true);
+}
+
+// The box's text in the three languages.
+TEST_F(FrameTest, QualityBoxSpeaksTheLanguage) {
+    const char* const texts[] = {"Qualit\xc3\xa4t", "Qualit\xc3\xa9", "Quality"};
+    frame->fileWasLoaded = true;  // the frame's own language, not a settings file's
+    for (int language : {0, 1, 2}) {
+        frame->languageSelected = language;
+        frame->WxSetLabelsInLanguage();
+        EXPECT_EQ(frame->WxCheckBoxQualityC->GetLabel(), wxString::FromUTF8(texts[language]));
+    }
+}
+
 TEST_F(FrameTest, OpenCommandReadsAbifTwiceAndLaterDropsOnce) {
     const wxString abif = frametest::scratchPath("first.ab1");
     const wxString scf = frametest::scratchPath("second.scf");

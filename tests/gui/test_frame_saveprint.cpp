@@ -119,7 +119,10 @@ TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
         {"typed", 1, "typed.fas", ">"},
         {"typedscf", 0, "typedscf.scf", ".scf"},
         {"printed.pdf", 0, "printed.pdf", "%PDF-"},
-        {"typedpdf", 2, "typedpdf.pdf", "%PDF-"},
+        {"typedpdf", 3, "typedpdf.pdf", "%PDF-"},
+        {"reads.fastq", 0, "reads.fastq", "@"},
+        {"typedfq", 2, "typedfq.fastq", "@"},
+        {"UP.FASTQ", 1, "UP.FASTQ", "@"},
         {"Printed.PDF", 1, "Printed.PDF", "%PDF-"},
         {"out.txt", 0, nullptr, nullptr},
     };
@@ -135,7 +138,7 @@ TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(typed, c.filter),
                           frametest::expectMessage(&seen));
             EXPECT_FALSE(wxFileExists(typed));
-            EXPECT_TRUE(seen.Contains(".scf, .fas, .pdf")) << seen;
+            EXPECT_TRUE(seen.Contains(".scf, .fas, .fastq, .pdf")) << seen;
             EXPECT_TRUE(seen.Contains("out.txt")) << seen;
         }
     }

@@ -522,3 +522,21 @@ TEST_F(SettingsFrameTest, LinksOpenTheirTargetsThroughTheLauncher) {
         EXPECT_TRUE(wxString(target).StartsWith("https://")) << target;
     EXPECT_TRUE(wxString(feedback).StartsWith("mailto:"));
 }
+
+TEST_F(SettingsFrameTest, FeedbackMailGoesToTheDesktopHandlerAsOneArgument) {
+    start();
+    // A stand-in for the desktop's opener records the arguments it gets.
+    const std::string bin = std::string(frametest::scratchDir().fn_str()) + "/opener";
+    const std::string log = bin + "/arguments";
+    writeBytes(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '" +
+                                      log + "'\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ScopedEnv searchPath("PATH", bin + ":" + path);
+    // Blanks, quotes and shell syntax stay inside the one argument.
+    const wxString address = "mailto:feedback@lumtra.example?subject=a b;touch x `id` $HOME 'q'";
+    EXPECT_TRUE(frame->linkLauncher.openMail(address));
+    ASSERT_TRUE(guitest::waitFor([&] { return !readBytes(log).empty(); }, 10));
+    EXPECT_EQ(readBytes(log), "[" + address.ToStdString() + "]\n");
+    EXPECT_FALSE(std::filesystem::exists("x"));
+}

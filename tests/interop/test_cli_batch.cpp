@@ -169,7 +169,8 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
         for (const std::string& line : lines(results[0].err))
             ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
         EXPECT_EQ(errors, 3u) << results[0].err;
-        EXPECT_EQ(warnings, command[2] == "fastq" ? 3u + 12u : 3u) << results[0].err;
+        const bool fastq = command.size() > 2 && command[2] == "fastq";
+        EXPECT_EQ(warnings, fastq ? 3u + 12u : 3u) << results[0].err;
         const std::vector<std::string> names = folderEntries(outDirs[0]);
         EXPECT_EQ(folderEntries(outDirs[1]), names);
         for (const std::string& name : names)

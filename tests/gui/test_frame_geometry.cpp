@@ -1,0 +1,83 @@
+// The main window's size and position kept between runs.
+#include <gtest/gtest.h>
+#include <wx/display.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "frame/QuorbelFrame.h"
+#include "frame_test_support.h"
+#include "gui_support.h"
+
+using frametest::FrameTest;
+
+namespace {
+
+std::string fileText(const wxString& path) {
+    std::ifstream in(path.ToStdString());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeText(const wxString& path, const std::string& text) {
+    std::ofstream(path.ToStdString()) << text;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, GeometryIsTakenBackAndWrittenWhenTheWindowCloses) {
+    const wxString file = frametest::scratchPath("geometry/window-geometry");
+    // No file yet: the window stays where it was built.
+    const wxRect built = frame->GetRect();
+    frame->keepGeometryIn(file.ToStdString());
+    EXPECT_EQ(frame->GetRect(), built);
+
+    frame->SetSize(wxRect(40, 30, 900, 600));
+    guitest::settle();
+    ASSERT_EQ(frame->GetRect(), wxRect(40, 30, 900, 600));
+    ASSERT_TRUE(frame->Close());
+    frame.release();  // the close handler destroyed it
+    guitest::settle();
+    EXPECT_EQ(fileText(file), "40 30 900 600 0\n");
+
+    // The next run puts its window there.
+    frame.reset(new QuorbelFrame(nullptr));
+    frame->keepGeometryIn(file.ToStdString());
+    frame->Show();
+    guitest::settle();
+    EXPECT_EQ(frame->GetRect(), wxRect(40, 30, 900, 600));
+}
+
+TEST_F(FrameTest, GeometryOffEveryDisplayOrUnreadableIsNotTakenAsItStands) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxString file = frametest::scratchPath("window-geometry");
+    const wxRect before(30, 40, 1000, 600);
+    const struct {
+        const char* what;
+        std::string text;
+        wxRect expected;
+    } cases[] = {
+        {"on the display", "20 20 1100 650 0\n", wxRect(20, 20, 1100, 650)},
+        {"garbage", "not a geometry\n", before},
+        {"too small", "20 20 50 50 0\n", before},
+        // Off every display: centred on the first one, its size kept.
+        {"off to the right", std::to_string(area.GetRight() + 500) + " 10 1100 650 0\n",
+         wxRect(area.x + (area.width - 1100) / 2, area.y + (area.height - 650) / 2, 1100, 650)},
+        // Larger than the display: as large as the display.
+        {"larger than the display", "0 0 90000 90000 0\n", area},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->SetSize(before);
+        guitest::settle();
+        ASSERT_EQ(frame->GetRect(), before);
+        writeText(file, c.text);
+        frame->keepGeometryIn(file.ToStdString());
+        guitest::settle();
+        EXPECT_EQ(frame->GetRect(), c.expected);
+    }
+}
+
+TEST_F(FrameTest, WithoutAGeometryFileClosingWritesNothing) {
+    EXPECT_FALSE(frame->keepGeometry());
+}
