@@ -14,6 +14,10 @@ const char* __asan_default_options() { return "detect_leaks=1"; }
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
+// Quiet when nothing but the suppressed leaks was found: programs whose
+// standard error is checked stay silent.
+const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libpango-1.0.so\n"
