@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -270,22 +271,32 @@ std::vector<OutputName> outputNames(const std::vector<std::string>& inputs,
 Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
             std::ostream& sink) {
     const std::size_t count = files.size();
+    // Each file allocates and frees blocks of about its own size. Kept in
+    // the heap instead of being handed back to the system, they serve the
+    // next file without the page faults of fresh memory.
+    if (count > 1) {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    }
     jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, count));
     if (jobs <= 1) return runOneByOne(files, work, sink);
 
     // Workers take the files in order and keep what each wrote until the
-    // calling thread has passed it on; no worker runs more than `window`
-    // files ahead of the output, which bounds the memory held.
+    // calling thread has passed it on. While more than kHeldLimit bytes (16 MB) wait
+    // to be passed on, no worker starts a file beyond the one the output
+    // needs next, which bounds the memory held. Threads are woken only when
+    // they can go on: the calling thread when the file it waits for is done,
+    // the workers when held output has been passed on.
     struct Slot {
         bool done = false;
         std::string text;
         Report report;
     };
+    constexpr std::size_t kHeldLimit = std::size_t{16} << 20;
     std::vector<Slot> slots(count);
-    const std::size_t window = std::size_t{4} * jobs;
     std::mutex lock;
     std::condition_variable slotDone, roomFree;
-    std::size_t nextToTake = 0, nextToPass = 0;
+    std::size_t nextToTake = 0, nextToPass = 0, held = 0, waitingWorkers = 0;
     bool stop = false;
 
     auto worker = [&] {
@@ -293,9 +304,15 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
             std::size_t index;
             {
                 std::unique_lock<std::mutex> guard(lock);
-                roomFree.wait(guard, [&] {
-                    return stop || nextToTake >= count || nextToTake < nextToPass + window;
-                });
+                const auto mayTake = [&] {
+                    return stop || nextToTake >= count || held <= kHeldLimit ||
+                           nextToTake == nextToPass;
+                };
+                if (!mayTake()) {
+                    ++waitingWorkers;
+                    roomFree.wait(guard, mayTake);
+                    --waitingWorkers;
+                }
                 if (stop || nextToTake >= count) return;
                 index = nextToTake++;
             }
@@ -307,13 +324,16 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
             } catch (const std::bad_alloc&) {
                 report.error = files[index] + ": out of memory";
             }
+            bool awaited;
             {
                 std::lock_guard<std::mutex> guard(lock);
+                held += text.size();
                 slots[index].text = std::move(text);
                 slots[index].report = std::move(report);
                 slots[index].done = true;
+                awaited = index == nextToPass;
             }
-            slotDone.notify_all();
+            if (awaited) slotDone.notify_one();
         }
     };
 
@@ -332,14 +352,17 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
         Progress progress(count);
         for (std::size_t index = 0; index < count; ++index) {
             Slot slot;
+            bool wake;
             {
                 std::unique_lock<std::mutex> guard(lock);
                 slotDone.wait(guard, [&] { return slots[index].done; });
                 slot = std::move(slots[index]);
                 slots[index] = Slot();
                 nextToPass = index + 1;
+                held -= slot.text.size();
+                wake = waitingWorkers > 0;
             }
-            roomFree.notify_all();
+            if (wake) roomFree.notify_all();
             sink << slot.text;
             if (!slot.report.error.empty()) ++outcome.failed;
             progress.report(slot.report.warnings, slot.report.error);

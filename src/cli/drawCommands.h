@@ -15,6 +15,9 @@ using TraceLoader = bool (*)(class read& container, const char* path, int& statu
 // print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]
 int cmdPrint(const std::vector<std::string>& args, TraceLoader load);
 
+// image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N]
+int cmdImage(const std::vector<std::string>& args, TraceLoader load);
+
 // The usage text of the drawing commands, for lumtra-trace --help.
 #define LUMTRA_DRAW_COMMANDS_USAGE                                                  \
     "  print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]\n"              \
@@ -22,4 +25,10 @@ int cmdPrint(const std::vector<std::string>& args, TraceLoader load);
     "      curves, letters and base numbers per page, 95 bases to a row, on A4\n"   \
     "      (default) or Letter paper. --colours names the colours of G, A, T,\n"    \
     "      C and N (colour names such as black, green, red, blue, light grey);\n"   \
-    "      the default is black,green,red,blue,light grey. Needs no display.\n"
+    "      the default is black,green,red,blue,light grey. Needs no display.\n"      \
+    "  image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N]\n"      \
+    "      Draws the chromatogram as the viewer shows it (letters, numbers and\n"   \
+    "      curves) as a PNG picture or an SVG drawing: zoom 1, 2 (default) or 3\n"  \
+    "      are the viewer's x0.5, x1 and x2 in a view 1260 pixels wide; the\n"      \
+    "      picture starts at base BASE (default 1) and holds N bases, or the\n"     \
+    "      view's width. Needs a display (DISPLAY; xvfb-run gives one).\n"

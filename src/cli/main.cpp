@@ -7,6 +7,7 @@
 //   primers FILE [--length N] [--reverse]
 //   find FILE STRING [--reverse]
 //   print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]
+//   image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N]
 //
 // Exit codes: 0 success (also when nothing is found), 1 a file could not be
 // read, recognised or written, or held no trace data, 2 wrong command line.
@@ -480,6 +481,7 @@ int main(int argc, char** argv) {
     if (command == "primers") return cmdPrimers(args);
     if (command == "find") return cmdFind(args);
     if (command == "print") return cmdPrint(args, loadTrace);
+    if (command == "image") return cmdImage(args, loadTrace);
     if (command == "help") return showUsage();
     return usageError("unknown command '" + command + "'");
 }

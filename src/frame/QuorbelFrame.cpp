@@ -222,13 +222,23 @@ void QuorbelFrame::createToolBar() {
 
     // The link menu and its button sit at the right end of the bar, pushed
     // there by a stretching spacer (the toolkit skips an empty sizer).
+    // The logos and tool buttons stand at fixed places; a spacer as wide as
+    // they reach keeps the menu off them, and the bar (and so the window) is
+    // never narrower than both need.
     wxBoxSizer* barSizer = new wxBoxSizer(wxHORIZONTAL);
+    int toolsRight = 0;
+    for (wxWindow* fixed : std::initializer_list<wxWindow*>{
+             WxStaticBitmapNavLinks, WxStaticBitmapNavRechts, WxBitmapButtonOpen, WxBitmapButtonSave,
+             WxBitmapButtonOption, WxBitmapButtonPrint, WxBitmapButtonSearch, WxBitmapButtonPrimer})
+        toolsRight = std::max(toolsRight, fixed->GetRect().GetRight() + 1);
+    barSizer->AddSpacer(toolsRight);
     barSizer->AddStretchSpacer(1);
     wxBoxSizer* linkSizer = new wxBoxSizer(wxHORIZONTAL);
     linkSizer->Add(WxUsefulLinksChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     linkSizer->Add(WxButtonGoToLink, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     barSizer->Add(linkSizer, 0, wxEXPAND | wxALL, 0);
     WxPanel2->SetSizer(barSizer);
+    WxPanel2->SetMinSize(wxSize(std::max(900, barSizer->CalcMin().GetWidth()), 66));
 }
 
 namespace {
@@ -565,9 +575,14 @@ void QuorbelFrame::createInformationTexts() {
 void QuorbelFrame::createDialogs() {
     WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
                                          "Specify your filename", saveFileFilter(), wxFD_SAVE);
+    // The toolkit's patterns match letter case exactly: each letter of an
+    // extension is given in both cases. ABIF files also come as .fsa.
     WxOpenFileDialog1 = new wxFileDialog(
         this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
-        "SCF and ABI files (*.scf;*.AB1;*.ab1;*.abi)|*.scf;*.AB1;*.ab1;*.abi", wxFD_OPEN);
+        "SCF and ABI files (*.scf;*.ab1;*.abi;*.fsa)|"
+        "*.[sS][cC][fF];*.[aA][bB]1;*.[aA][bB][iI];*.[fF][sS][aA]|"
+        "All files (*)|*",
+        wxFD_OPEN);
 
     WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
                                           wxSize(400, 300), WxMyConfigDialogStyle);

@@ -1,9 +1,11 @@
 // The main window's commands: open, drop, zoom, reverse complement, save,
 // print and its preview, the search and primer tools, the keyboard, close.
 #include <wx/cmndata.h>
+#include <wx/display.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "frame/QuorbelFrame.h"
 #include "print/myPrintout.h"
 #include "print/printExport.h"
+#include "print/viewExport.h"
 #include "settings/configFile.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
@@ -22,6 +25,10 @@
 
 void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
     abiGeladen = 0;
+    // GTK's chooser starts in its list of recent files whenever it is shown
+    // without being told a folder: told, it opens where it was used last.
+    const wxString lastFolder = WxOpenFileDialog1->GetDirectory();
+    if (!lastFolder.empty()) WxOpenFileDialog1->SetDirectory(lastFolder);
     if (WxOpenFileDialog1->ShowModal() == wxID_OK) LoadFileIntoRead(WxOpenFileDialog1->GetPath());
 }
 
@@ -62,7 +69,28 @@ void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent&) {
 
 namespace {
 
-// Shows a tool dialog over the chromatogram page; the zoom and the
+// Places a tool dialog where it leaves the chromatogram view free, so that
+// the hits it scrolls to stay in sight: below the main window when the
+// screen has room for it there, else above it, else at the screen's bottom
+// edge. Centred on the main window across, within the screen.
+void placeBesideWindow(wxWindow& frame, wxWindow& dialog) {
+    const int display = wxDisplay::GetFromWindow(&frame);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+    const wxRect window = frame.GetScreenRect();
+    const wxSize size = dialog.GetSize();
+    int x = window.x + (window.width - size.x) / 2;
+    x = std::max(screen.x, std::min(x, screen.GetRight() + 1 - size.x));
+    int y;
+    if (window.GetBottom() + 1 + size.y <= screen.GetBottom() + 1)
+        y = window.GetBottom() + 1;
+    else if (window.y - size.y >= screen.y)
+        y = window.y - size.y;
+    else
+        y = screen.GetBottom() + 1 - size.y;
+    dialog.Move(x, y);
+}
+
+// Shows a tool dialog beside the chromatogram page; the zoom and the
 // direction stay fixed while it marks hits in the view.
 template <typename Dialog>
 void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
@@ -71,6 +99,7 @@ void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
     for (wxWindow* control : locked) control->Disable();
     frame.WxNoteBook1->SetSelection(1);
     dialog->restartDialog();
+    placeBesideWindow(frame, *dialog);
     if (dialog->ShowModal() == wxID_CANCEL)
         for (wxWindow* control : locked) control->Enable();
     frame.WxScrolledWindow2->Refresh();
@@ -92,7 +121,7 @@ namespace {
 // What a save can write, in the order of the save dialog's filters. The
 // extension chooses the writer (compared ignoring case); a name typed
 // without one gets the extension of the selected filter.
-enum class SaveKind { Scf, Fasta, Fastq, Pdf };
+enum class SaveKind { Scf, Fasta, Fastq, Pdf, Png, Svg };
 struct SaveFormat {
     SaveKind kind;
     const char* filter;     // the dialog's text and pattern
@@ -103,6 +132,8 @@ const SaveFormat saveFormats[] = {
     {SaveKind::Fasta, "FASTA Format (*.fas)|*.fas", "fas"},
     {SaveKind::Fastq, "FASTQ (*.fastq)|*.fastq", "fastq"},
     {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", "pdf"},
+    {SaveKind::Png, "PNG image (*.png)|*.png", "png"},
+    {SaveKind::Svg, "SVG image (*.svg)|*.svg", "svg"},
 };
 
 // Why the container's last write failed, for the message.
@@ -187,6 +218,13 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
                 setPrintColours();
                 saved = writePrintoutPdf(*printout, defaultPaper(), nativePath.data(), reason);
             }
+            break;
+        case SaveKind::Png:
+        case SaveKind::Svg:
+            // The chromatogram as it is shown: zoom, scroll and mark.
+            saved = writeViewImage(*WxScrolledWindow2, WxScrolledWindow2->visibleArea(),
+                                   format->kind == SaveKind::Png ? ViewImageFormat::Png : ViewImageFormat::Svg,
+                                   nativePath.data(), reason);
             break;
     }
     if (!saved) {

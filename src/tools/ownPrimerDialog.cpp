@@ -90,6 +90,8 @@ bool WxMyPrimerDialog::Create(wxWindow* parent, wxWindowID id, const wxString& c
                               const wxPoint& pos, const wxSize& size, long style) {
     createBlockingEvents(parent, id, caption, pos, size, style);
     CreateControls();
+    // Escape acts as the quit button.
+    SetEscapeId(ID_PRIMER_QUIT);
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
     Centre();
@@ -168,8 +170,10 @@ void WxMyPrimerDialog::CreateControls() {
 void WxMyPrimerDialog::setBases(wxString basenKette) {
     storeBases(basenKette);
     basenAnzahl = static_cast<int>(basen.length());
-    // A read of fewer than 20 bases leaves only the start 0 to choose.
+    // A read of fewer than 20 bases leaves only the start 0 to choose. A new
+    // read is scanned from its start.
     itemSpinCtrl9->SetRange(0, basenAnzahl - 20 > 0 ? basenAnzahl - 20 : 0);
+    itemSpinCtrl9->SetValue(0);
     // GTK sizes the field for the digits of the maximum: a long read needs
     // a wider one, and the dialog grows with it.
     itemSpinCtrl9->InvalidateBestSize();

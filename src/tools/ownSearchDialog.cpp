@@ -56,10 +56,10 @@ bool WxMySearchDialog::Create(wxWindow* parent, wxWindowID id, const wxString& c
     createBlockingEvents(parent, id, caption, pos, size, style);
     CreateControls();
     ersteSuchAnfrage = true;
-    // Wider on request, never taller than 106 pixels.
-    SetSizeHints(wxDefaultCoord, wxDefaultCoord, wxDefaultCoord, 106);
+    // Escape acts as the quit button.
+    SetEscapeId(ID_SEARCH_QUIT);
     GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
+    fitToControls();
     Centre();
     itemButton30->Disable();
     itemButton32->Enable();
@@ -118,7 +118,15 @@ void WxMySearchDialog::setLanguage(int sprache) {
     itemButton34->SetLabel(tr(labels[sprache][3]));
     fitLabelWidth(itemStaticText6);
     // Room for the new labels.
+    fitToControls();
+}
+
+// As large as the controls need and never smaller; wider on request, but
+// never taller than that, whatever the desktop font makes of the height.
+void WxMySearchDialog::fitToControls() {
+    SetMaxSize(wxDefaultSize);
     GetSizer()->SetSizeHints(this);
+    SetMaxSize(wxSize(wxDefaultCoord, GetMinSize().GetHeight()));
 }
 
 void WxMySearchDialog::restartDialog() {

@@ -61,6 +61,7 @@ public:
     wxButton* itemButton34 = nullptr;
 
 private:
+    void fitToControls();
     // Moves to hit number `aktuelleFundstelle` (1-based) in the view.
     void showCurrentHit();
 };

@@ -36,13 +36,25 @@ int CurveSet::lastSampleX() const {
     return toPixel(pointsToPaintG.back().x);
 }
 
-void CurveSet::drawCurves(wxDC& dc, const wxRect& visible) {
+void CurveSet::drawCurves(wxDC& dc, const wxRect& visible, const wxPoint& shift) {
     const wxPen* const pens[4] = {&penG, &penA, &penT, &penC};
     for (int ch = 0; ch < 4; ++ch) {
         dc.SetPen(*pens[ch]);
-        drawChannel(dc, paintArray(ch), visible.GetLeft(), visible.GetRight(), scratch);
+        drawChannel(dc, paintArray(ch), visible.GetLeft(), visible.GetRight(), shift, scratch);
     }
-    dc.SetPen(wxNullPen);
+}
+
+KeepDrawState::KeepDrawState(wxDC& dc)
+    : dc(dc), pen(dc.GetPen()), brush(dc.GetBrush()), font(dc.GetFont()),
+      text(dc.GetTextForeground()) {}
+
+KeepDrawState::~KeepDrawState() {
+    // A DC that had none keeps what was drawn with last: some DCs refuse
+    // an empty pen or brush.
+    if (pen.IsOk()) dc.SetPen(pen);
+    if (brush.IsOk()) dc.SetBrush(brush);
+    if (font.IsOk()) dc.SetFont(font);
+    if (text.IsOk()) dc.SetTextForeground(text);
 }
 
 void switchOffAntialiasing(wxDC& dc) {
@@ -50,7 +62,7 @@ void switchOffAntialiasing(wxDC& dc) {
 }
 
 void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int right,
-                 std::vector<wxPoint>& scratch) {
+                 const wxPoint& shift, std::vector<wxPoint>& scratch) {
     const size_t count = points.size();
     if (count < 2) return;
     // x grows with the index: find the first point at or right of `left`;
@@ -73,7 +85,7 @@ void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int r
         const size_t end = std::min(chunk + kChunk, count - 1);
         scratch.clear();
         for (size_t i = chunk; i <= end; ++i)
-            scratch.emplace_back(toPixel(points[i].x), toPixel(points[i].y) - 5);
+            scratch.emplace_back(toPixel(points[i].x) + shift.x, toPixel(points[i].y) - 5 + shift.y);
         dc.DrawLines(static_cast<int>(scratch.size()), scratch.data());
     }
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/colour.h>
 #include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/pen.h>
 #include <wx/string.h>
 
@@ -40,21 +43,40 @@ protected:
     // x of the last sample at the current scale, truncated; 0 without samples.
     int lastSampleX() const;
     // Draws the four curves, each with its pen, 5 pixels above their
-    // positions, stroking only the segments whose x range meets `visible`.
-    void drawCurves(wxDC& dc, const wxRect& visible);
+    // positions moved by `shift`, stroking only the segments whose x range
+    // meets `visible` (trace pixels, before the shift).
+    void drawCurves(wxDC& dc, const wxRect& visible, const wxPoint& shift);
 
 private:
     std::vector<wxPoint> scratch;  // polyline of the visible samples
 };
 
+// Gives the DC back its pen, brush, font and text colour at the end of a
+// drawing function, so that one DC can take several pictures (an export).
+class KeepDrawState {
+public:
+    explicit KeepDrawState(wxDC& dc);
+    ~KeepDrawState();
+    KeepDrawState(const KeepDrawState&) = delete;
+    KeepDrawState& operator=(const KeepDrawState&) = delete;
+
+private:
+    wxDC& dc;
+    wxPen pen;
+    wxBrush brush;
+    wxFont font;
+    wxColour text;
+};
+
 // Crisp one-pixel lines on graphics-context based device contexts.
 void switchOffAntialiasing(wxDC& dc);
 
-// Draws one channel as a polyline, 5 pixels above its computed positions,
-// but only the segments whose x range meets [left, right] (trace pixels).
-// The picture equals drawing every segment and letting the DC clip it.
+// Draws one channel as a polyline, 5 pixels above its computed positions
+// moved by `shift`, but only the segments whose x range meets [left, right]
+// (trace pixels, before the shift). The picture equals drawing every segment
+// and letting the DC clip it.
 void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int right,
-                 std::vector<wxPoint>& scratch);
+                 const wxPoint& shift, std::vector<wxPoint>& scratch);
 
 // Paints the damaged part of `win`'s client area flicker-free: `draw` paints
 // the given area onto an off-screen buffer, which is then copied onto `dc`

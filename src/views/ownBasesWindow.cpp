@@ -199,7 +199,7 @@ void ownBasesWindow::showQuality(bool on) {
     Refresh();
 }
 
-void ownBasesWindow::drawQualities(wxDC& dc, int left, int right) {
+void ownBasesWindow::drawQualities(wxDC& dc, int left, int right, const wxPoint& shift) {
     const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
     const std::vector<int>& q = reverseDirection ? qualitiesReverse : qualities;
     const int n = std::min(basAmmount, static_cast<int>(q.size()));
@@ -213,11 +213,11 @@ void ownBasesWindow::drawQualities(wxDC& dc, int left, int right) {
     const wxColour barColour(grey, grey, grey);
     const wxColour lineColour((grey + back.Red()) / 2, (grey + back.Green()) / 2,
                               (grey + back.Blue()) / 2);
-    const int bottom = 40 + qualityBand - 2;  // the value 0
+    const int bottom = 40 + qualityBand - 2 + shift.y;  // the value 0
     const int span = qualityBand - 4;          // pixels for the values 0..qualityCap
     dc.SetPen(wxPen(lineColour, 1, wxPENSTYLE_SOLID));
     const int lineY = bottom - 20 * span / qualityCap;
-    dc.DrawLine(left, lineY, right, lineY);
+    dc.DrawLine(left + shift.x, lineY, right + shift.x, lineY);
 
     // Bars three fifths of a base spacing wide, 1 to 8 pixels.
     const int width = std::clamp(static_cast<int>(endSpacing * currentScala * 0.6), 1, 8);
@@ -233,7 +233,7 @@ void ownBasesWindow::drawQualities(wxDC& dc, int left, int right) {
         if (positionsSorted && x - width > right) break;
         const int h = std::min(q[i], qualityCap) * span / qualityCap;
         if (h <= 0) continue;
-        dc.DrawRectangle(lumtraviews::toPixel(x) - width / 2, bottom - h + 1, width, h);
+        dc.DrawRectangle(lumtraviews::toPixel(x) - width / 2 + shift.x, bottom - h + 1, width, h);
     }
 }
 
@@ -261,12 +261,19 @@ int ownBasesWindow::letterWidth(wxDC& dc, wxUniChar c) {
 }
 
 void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
+    drawAt(dc, visible, visible.GetTopLeft());
+}
+
+void ownBasesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     if (!paintIt) return;
+    // Strip coordinates: x in trace pixels, y from the strip's top (visible.y).
+    const wxPoint shift = at - visible.GetTopLeft();
+    lumtraviews::KeepDrawState keep(dc);
     lumtraviews::switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, visible);
+    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetBackgroundColour()));
-    dc.DrawRectangle(visible);
+    dc.DrawRectangle(wxRect(at, visible.GetSize()));
     xpos = visible.width;
     ypos = visible.height;
     const int left = visible.x;
@@ -274,7 +281,7 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
 
     if (isRaw) {
-        dc.DrawLine(left, 19, right, 19);
+        dc.DrawLine(left + shift.x, 19 + shift.y, right + shift.x, 19 + shift.y);
         dc.SetTextForeground(*wxBLACK);
         dc.SetFont(GetFont());
         int step = (samAmmount / 9) / std::max(1, scale);
@@ -292,13 +299,13 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
             ausgleich = halfTextWidth(dc, help);
             const int x = lumtraviews::toPixel(numbers[i] - ausgleich);
             if (x > right) break;
-            dc.DrawText(help, x, 0);
+            dc.DrawText(help, x + shift.x, shift.y);
             if (i > samAmmount - step) break;  // the next step would pass INT_MAX
         }
     }
 
     if (isCalc) {
-        dc.DrawLine(left, 39, right, 39);
+        dc.DrawLine(left + shift.x, 39 + shift.y, right + shift.x, 39 + shift.y);
         const std::vector<double>& p = reverseDirection ? positionsReverse : positions;
         const wxString& seq = reverseDirection ? basesReverse : bases;
         // The first base right of the left edge: found by bisection while
@@ -320,7 +327,8 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
             const wxColour markColour(255, 213, 153);
             dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
             dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
-            dc.DrawRectangle(searchRectPos - 1, 0, searchRectUntilPos - searchRectPos, ypos - 1);
+            dc.DrawRectangle(searchRectPos - 1 + shift.x, shift.y,
+                             searchRectUntilPos - searchRectPos, ypos - 1);
             dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
         }
         dc.SetFont(wxFont(11, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
@@ -335,22 +343,21 @@ void ownBasesWindow::draw(wxDC& dc, const wxRect& visible) {
                 // either case, anything else (IUPAC codes, "-") in N's.
                 const wxUniChar c = seq[k - 1];
                 dc.SetTextForeground(*colours[lumtraviews::colourSlotOf(c)]);
-                drawData(dc, k, c, p[k - 1]);
+                drawData(dc, k, c, p[k - 1], shift);
             }
         }
-        if (qualityShown) drawQualities(dc, left, right);
+        if (qualityShown) drawQualities(dc, left, right, shift);
     }
-    dc.SetPen(wxNullPen);
-    dc.SetBrush(wxNullBrush);
 }
 
-void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX) {
+void ownBasesWindow::drawData(wxDC& dc, int k, wxUniChar c, double baseX, const wxPoint& shift) {
     if (drawBases)
-        dc.DrawText(wxString(c), lumtraviews::toPixel(baseX - letterWidth(dc, c) / 2), 20);
+        dc.DrawText(wxString(c), lumtraviews::toPixel(baseX - letterWidth(dc, c) / 2) + shift.x,
+                    20 + shift.y);
     if (drawNumbers && ((factorX > 1 && k % 10 == 0) || (factorX == 1 && k % 50 == 0))) {
         dc.SetTextForeground(*wxBLACK);
         help.Printf("%d", k);
         ausgleich = halfTextWidth(dc, help);
-        dc.DrawText(help, lumtraviews::toPixel(baseX - ausgleich), 0);
+        dc.DrawText(help, lumtraviews::toPixel(baseX - ausgleich) + shift.x, shift.y);
     }
 }

@@ -51,6 +51,8 @@ public:
     // is touched. The screen shows wxRect(traceX, 0, client width, client
     // height); the paint path, the tests and image export call it.
     void draw(wxDC& dc, const wxRect& visible);
+    // The same picture with the area's top-left at the logical point `at`.
+    void drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at);
 
     bool paintIt = false;
     bool isRaw = false;
@@ -84,13 +86,13 @@ public:
 private:
     // The band under the letters: one grey bar per base of the visible
     // range, and a faint line at the value 20.
-    void drawQualities(wxDC& dc, int left, int right);
+    void drawQualities(wxDC& dc, int left, int right, const wxPoint& shift);
     // x of base `index` in the direction shown; one past the last base gives
     // the closing x of a mark that ends with the last base.
     double positionAt(int index) const;
     // Number of bases, counted from the first, whose x is not greater than x.
     int countNotGreater(double x) const;
-    void drawData(wxDC& dc, int k, wxUniChar c, double baseX);
+    void drawData(wxDC& dc, int k, wxUniChar c, double baseX, const wxPoint& shift);
     // Width of one letter in the strip's font, measured once per letter.
     int letterWidth(wxDC& dc, wxUniChar c);
 

@@ -140,18 +140,23 @@ void ownRawTracesWindow::OnDraw(wxDC& dc) {
 }
 
 void ownRawTracesWindow::draw(wxDC& dc, const wxRect& visible) {
+    drawAt(dc, visible, visible.GetTopLeft());
+}
+
+void ownRawTracesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     if (!paintIt) return;
+    const wxPoint shift = at - visible.GetTopLeft();
+    lumtraviews::KeepDrawState keep(dc);
     lumtraviews::switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, visible);
+    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetBackgroundColour()));
-    dc.DrawRectangle(visible);
-    dc.SetBrush(wxNullBrush);
-    drawCurves(dc, visible);
+    dc.DrawRectangle(wxRect(at, visible.GetSize()));
+    drawCurves(dc, visible, shift);
     const int left = visible.GetLeft();
     const int right = visible.GetRight();
     if (ammount > 0) {
-        const int zeroY = static_cast<int>(groundZero) - 5;
+        const int zeroY = static_cast<int>(groundZero) - 5 + shift.y;
         // The line runs under the whole curve, to the last sample's x, at
         // every level (the sample count in pixels falls short of it when
         // a short read is zoomed).
@@ -163,9 +168,8 @@ void ownRawTracesWindow::draw(wxDC& dc, const wxRect& visible) {
         const int stop = std::min(lineEnd, right + 1);
         dc.SetPen(penL);
         for (int x = std::max(0, left - 1) / kPiece * kPiece; x < stop; x += kPiece)
-            dc.DrawLine(x, zeroY, std::min(x + kPiece, lineEnd), zeroY);
+            dc.DrawLine(x + shift.x, zeroY, std::min(x + kPiece, lineEnd) + shift.x, zeroY);
     }
-    dc.SetPen(wxNullPen);
 }
 
 void ownRawTracesWindow::ownScrolling(wxScrollWinEvent& event) {

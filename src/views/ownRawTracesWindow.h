@@ -35,6 +35,8 @@ public:
     // background included, on `dc`, whose logical origin is trace pixel
     // (0, 0): only the segments that cross `visible`, and nothing outside it.
     void draw(wxDC& dc, const wxRect& visible);
+    // The same picture with the area's top-left at the logical point `at`.
+    void drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at);
 
     bool firstTime = true;
     wxPen penL;

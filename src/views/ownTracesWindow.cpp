@@ -239,31 +239,33 @@ int ownTracesWindow::stripHeight() const {
 }
 
 void ownTracesWindow::drawStacked(wxDC& dc, const wxRect& visible) {
-    const wxPoint origin = dc.GetLogicalOrigin();
+    // Each part is drawn in place; no origin is changed, since not every DC
+    // applies an origin to its clipping.
     const int above = stripHeight();
-    if (above > 0) {
-        dc.SetLogicalOrigin(origin.x + visible.x, origin.y);
-        baseWindow->draw(dc, wxRect(visible.x, 0, visible.width, above));
-    }
-    dc.SetLogicalOrigin(origin.x + visible.x, origin.y + visible.y - above);
-    draw(dc, visible);
-    dc.SetLogicalOrigin(origin.x, origin.y);
+    if (above > 0) baseWindow->drawAt(dc, wxRect(visible.x, 0, visible.width, above), wxPoint(0, 0));
+    drawAt(dc, visible, wxPoint(0, above));
 }
 
 void ownTracesWindow::draw(wxDC& dc, const wxRect& visible) {
+    drawAt(dc, visible, visible.GetTopLeft());
+}
+
+void ownTracesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     if (!paintIt) return;
+    const wxPoint shift = at - visible.GetTopLeft();
+    lumtraviews::KeepDrawState keep(dc);
     lumtraviews::switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, visible);
+    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(*wxWHITE_PEN);
-    dc.DrawRectangle(visible);
+    dc.DrawRectangle(wxRect(at, visible.GetSize()));
 
     if (mousePressed) {
         dc.SetBrush(wxBrush(wxColour(250, 226, 190), wxBRUSHSTYLE_SOLID));
         dc.SetPen(wxPen(wxColour(255, 155, 6), 1, wxPENSTYLE_SOLID));
         const int left = std::min(mousePosStartX, mousePosStopX);
         const int top = std::min(mousePosStartY, mousePosStopY);
-        dc.DrawRectangle(left, top, std::abs(mousePosStopX - mousePosStartX),
+        dc.DrawRectangle(left + shift.x, top + shift.y, std::abs(mousePosStopX - mousePosStartX),
                          std::abs(mousePosStopY - mousePosStartY));
     }
 
@@ -271,25 +273,25 @@ void ownTracesWindow::draw(wxDC& dc, const wxRect& visible) {
         const wxColour markColour(255, 213, 153);
         dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
         dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
-        dc.DrawRectangle(searchRectPos, 0, searchRectUntilPos - searchRectPos, 5000);
+        dc.DrawRectangle(searchRectPos + shift.x, shift.y, searchRectUntilPos - searchRectPos, 5000);
         if (isPrimerSearch) {
-            const int p = searchRectPos;
-            const int u = searchRectUntilPos;
+            const int p = searchRectPos + shift.x;
+            const int u = searchRectUntilPos + shift.x;
+            const int y = 20 + shift.y;
             if (!searchRevComp) {
                 dc.SetPen(wxPen(wxColour(57, 148, 10), 1, wxPENSTYLE_SOLID));
-                dc.DrawLine(p, 20, u, 20);
-                dc.DrawLine(u - 10, 15, u, 20);
-                dc.DrawLine(u - 10, 25, u, 20);
+                dc.DrawLine(p, y, u, y);
+                dc.DrawLine(u - 10, y - 5, u, y);
+                dc.DrawLine(u - 10, y + 5, u, y);
             } else {
                 dc.SetPen(wxPen(wxColour(255, 0, 0), 1, wxPENSTYLE_SOLID));
-                dc.DrawLine(p, 20, u, 20);
-                dc.DrawLine(p + 10, 15, p, 20);
-                dc.DrawLine(p + 10, 25, p, 20);
+                dc.DrawLine(p, y, u, y);
+                dc.DrawLine(p + 10, y - 5, p, y);
+                dc.DrawLine(p + 10, y + 5, p, y);
             }
         }
     }
-    dc.SetBrush(wxNullBrush);
-    drawCurves(dc, visible);
+    drawCurves(dc, visible, shift);
 }
 
 void ownTracesWindow::ownScrolling(wxScrollWinEvent& event) {

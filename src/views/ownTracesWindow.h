@@ -38,16 +38,20 @@ public:
     // (0, 0): nothing outside `visible` is touched. The paint path, the
     // tests and image export call it.
     void draw(wxDC& dc, const wxRect& visible);
+    // The same picture with the area's top-left at the logical point `at`
+    // (draw() puts it at visible's own top-left).
+    void drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at);
     // The area shown now, in trace pixels: the view start and the client size.
     wxRect visibleArea() const;
     // Height of the strip above the view in a stacked picture; 0 without one.
     int stripHeight() const;
     // Draws the strip (letters, numbers, mark) over the columns of `visible`
-    // and the view's picture of `visible` right below it, onto `dc` with the
-    // picture's top-left at the DC's current logical (0, 0). The picture is
-    // visible.width wide and stripHeight() + visible.height high; an export
-    // of what is on the screen passes visibleArea(), a wider one the same x
-    // and y with a larger width.
+    // and the view's picture of `visible` right below it, with the picture's
+    // top-left at the DC's logical (0, 0): visible.width wide and
+    // stripHeight() + visible.height high. An export of what is on the screen
+    // passes visibleArea(), a wider one the same x and y with a larger width.
+    // No origin is changed: a caller may place the picture with the DC's
+    // origins and scale (except on wxSVGFileDC, whose clipping ignores them).
     void drawStacked(wxDC& dc, const wxRect& visible);
 
     bool firstTime = true;

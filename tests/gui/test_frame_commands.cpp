@@ -1,6 +1,8 @@
 // The main window's commands: dropped files, zoom radio buttons, the
 // reverse-complement check box, the tool dialogs and unusable files.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <wx/display.h>
 
 #include <string>
 #include <vector>
@@ -57,6 +59,49 @@ std::size_t leftEdgeSample(ownTracesWindow& view) {
         if (points[i].x >= start) return i;
     return points.size();
 }
+
+
+// The toolkit's own view of a file chooser: its current folder and whether
+// a filter lets a file name through. Looked up in the running toolkit
+// library, so the tests need no development files of it.
+struct FileChooserFacts {
+    struct FilterInfo {  // GtkFileFilterInfo
+        int contains;
+        const char* filename;
+        const char* uri;
+        const char* displayName;
+        const char* mimeType;
+    };
+    struct List {  // GSList
+        void* data;
+        List* next;
+    };
+    template <typename F>
+    static F lookUp(const char* name) {
+        return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    }
+    // "" while the chooser shows no folder (its list of recent files).
+    static std::string currentFolder(wxFileDialog* dialog) {
+        char* folder = lookUp<char* (*)(void*)>("gtk_file_chooser_get_current_folder")(dialog->GetHandle());
+        const std::string text = folder ? folder : "";
+        lookUp<void (*)(void*)>("g_free")(folder);
+        return text;
+    }
+    static std::vector<void*> filters(wxFileDialog* dialog) {
+        List* list = lookUp<List* (*)(void*)>("gtk_file_chooser_list_filters")(dialog->GetHandle());
+        std::vector<void*> out;
+        for (List* item = list; item; item = item->next) out.push_back(item->data);
+        lookUp<void (*)(List*)>("g_slist_free")(list);
+        return out;
+    }
+    static bool passes(void* filter, const std::string& name) {
+        FilterInfo info{1 | 4, name.c_str(), nullptr, name.c_str(), nullptr};  // file and display name
+        return lookUp<int (*)(void*, const FilterInfo*)>("gtk_file_filter_filter")(filter, &info) != 0;
+    }
+    static std::string filterName(void* filter) {
+        return lookUp<const char* (*)(void*)>("gtk_file_filter_get_name")(filter);
+    }
+};
 
 }  // namespace
 
@@ -216,6 +261,100 @@ TEST_F(FrameTest, ToolDialogsLockZoomAndDirectionWhileShown) {
         EXPECT_TRUE(control->IsEnabled());
     EXPECT_EQ(frame->WxSearchDialog->traceWindow, frame->WxScrolledWindow2);
     EXPECT_EQ(frame->WxPrimerDialog->traceWindow, frame->WxScrolledWindow2);
+}
+
+// The search and primer dialogs leave the chromatogram view free: below
+// the window when the screen has room there, else above it, else at the
+// screen's bottom edge.
+TEST_F(FrameTest, ToolDialogsLeaveTheChromatogramViewFree) {
+    frame->LoadFileIntoRead(writeAbif("tools.ab1"));
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const int width = frame->GetSize().GetWidth();
+    const struct {
+        const char* name;
+        int y, height;
+        const char* where;
+    } cases[] = {
+        {"room below", screen.y, 600, "below"},
+        {"room above", screen.GetBottom() + 1 - 600, 600, "above"},
+        {"no room", screen.y, screen.height, "bottom edge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxRect wanted(screen.x, c.y, width, c.height);
+        frame->SetSize(wanted);
+        ASSERT_TRUE(guitest::waitFor([&] { return frame->GetScreenRect() == wanted; }))
+            << frame->GetScreenRect().y << " " << frame->GetScreenRect().height;
+        guitest::settle();
+        const wxRect view = frame->WxScrolledWindow2->GetScreenRect();
+        auto placed = [&](wxDialog* dialog) {
+            const wxRect at = dialog->GetScreenRect();
+            EXPECT_TRUE(screen.Contains(at)) << at.x << "," << at.y;
+            const std::string where = c.where;
+            const int expectedY = where == "below"   ? wanted.GetBottom() + 1
+                                  : where == "above" ? wanted.y - at.height
+                                                     : screen.GetBottom() + 1 - at.height;
+            EXPECT_EQ(at.y, expectedY) << where;
+            if (where != "bottom edge") {
+                EXPECT_FALSE(at.Intersects(view));
+            }
+            EXPECT_EQ(at.x + at.width / 2, wanted.x + wanted.width / 2);
+            return wxID_CANCEL;
+        };
+        wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
+                      frametest::ExpectDialog<WxMySearchDialog>(placed));
+        wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonPrimer, wxEVT_BUTTON),
+                      frametest::ExpectDialog<WxMyPrimerDialog>(placed));
+    }
+}
+
+// Shown for real (the toolkit forgets its folder between two showings),
+// the open dialog opens again in the folder of the file opened last.
+TEST_F(FrameTest, OpenDialogOpensWhereItWasUsedLast) {
+    const wxString path = writeAbif("opened.ab1");
+    wxFileDialog* dialog = frame->WxOpenFileDialog1;
+    refuse.Unregister();  // this test shows the dialog itself
+    std::vector<std::string> folders;
+    for (int showing = 0; showing < 3; ++showing) {
+        frame->CallAfter([&, showing] {
+            if (guitest::waitFor([&] { return dialog->IsShown(); })) {
+                guitest::settle(20);
+                folders.push_back(FileChooserFacts::currentFolder(dialog));
+            }
+            if (showing == 0) {
+                dialog->SetPath(path);
+                guitest::waitFor([&] { return dialog->GetPath() == path; });
+            }
+            dialog->EndModal(showing == 0 ? wxID_OK : wxID_CANCEL);
+        });
+        frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON);
+    }
+    refuse.Register();
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "opened.ab1");
+    const std::string folder = frametest::scratchDir().ToStdString();
+    EXPECT_EQ(folders, (std::vector<std::string>{folders.empty() ? "" : folders[0], folder, folder}));
+}
+
+// The open dialog lists trace files whatever the case of their extension,
+// ABIF files named .fsa too, and offers every file last.
+TEST_F(FrameTest, OpenDialogListsTraceFilesOfAnyLetterCase) {
+    const std::vector<void*> filters = FileChooserFacts::filters(frame->WxOpenFileDialog1);
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(FileChooserFacts::filterName(filters[1]), "All files (*)");
+    const struct {
+        const char* name;
+        bool trace;
+    } cases[] = {
+        {"run.scf", true},  {"run.SCF", true},  {"run.Scf", true},   {"run.ab1", true},
+        {"run.AB1", true},  {"run.Ab1", true},  {"run.abi", true},   {"run.ABI", true},
+        {"run.fsa", true},  {"run.FSA", true},  {"notes.txt", false}, {"run.ab1.gz", false},
+        {"scf", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileChooserFacts::passes(filters[0], c.name), c.trace);
+        EXPECT_TRUE(FileChooserFacts::passes(filters[1], c.name));
+    }
 }
 
 TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,20 +33,23 @@ TEST_F(FrameTest, GeometryIsTakenBackAndWrittenWhenTheWindowCloses) {
     frame->keepGeometryIn(file.ToStdString());
     EXPECT_EQ(frame->GetRect(), built);
 
-    frame->SetSize(wxRect(40, 30, 900, 600));
+    // A width the window allows (its tool bar sets the least).
+    const int width = std::max(1000, frame->GetMinSize().GetWidth());
+    const wxRect kept(40, 30, width, 600);
+    frame->SetSize(kept);
     guitest::settle();
-    ASSERT_EQ(frame->GetRect(), wxRect(40, 30, 900, 600));
+    ASSERT_EQ(frame->GetRect(), kept);
     ASSERT_TRUE(frame->Close());
     frame.release();  // the close handler destroyed it
     guitest::settle();
-    EXPECT_EQ(fileText(file), "40 30 900 600 0\n");
+    EXPECT_EQ(fileText(file), "40 30 " + std::to_string(width) + " 600 0\n");
 
     // The next run puts its window there.
     frame.reset(new QuorbelFrame(nullptr));
     frame->keepGeometryIn(file.ToStdString());
     frame->Show();
     guitest::settle();
-    EXPECT_EQ(frame->GetRect(), wxRect(40, 30, 900, 600));
+    EXPECT_EQ(frame->GetRect(), kept);
 }
 
 TEST_F(FrameTest, GeometryOffEveryDisplayOrUnreadableIsNotTakenAsItStands) {

@@ -10,6 +10,8 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include <iterator>
+
 #include "frame/QuorbelFrame.h"
 #include "frame_test_support.h"
 #include "gui_support.h"
@@ -238,6 +240,28 @@ TEST_F(FrameTest, LinkMenuAndGoButtonSitAtTheRightEndOfTheToolBar) {
     EXPECT_GT(menu.GetLeft(), frame->WxBitmapButtonPrimer->GetRect().GetRight());
     EXPECT_EQ(frame->WxBitmapButtonOpen->GetPosition(), wxPoint(210, 19));
     EXPECT_EQ(frame->WxBitmapButtonPrimer->GetPosition(), wxPoint(710, 19));
+}
+
+// From the narrowest window allowed to the widest, nothing of the tool bar
+// lies on anything else of it, and all of it stays inside.
+TEST_F(FrameTest, ToolBarNeverOverlapsAtAnyWidthTheWindowAllows) {
+    const int narrowest = frame->GetMinSize().GetWidth();
+    const int widest = frame->GetMaxSize().GetWidth();
+    ASSERT_LE(narrowest, widest);
+    for (int width : {narrowest, narrowest + 1, (narrowest + widest) / 2, widest}) {
+        SCOPED_TRACE(width);
+        frame->SetSize(width, frame->GetSize().GetHeight());
+        ASSERT_TRUE(guitest::waitFor([&] { return frame->GetSize().GetWidth() == width; }));
+        frame->Layout();
+        guitest::settle();
+        const wxWindowList& parts = frame->WxPanel2->GetChildren();
+        for (auto a = parts.begin(); a != parts.end(); ++a) {
+            const wxRect ra = (*a)->GetRect();
+            EXPECT_TRUE(frame->WxPanel2->GetClientRect().Contains(ra)) << (*a)->GetId();
+            for (auto b = std::next(a); b != parts.end(); ++b)
+                EXPECT_FALSE(ra.Intersects((*b)->GetRect())) << (*a)->GetId() << " / " << (*b)->GetId();
+        }
+    }
 }
 
 TEST_F(FrameTest, PictureButtonsShowTheirWholePictureInsideTheBar) {

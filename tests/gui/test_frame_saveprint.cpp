@@ -21,6 +21,7 @@
 #include "print/myPrintout.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
+#include "views/ownTracesWindow.h"
 
 using frametest::ExpectDialog;
 using frametest::FrameTest;
@@ -138,7 +139,7 @@ TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(typed, c.filter),
                           frametest::expectMessage(&seen));
             EXPECT_FALSE(wxFileExists(typed));
-            EXPECT_TRUE(seen.Contains(".scf, .fas, .fastq, .pdf")) << seen;
+            EXPECT_TRUE(seen.Contains(".scf, .fas, .fastq, .pdf, .png, .svg")) << seen;
             EXPECT_TRUE(seen.Contains("out.txt")) << seen;
         }
     }
@@ -150,6 +151,17 @@ TEST_F(FrameTest, AFailedSaveSaysSoAndKeepsTheExistingFile) {
     frame->LoadFileIntoRead(writeAbif("run.ab1", "ACGTACGTACGTACGTACGT", 2000));
     const wxString folder = frametest::scratchPath("locked");
     wxMkdir(folder);
+    // A file-size limit below what the save writes makes its write fail.
+    const auto limitFileSize = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{20, RLIM_INFINITY};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    const auto liftFileSizeLimit = [] {
+        rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_DFL);
+    };
     struct Case {
         const char* what;
         const char* name;
@@ -162,28 +174,9 @@ TEST_F(FrameTest, AFailedSaveSaysSoAndKeepsTheExistingFile) {
              return access(folder.fn_str(), W_OK) != 0;  // root writes anyway
          },
          [&] { chmod(folder.fn_str(), 0755); }},
-        {"file size limit", "old.fas",
-         [] {
-             signal(SIGXFSZ, SIG_IGN);
-             rlimit limit{20, RLIM_INFINITY};
-             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-         },
-         [] {
-             rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-             setrlimit(RLIMIT_FSIZE, &limit);
-             signal(SIGXFSZ, SIG_DFL);
-         }},
-        {"pdf beyond the size limit", "old.pdf",
-         [] {
-             signal(SIGXFSZ, SIG_IGN);
-             rlimit limit{20, RLIM_INFINITY};
-             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-         },
-         [] {
-             rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-             setrlimit(RLIMIT_FSIZE, &limit);
-             signal(SIGXFSZ, SIG_DFL);
-         }},
+        {"FASTA beyond the size limit", "old.fas", limitFileSize, liftFileSizeLimit},
+        {"PDF beyond the size limit", "old.pdf", limitFileSize, liftFileSizeLimit},
+        {"picture beyond the size limit", "old.png", limitFileSize, liftFileSizeLimit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,4 +299,48 @@ TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
     frame->SetFocus();
     press('q', wxMOD_CONTROL);
     EXPECT_TRUE(closing);
+}
+
+namespace {
+
+// Pixels of exactly `colour` in the picture.
+int pixelsOf(const wxImage& image, const wxColour& colour) {
+    int n = 0;
+    const unsigned char* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+        if (p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue()) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, SaveAsImageWritesTheChromatogramAsShown) {
+    frame->LoadFileIntoRead(writeAbif("image.ab1", "ACGTACGTACGTACGTACGT", 600));
+    guitest::settle();
+    ownTracesWindow& view = *frame->WxScrolledWindow2;
+    const wxRect shown = view.visibleArea();
+    const int height = shown.height + view.stripHeight();
+    ASSERT_GT(shown.width, 100);
+
+    const wxString png = frametest::scratchPath("shown.png");
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON),
+                  saveAs(frametest::scratchPath("shown"), 4));  // typed without extension, PNG filter
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(png, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(picture.GetWidth(), shown.width);
+    EXPECT_EQ(picture.GetHeight(), height);
+    const wxColour curves[] = {view.penG.GetColour(), view.penA.GetColour(), view.penT.GetColour(),
+                               view.penC.GetColour()};
+    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(picture, curve), 20);
+
+    const wxString svg = frametest::scratchPath("shown.svg");
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(svg, 0));
+    const wxString rendered = frametest::scratchPath("rendered.png");
+    EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rsvg-convert -o '" + rendered + "' '" + svg + "'").c_str()), 0);
+    wxImage drawn;
+    ASSERT_TRUE(drawn.LoadFile(rendered, wxBITMAP_TYPE_PNG));
+    if (drawn.HasAlpha()) drawn.ClearAlpha();
+    EXPECT_EQ(drawn.GetWidth(), shown.width);
+    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(drawn, curve), 5);
 }

@@ -561,6 +561,40 @@ TEST_F(PrimerDialogTest, NoPrimerDisablesBothButtonsUntilASpinChange) {
     EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 0);
 }
 
+// A new read is scanned from its first base, whatever start the previous
+// read had.
+TEST_F(PrimerDialogTest, NewReadStartsAtTheFirstBase) {
+    loadRead(longRead());
+    setStart(250);
+    ASSERT_EQ(dialog->itemSpinCtrl9->GetValue(), 250);
+    loadRead(kTwoPrimerRead);
+    EXPECT_EQ(dialog->itemSpinCtrl9->GetValue(), 0);
+    setLength(18);
+    click(dialog->itemButton22);
+    EXPECT_EQ(dialog->itemStaticText17->GetLabel(), "1");
+    expectButtons(false, true);
+}
+
+TEST_F(PrimerDialogTest, EscapeActsAsTheQuitButton) {
+    loadRead(longRead());
+    setLength(18);
+    bool marked = false, stillOpen = false;
+    dialog->CallAfter([&] {
+        click(dialog->itemButton22);
+        marked = view->originalRectPos == 200;
+        toolstest::pressEscape(dialog);
+        // Should Escape leave the dialog open, the test ends it here.
+        if (dialog->IsModal()) {
+            stillOpen = true;
+            dialog->EndModal(wxID_OK);
+        }
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(stillOpen);
+    expectNoMark();
+}
+
 TEST_F(PrimerDialogTest, ScansTheReverseComplementWhenThatIsShown) {
     loadRead(longRead());
     view->reverseComplement();

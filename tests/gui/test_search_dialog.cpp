@@ -66,24 +66,45 @@ TEST_F(SearchDialogTest, BuildsItsControlsAndKeepsItsHeight) {
     EXPECT_TRUE(dialog->ersteSuchAnfrage);
     expectButtons(false, true);
 
-    // Fitted to its controls instead of 800 x 300, at most 106 high, wider
-    // on request but not taller.
-    EXPECT_EQ(dialog->GetMaxSize().y, 106);
+    // Fitted to its controls instead of 800 x 300, wider on request but not
+    // taller.
+    const int fitted = dialog->GetSize().y;
+    EXPECT_EQ(dialog->GetMaxSize().y, fitted);
     EXPECT_EQ(dialog->GetMaxSize().x, wxDefaultCoord);
-    EXPECT_LE(dialog->GetSize().y, 106);
     EXPECT_LT(dialog->GetSize().x, 800);
     EXPECT_EQ(dialog->GetMinSize(), dialog->GetSize());
     dialog->Show();
     dialog->SetSize(900, 400);
     guitest::settle();
     EXPECT_EQ(dialog->GetSize().x, 900);
-    EXPECT_LE(dialog->GetSize().y, 106);
+    EXPECT_EQ(dialog->GetSize().y, fitted);
     // Every control lies inside the dialog.
     for (wxWindow* control : {static_cast<wxWindow*>(dialog->itemTextCtrl7),
                               static_cast<wxWindow*>(dialog->itemButton30),
                               static_cast<wxWindow*>(dialog->itemButton34)}) {
         const wxRect r = control->GetScreenRect();
         EXPECT_TRUE(dialog->GetScreenRect().Contains(r)) << control->GetLabel();
+    }
+}
+
+// Controls that need more height than usual (a desktop font of 16 points
+// makes them 108-126 pixels high together) stay inside the dialog, and the
+// dialog still does not grow taller than they need.
+TEST_F(SearchDialogTest, TallerControlsStayInside) {
+    for (int fieldHeight : {40, 60}) {
+        SCOPED_TRACE(fieldHeight);
+        auto* tall = new WxMySearchDialog(frame, wxID_ANY, "Sequence search");
+        tall->itemTextCtrl7->SetMinSize(wxSize(-1, fieldHeight));
+        for (int language : {2, 0}) {
+            tall->setLanguage(language);  // fits the dialog to its controls
+            tall->Show();
+            guitest::settle();
+            toolstest::expectLabelsFit(tall, "taller field");
+            EXPECT_GT(tall->GetSize().y, 106);
+            EXPECT_EQ(tall->GetMinSize().y, tall->GetSize().y);
+            EXPECT_EQ(tall->GetMaxSize().y, tall->GetSize().y);
+        }
+        tall->Destroy();
     }
 }
 
@@ -365,6 +386,26 @@ TEST_F(SearchDialogTest, QuitButtonEndsTheModalRunAndRemovesTheMark) {
     dialog->restartDialog();
     EXPECT_TRUE(dialog->ersteSuchAnfrage);
     EXPECT_EQ(dialog->itemTextCtrl7->GetValue(), "GATTACA");
+}
+
+TEST_F(SearchDialogTest, EscapeActsAsTheQuitButton) {
+    loadRead(longRead());
+    type("GATTACA");
+    bool marked = false, stillOpen = false;
+    dialog->CallAfter([&] {
+        click(dialog->itemButton32);
+        marked = view->originalRectPos == 150;
+        toolstest::pressEscape(dialog);
+        // Should Escape leave the dialog open, the test ends it here.
+        if (dialog->IsModal()) {
+            stillOpen = true;
+            dialog->EndModal(wxID_OK);
+        }
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(stillOpen);
+    expectNoMark();
 }
 
 TEST_F(SearchDialogTest, CloseBoxBehavesLikeTheQuitButton) {

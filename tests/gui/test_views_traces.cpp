@@ -2,9 +2,12 @@
 // the pictures, the selection zoom and the hit mark.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "test_views_fixture.h"
 
@@ -393,6 +396,13 @@ TEST_F(TracesFixture, StackedPictureShowsTheStripAboveTheViewAsOnTheScreen) {
     SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
     load(r);
     strip->SetBackgroundColour(wxColour(200, 220, 240));
+    std::vector<int> qualities(149);
+    for (int k = 0; k < 149; ++k) qualities[k] = k % 50;
+    strip->setQualities(qualities);
+    strip->showQuality(true);  // the strip grows by the band of quality bars
+    view->Move(0, strip->GetSize().y);
+    ASSERT_TRUE(guitest::waitFor([&] { return view->GetPosition().y == strip->GetSize().y; }));
+    guitest::settle(5);
     view->scaleTrace(3, 4);
     view->scrollToPosition(60, 4);
     drag(100, 500);  // a selection zoom on top of level 3, the mark kept
@@ -437,4 +447,51 @@ TEST_F(TracesFixture, StackedPictureShowsTheStripAboveTheViewAsOnTheScreen) {
     EXPECT_TRUE(sameImage(placed.GetSubImage(wxRect(30, 20, shown.width, above + shown.height)),
                           picture));
     EXPECT_EQ(guitest::pixel(placed, 10, 10), *wxWHITE);
+}
+TEST_F(TracesFixture, StackedPictureOnAnSvgFileKeepsEveryPartInPlace) {
+    // The SVG DC applies no origin to its clipping and refuses empty pens:
+    // the stacked picture must still show strip, mark and curves where the
+    // screen does.
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    view->scrollToPosition(30, 4);
+    const wxRect shown = view->visibleArea();
+    ASSERT_GT(shown.x, 0);
+    const int height = view->stripHeight() + shown.height;
+    const std::string dir = testing::TempDir();
+    const std::string svg = dir + "/views_stacked.svg", png = dir + "/views_stacked.png";
+    {
+        wxSVGFileDC dc(svg, shown.width, height);
+        view->drawStacked(dc, shown);
+    }
+    ASSERT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rsvg-convert -w " + std::to_string(shown.width) + " -h " +
+                           std::to_string(height) + " -o '" + png + "' '" + svg + "'")
+                              .c_str()),
+              0);
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(png, wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(picture.GetWidth(), shown.width);
+    // The rendering smooths edges: a colour counts when a pixel is near it.
+    const auto near = [](const wxColour& want) {
+        return [want](const wxColour& p) {
+            return std::abs(p.Red() - want.Red()) + std::abs(p.Green() - want.Green()) +
+                       std::abs(p.Blue() - want.Blue()) < 60;
+        };
+    };
+    const int above = view->stripHeight();
+    for (const char* name : {"black", "green", "red", "blue"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(columnsOf(picture, wxRect(0, above, shown.width / 3, shown.height),
+                            near(wxColour(name))).first, 0);
+        EXPECT_GE(columnsOf(picture, wxRect(0, 20, shown.width / 3, 19), near(wxColour(name)))
+                      .first, 0);
+    }
+    // The mark, in the strip and in the view, where the hit was scrolled to.
+    const wxColour kMarkColour(255, 213, 153);
+    const int markX = strip->findPosition(30) - shown.x;
+    const auto inStrip = columnsOf(picture, wxRect(0, 0, shown.width, 19), near(kMarkColour));
+    const auto inView = columnsOf(picture, wxRect(0, above, shown.width, 30), near(kMarkColour));
+    EXPECT_NEAR(inStrip.first, markX, 2);
+    EXPECT_NEAR(inView.first, markX, 2);
 }

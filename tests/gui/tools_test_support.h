@@ -75,6 +75,14 @@ inline std::vector<int> toVector(const wxArrayInt& list) {
     return std::vector<int>(list.begin(), list.end());
 }
 
+// The Escape key pressed in a shown dialog, as the toolkit delivers it.
+inline void pressEscape(wxWindow* dialog) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(key);
+}
+
 // Every control of `dialog` (also those inside a static box) lies inside
 // its client area and is wide enough for its label, line by line.
 inline void expectLabelsFit(wxWindow* dialog, const char* context) {

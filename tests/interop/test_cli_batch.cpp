@@ -179,6 +179,20 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
     }
 }
 
+TEST_F(Batch, ASlowReaderGetsTheSameLines) {
+    // Sixty dumps (about 50 MB) through a pipe whose reader starts late:
+    // the workers run ahead until the output they hold reaches its bound,
+    // then wait for the reader, and the lines still come in order.
+    std::string list;
+    for (int i = 0; i < 60; ++i) list += " '" + real[i % 3] + "'";
+    const std::string dump = std::string("'") + LUMTRA_TRACE_EXE + "' dump" + list;
+    const RunResult one = interop::run({"sh", "-c", dump + " --jobs 1 | md5sum"});
+    const RunResult slow = interop::run({"sh", "-c", dump + " --jobs 8 | (sleep 1; cat) | md5sum"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(slow.status, 0) << slow.err;
+    EXPECT_EQ(slow.out, one.out);
+}
+
 TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
     const std::vector<std::string> order = {real[2], real[1]};
     std::string expected;
