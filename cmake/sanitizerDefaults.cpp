@@ -1,11 +1,12 @@
 // Linked into every program of the sanitizer build: the sanitizers' default
 // options, so that a run reports the same way from make, ctest or a shell.
 // Leaks inside the font libraries' caches (fontconfig, pango, expat hold
-// their caches until exit) and of memory that GLib allocates for the
-// toolkit (GTK's file chooser loses a few strings of the folder it reads in
-// the background) are not ours and are suppressed. The toolkit's libraries
-// have no frame pointers, so the stack of such a block ends in GLib's
-// allocator; a leaked object of ours is allocated by our code and still
+// their caches until exit) and of memory that GLib, GIO and D-Bus allocate
+// for the toolkit (GTK's file chooser loses a few strings of the folder it
+// reads in the background; the desktop settings it asks for over D-Bus stay
+// allocated) are not ours and are suppressed. The toolkit's libraries have
+// no frame pointers, so the stack of such a block ends in the library that
+// allocated it; a leaked object of ours is allocated by our code and still
 // reported. Every other leak, memory error or undefined behaviour ends the
 // program with an error.
 extern "C" {
@@ -22,7 +23,9 @@ const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libpango-1.0.so\n"
            "leak:libexpat.so\n"
-           "leak:libglib-2.0.so\n";
+           "leak:libglib-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libdbus-1.so\n";
 }
 
 }
