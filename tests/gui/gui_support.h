@@ -43,7 +43,7 @@ inline std::vector<int> layoutGeometry() {
     return geometry;
 }
 
-// Yields until the toolkit has no event waiting and the geometry of every
+// Yields until no queued wx event is waiting and the geometry of every
 // window has stayed the same over `quietRounds` yields in a row (size
 // changes, scroll bars coming and going and the paints they cause have run),
 // or until `seconds` pass; true when it settled. Geometry checks come after
@@ -57,7 +57,7 @@ inline bool settle(int quietRounds = 3, double seconds = 3.0) {
         wxYield();
         wxMilliSleep(1);
         std::vector<int> now = layoutGeometry();
-        const bool pending = wxTheApp && (wxTheApp->Pending() || wxTheApp->HasPendingEvents());
+        const bool pending = wxTheApp && wxTheApp->HasPendingEvents();
         quiet = (now == before && !pending) ? quiet + 1 : 0;
         before = std::move(now);
     }
