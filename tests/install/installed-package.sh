@@ -100,7 +100,7 @@ lumtra-viewer '$work/3730.ab1' >'$work/viewer.log' 2>&1 &
 pid=\$!
 window=
 for _ in \$(seq 1 150); do
-  window=\$(xdotool search --onlyvisible --name '^LumtraViewer $version\$' 2>/dev/null | head -n1)
+  window=\$(xdotool search --onlyvisible --name '^LumtraViewer $version( - .+)?\$' 2>/dev/null | head -n1)
   [ -n "\$window" ] && break
   kill -0 \$pid 2>/dev/null || break
   sleep 0.1
