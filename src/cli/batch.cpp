@@ -71,11 +71,14 @@ bool fileIdOf(const std::string& path, FileId& id) {
 constexpr std::size_t kManyFiles = 10;
 
 // A one-line bar "[#####     ] 512/1000" on standard error, redrawn at most
-// ten times a second, and only when standard error is a terminal.
+// ten times a second, and only when standard error is a terminal that the
+// output itself does not go to (its lines would run through the bar).
 class Progress {
 public:
-    explicit Progress(std::size_t total)
-        : total(total), shown(total >= kManyFiles && ::isatty(STDERR_FILENO) == 1) {
+    Progress(std::size_t total, const std::ostream& sink)
+        : total(total),
+          shown(total >= kManyFiles && ::isatty(STDERR_FILENO) == 1 &&
+                !(&sink == &std::cout && ::isatty(STDOUT_FILENO) == 1)) {
         if (shown) draw();
     }
     ~Progress() { clear(); }
@@ -152,7 +155,7 @@ Report guarded(const Work& work, std::size_t index, std::ostream& out, const std
 
 Outcome runOneByOne(const std::vector<std::string>& files, const Work& work, std::ostream& sink) {
     Outcome outcome;
-    Progress progress(files.size());
+    Progress progress(files.size(), sink);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Report report = guarded(work, i, sink, files[i]);
         if (!report.error.empty()) ++outcome.failed;
@@ -349,7 +352,7 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
 
     Outcome outcome;
     {
-        Progress progress(count);
+        Progress progress(count, sink);
         for (std::size_t index = 0; index < count; ++index) {
             Slot slot;
             bool wake;

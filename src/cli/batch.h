@@ -59,7 +59,8 @@ struct Outcome {
 // standard error as "lumtra-trace: LINE" in that order too, so the result
 // does not depend on the number of jobs. With one job (or one file) `out` is
 // the sink itself. When standard error is a terminal and there are many
-// files, a progress bar is shown there while the work goes on.
+// files, a progress bar is shown there while the work goes on, unless the
+// sink is standard output on a terminal too.
 Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
             std::ostream& sink);
 

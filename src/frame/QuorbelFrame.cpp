@@ -415,6 +415,16 @@ void QuorbelFrame::createNotebook() {
                                             wxDefaultPosition, wxSize(500, 160),
                                             wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
     WxScrolledWindow2->SetBackgroundColour(viewGrey);
+    // A view that changed its zoom level itself (Ctrl+wheel) has its radio
+    // button follow.
+    Bind(lumtraEVT_ZOOM_LEVEL, [this](wxCommandEvent& event) {
+        wxRadioButton* const processed[3] = {WxRadioBut1C, WxRadioBut2C, WxRadioBut3C};
+        wxRadioButton* const raw[3] = {WxRadioBut1R, WxRadioBut2R, WxRadioBut3R};
+        const int level = event.GetInt();
+        if (level < 1 || level > 3) return;
+        if (event.GetEventObject() == WxScrolledWindow2) processed[level - 1]->SetValue(true);
+        if (event.GetEventObject() == WxScrolledWindow1) raw[level - 1]->SetValue(true);
+    });
 
     textPanel = makePanel(WxNoteBookPage3Middle, wxID_ANY, wxSize(525, 220), wxSUNKEN_BORDER);
     textPanel->SetBackgroundColour(*wxWHITE);

@@ -218,6 +218,9 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
     WxScrolledWindow2->scaleTrace(2, 4);
 
+    // The keys of the chromatogram (arrows, Page Up/Down, Ctrl+G, ...)
+    // work at once.
+    WxScrolledWindow2->SetFocus();
     WxRadioBut2C->SetValue(true);
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);

@@ -15,6 +15,7 @@
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
+#include "views/ownTracesWindow.h"
 
 // Paths here use '/', the separator of the platform the viewer runs on;
 // appPath always ends with it so the settings file name can be appended.
@@ -94,6 +95,10 @@ void QuorbelFrame::setTextsInLanguage(int language) {
         {labelOf(WxCheckBox1C),
          {"Revers komplementär", "Complément reverse ", "Reverse complement "}},
         {labelOf(WxCheckBoxQualityC), {"Qualität", "Qualité", "Quality"}},
+        {[this](const wxString& text) { WxScrolledWindow2->goToCaption = text; },
+         {"Gehe zu Base", "Aller à la base", "Go to base"}},
+        {[this](const wxString& text) { WxScrolledWindow2->goToPrompt = text; },
+         {"Basennummer (1 - %d):", "Numéro de la base (1 - %d) :", "Base number (1 - %d):"}},
     };
     for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
     WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());

@@ -37,7 +37,8 @@ int CurveSet::lastSampleX() const {
 }
 
 void CurveSet::drawCurves(wxDC& dc, const wxRect& visible, const wxPoint& shift) {
-    const wxPen* const pens[4] = {&penG, &penA, &penT, &penC};
+    const wxPen* const pens[4] = {complementColours ? &penC : &penG, complementColours ? &penT : &penA,
+                                  complementColours ? &penA : &penT, complementColours ? &penG : &penC};
     for (int ch = 0; ch < 4; ++ch) {
         dc.SetPen(*pens[ch]);
         drawChannel(dc, paintArray(ch), visible.GetLeft(), visible.GetRight(), shift, scratch);

@@ -8,6 +8,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/pen.h>
+#include <wx/event.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -21,7 +22,20 @@ struct RealPoint {
     double x = 0.0, y = 0.0;
 };
 
+// Sent (propagating to the parents) when a view changed its own zoom level
+// by Ctrl+wheel; GetInt() is the new level 1, 2 or 3.
+wxDECLARE_EVENT(lumtraEVT_ZOOM_LEVEL, wxCommandEvent);
+
 namespace lumtraviews {
+
+// One Up or Down key multiplies or divides the peak heights by this; the
+// height stays within [1 / peakGainLimit, peakGainLimit] times the fitted one.
+constexpr double peakStep = 1.25;
+constexpr double peakGainLimit = 100.0;
+
+// Mean distance of the peaks in samples (the first to the last over the
+// bases between them); `fallback` for fewer than two bases or none apart.
+double meanPeakSpacing(const int* peaks, int count, double fallback);
 
 // The four curves of a trace view, in the channel order G, A, T, C, with
 // their pens. Each view computes the positions; drawing is the same for all.
@@ -34,6 +48,11 @@ public:
 
     wxPen penG, penA, penT, penC, penN;
     std::vector<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
+    // The curves stand for the complementary strand: each channel is drawn
+    // in the colour of the base it stands for there (G's curve in C's
+    // colour, A's in T's, and so on), so a peak's colour always names the
+    // letter above it.
+    bool complementColours = false;
 
 protected:
     CurveSet();

@@ -20,6 +20,13 @@ ownRawTracesWindow::ownRawTracesWindow(wxWindow* parent, wxWindowID id, const wx
     knowsBase = false;
     paintIt = false;
     firstTime = true;
+    Bind(wxEVT_MOUSEWHEEL, &ownRawTracesWindow::onMouseWheel, this);
+    Bind(wxEVT_KEY_DOWN, &ownRawTracesWindow::onKeyDown, this);
+    // A click gives the view the keys.
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        SetFocus();
+        event.Skip();
+    });
 }
 
 void ownRawTracesWindow::fitHeight() {
@@ -62,6 +69,8 @@ void ownRawTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* 
             (*pts[ch])[i].x = i;
         }
     }
+    peakGain = 1.0;
+    baseSpacing = lumtraviews::meanPeakSpacing(peaks, nrBases, 10.0);
     fitHeight();
     for (int ch = 0; ch < 4; ++ch) *paint[ch] = *pts[ch];
     paintIt = true;
@@ -79,10 +88,6 @@ void ownRawTracesWindow::scaleTrace(int x, int y) {
     else if (x == 3) xx = 8;
     GetClientSize(&clientWidth, &clientHeight);
     fitHeight();
-    if (scalaWindow) {
-        scalaWindow->setFaktor(fak);
-        scalaWindow->Refresh();
-    }
 
     // Samples per pixel at level 1, exact so that the whole read (its end
     // included) spans xx client widths; never more than one pixel per sample
@@ -97,11 +102,9 @@ void ownRawTracesWindow::scaleTrace(int x, int y) {
     for (int ch = 0; ch < 4; ++ch) {
         const std::vector<RealPoint>& in = *pts[ch];
         std::vector<RealPoint>& out = *paint[ch];
-        for (size_t i = 0; i < in.size(); ++i) {
-            out[i].x = static_cast<double>(i) * scala;
-            out[i].y = clientHeight - in[i].y;
-        }
+        for (size_t i = 0; i < in.size(); ++i) out[i].x = static_cast<double>(i) * scala;
     }
+    placeHeights();
     // The range reaches the last sample. The toolkit offers no scrolling
     // while the virtual width fits the window including its scroll bar, so a
     // curve only just wider than the client area gets that much more.
@@ -114,6 +117,26 @@ void ownRawTracesWindow::scaleTrace(int x, int y) {
     Refresh();
     Scroll(0, 0);
     if (knowsBase) baseWindow->setTraceX(0);
+}
+
+void ownRawTracesWindow::placeHeights() {
+    // The peak gain stretches the curves over the baseline; the raw value 0
+    // and the scale panel's units move with them.
+    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
+    std::vector<RealPoint>* const paint[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
+                                              &pointsToPaintC};
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::vector<RealPoint>& in = *pts[ch];
+        std::vector<RealPoint>& out = *paint[ch];
+        for (size_t i = 0; i < in.size() && i < out.size(); ++i)
+            out[i].y = clientHeight - in[i].y * peakGain;
+    }
+    if (peakGain != 1.0 && fak > 0.0f)
+        groundZero = static_cast<float>(clientHeight - static_cast<double>(minValue) * fak * peakGain);
+    if (scalaWindow) {
+        scalaWindow->setFaktor(static_cast<float>(fak * peakGain));
+        scalaWindow->Refresh();
+    }
 }
 
 void ownRawTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {

@@ -38,6 +38,15 @@ public:
     // The same picture with the area's top-left at the logical point `at`.
     void drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at);
 
+    // Navigation as in the chromatogram view (see navigation.cpp), without
+    // Ctrl+G: wheel, Ctrl+wheel, Left/Right, Page Up/Down, Home/End, and
+    // Up/Down/Ctrl+0 for the peak heights, the zero line and the scale
+    // panel with them.
+    void scrollByPixels(int dx);
+    void stepZoom(int steps, int pointerX);
+    void setPeakGain(double gain);
+
+    double peakGain = 1.0;
     bool firstTime = true;
     wxPen penL;
     int ammount = 0;
@@ -60,6 +69,13 @@ private:
     // the largest shifted value is drawn on the top edge, 0 on the bottom.
     void fitHeight();
 
+    void onMouseWheel(wxMouseEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    // Recomputes the heights of the drawn points and the zero line for the
+    // current client height and peakGain.
+    void placeHeights();
+
+    double baseSpacing = 10.0;        // mean distance of the peaks, in samples
     std::vector<int> values[4];       // shifted samples G, A, T, C
     wxBitmap buffer;                  // off-screen picture of the repainted area
     ownScalaWindow* scalaWindow = nullptr;

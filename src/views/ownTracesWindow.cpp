@@ -36,10 +36,18 @@ size_t firstSampleAtOrRightOf(const std::vector<RealPoint>& points, double x) {
 
 ownTracesWindow::ownTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                  const wxSize& size, long style, const wxString& name)
-    : wxScrolledWindow(parent, id, pos, size, style, name) {
+    : wxScrolledWindow(parent, id, pos, size, style, name), goToMarkTimer(this) {
     knowsBase = false;
     paintIt = false;
     firstTime = true;
+    Bind(wxEVT_MOUSEWHEEL, &ownTracesWindow::onMouseWheel, this);
+    Bind(wxEVT_KEY_DOWN, &ownTracesWindow::onKeyDown, this);
+    // A click gives the view the keys.
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        SetFocus();
+        event.Skip();
+    });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { endGoToMark(); }, goToMarkTimer.GetId());
 }
 
 void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT,
@@ -68,6 +76,11 @@ void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* fel
     hasMark = false;
     searchRevComp = isPrimerSearch = false;
     mousePressed = false;
+    complementColours = false;
+    peakGain = 1.0;
+    baseSpacing = lumtraviews::meanPeakSpacing(peaks, nrBases, 10.0);
+    goToMarked = -1;
+    goToMarkTimer.Stop();
     paintIt = true;
     scalaFromPreviousSelection = 1.0;
     firstTime = false;
@@ -92,6 +105,8 @@ void ownTracesWindow::placeSamples(double pixelsPerSample) {
 void ownTracesWindow::placeHeights() {
     // Curves are drawn 5 pixels above their positions: the largest value
     // sits at y = 5 and is drawn on the top edge; 0 sits on the bottom edge.
+    // The peak gain stretches the heights over that baseline; what rises
+    // above the top edge is clipped.
     const int top = std::clamp(clientHeight, 0, 5);
     const double span = clientHeight - top;
     // A read without any signal (largest value 0) lies flat on the baseline.
@@ -103,7 +118,7 @@ void ownTracesWindow::placeHeights() {
         std::vector<RealPoint>& out = paintArray(ch);
         for (size_t i = 0; i < in.size(); ++i)
             out[i].y = flat ? clientHeight
-                            : top + (static_cast<double>(maxValue) - in[i].y) * yScale;
+                            : top + (static_cast<double>(maxValue) - in[i].y * peakGain) * yScale;
     }
 }
 
@@ -156,6 +171,7 @@ void ownTracesWindow::reverseComplement() {
         const size_t n = pts.size();
         for (size_t i = 0; i < n / 2; ++i) std::swap(pts[i].y, pts[n - 1 - i].y);
     }
+    complementColours = !complementColours;
     scaleTrace(faktorX, faktorY);
     if (knowsBase) baseWindow->reverseComplement();
     Refresh(false);
@@ -214,6 +230,7 @@ void ownTracesWindow::scrollToPosition(int pos, int length) {
 }
 
 void ownTracesWindow::stopSearchModus() {
+    goToMarked = -1;
     if (knowsBase) baseWindow->setSearchRectangleDimension(0, 0);
     searchRectPos = searchRectUntilPos = originalRectPos = originalRectLength = 0;
     hasMark = false;

@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include <vector>
 
@@ -54,6 +55,30 @@ public:
     // origins and scale (except on wxSVGFileDC, whose clipping ignores them).
     void drawStacked(wxDC& dc, const wxRect& visible);
 
+    // Navigation by wheel and keys (see navigation.cpp): the wheel scrolls a
+    // tenth of the view per notch, Ctrl+wheel steps the zoom level about
+    // the pointer; Left/Right move by one base spacing, Page Up/Down by a
+    // view width, Home/End to the ends; Up/Down scale the peaks by 1.25,
+    // Ctrl+0 restores them; Ctrl+G asks for a base and goes there.
+    void scrollByPixels(int dx);
+    // Steps the zoom level by `steps` (1..3), the sample under client x
+    // `pointerX` staying there; tells the parent (lumtraEVT_ZOOM_LEVEL).
+    void stepZoom(int steps, int pointerX);
+    // Peak heights times `gain` (clamped to lumtraviews::peakGainRange).
+    void setPeakGain(double gain);
+    // Scrolls base `number` (1-based, direction shown; held to the read)
+    // to the left third of the view and marks it for a moment.
+    void goToBase(int number);
+    // Asks for a base number and goes there.
+    void askForBase();
+    // Removes the mark of goToBase if it is still shown.
+    void endGoToMark();
+
+    double peakGain = 1.0;
+    // Caption and prompt of the base-number question; the prompt's %d is
+    // the number of bases. The main window sets them in its language.
+    wxString goToCaption = "Go to base";
+    wxString goToPrompt = "Base number (1 - %d):";
     bool firstTime = true;
     bool searchRevComp = false;
     bool isPrimerSearch = false;
@@ -93,7 +118,13 @@ private:
     // Recomputes the mark's pixel edges from its bases.
     void refindMark();
 
+    void onMouseWheel(wxMouseEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+
     double shownScala = 1.0;          // pixels per sample of the positions shown
+    double baseSpacing = 10.0;        // mean distance of the peaks, in samples
+    wxTimer goToMarkTimer;
+    int goToMarked = -1;              // base marked by goToBase, -1: none
     wxBitmap buffer;                  // off-screen picture of the repainted area
     wxDECLARE_EVENT_TABLE();
 };

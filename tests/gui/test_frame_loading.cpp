@@ -325,14 +325,18 @@ TEST_F(FrameTest, QualityBoxFollowsTheReadAndTheUsersChoice) {
     expectState(true, true);
 }
 
-// The box's text in the three languages.
-TEST_F(FrameTest, QualityBoxSpeaksTheLanguage) {
-    const char* const texts[] = {"Qualit\xc3\xa4t", "Qualit\xc3\xa9", "Quality"};
+// The box's text and Ctrl+G's question in the three languages.
+TEST_F(FrameTest, QualityBoxAndGoToBaseSpeakTheLanguage) {
+    const char* const texts[][3] = {{"Qualit\xc3\xa4t", "Gehe zu Base", "Basennummer (1 - %d):"},
+                                    {"Qualit\xc3\xa9", "Aller \xc3\xa0 la base", "Num\xc3\xa9ro de la base (1 - %d) :"},
+                                    {"Quality", "Go to base", "Base number (1 - %d):"}};
     frame->fileWasLoaded = true;  // the frame's own language, not a settings file's
     for (int language : {0, 1, 2}) {
         frame->languageSelected = language;
         frame->WxSetLabelsInLanguage();
-        EXPECT_EQ(frame->WxCheckBoxQualityC->GetLabel(), wxString::FromUTF8(texts[language]));
+        EXPECT_EQ(frame->WxCheckBoxQualityC->GetLabel(), wxString::FromUTF8(texts[language][0]));
+        EXPECT_EQ(frame->WxScrolledWindow2->goToCaption, wxString::FromUTF8(texts[language][1]));
+        EXPECT_EQ(frame->WxScrolledWindow2->goToPrompt, wxString::FromUTF8(texts[language][2]));
     }
 }
 

@@ -271,10 +271,11 @@ TEST_F(MarkFixture, ReverseBaseOneSitsAboveTheMirroredPeak) {
     EXPECT_EQ(strip->findPosition(0), mirrored);
     EXPECT_EQ(strip->peakTracesReverse[0], mirrored);
 
+    // The A curve now stands for T: it is drawn in T's colour, as its letter.
     const wxImage img = viewPicture();
     const RealPoint flank = view->pointsToPaintA[mirrored + 1];
     EXPECT_EQ(guitest::pixel(img, static_cast<int>(flank.x), static_cast<int>(flank.y) - 5),
-              wxColour("green"));
+              view->penT.GetColour());
     EXPECT_TRUE(anyPixel(stripPicture(), wxRect(mirrored - 2, 20, 14, 19), wxColour("red")));
     // Marks follow the direction shown.
     view->scrollToPosition(0, 1);

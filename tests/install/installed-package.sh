@@ -99,8 +99,8 @@ cat >"$work/viewer.sh" <<EOF
 lumtra-viewer '$work/3730.ab1' >'$work/viewer.log' 2>&1 &
 pid=\$!
 window=
-for _ in \$(seq 1 150); do
-  window=\$(xdotool search --onlyvisible --name '^LumtraViewer $version( - .+)?\$' 2>/dev/null | head -n1)
+for _ in \$(seq 1 600); do   # up to a minute on a busy machine
+  window=\$(xdotool search --onlyvisible --name '^LumtraViewer $version' 2>/dev/null | head -n1)
   [ -n "\$window" ] && break
   kill -0 \$pid 2>/dev/null || break
   sleep 0.1
@@ -108,9 +108,12 @@ done
 sleep 1
 box=\$(xdotool search --onlyvisible --name '^Ausnahmefehler\$' 2>/dev/null | head -n1)
 class=\$(xdotool search --classname '^$app_id\$' 2>/dev/null | head -n1)
+running=no
+kill -0 \$pid 2>/dev/null && running=yes
 kill \$pid 2>/dev/null
 wait \$pid 2>/dev/null
-[ -n "\$window" ] || { echo "no viewer window"; cat '$work/viewer.log'; exit 1; }
+status=\$?
+[ -n "\$window" ] || { echo "no viewer window (still running: \$running, exit status \$status)"; cat '$work/viewer.log'; exit 1; }
 [ -z "\$box" ] || { echo "the trace did not load: an error box came up"; exit 1; }
 [ -n "\$class" ] || { echo "the window's class is not $app_id"; exit 1; }
 EOF

@@ -66,6 +66,16 @@ for layout in "configured:$configured_prefix:" "given:/usr:--prefix=/usr"; do
 done
 usr="$work/dest-given/usr"
 
+# ---- installed straight into a prefix (no DESTDIR): the desktop's caches
+# are refreshed there, so the new types, menu entry and icon are seen at once
+live="$work/live"
+check "cmake --install --prefix (no DESTDIR)" env -u DESTDIR cmake --install "$build" --prefix "$live"
+for cache in share/mime/mime.cache share/applications/mimeinfo.cache \
+             share/icons/hicolor/icon-theme.cache; do
+  check "refreshed $cache" test -s "$live/$cache"
+done
+check "the refreshed MIME cache knows our types" grep -q "application/x-abif" "$live/share/mime/types"
+
 # ---- the icons: a square PNG of each size
 for size in 16 32 48 64 128 256; do
   same "icon ${size}x${size}" "PNG ${size}x${size}" \

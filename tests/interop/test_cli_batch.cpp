@@ -379,6 +379,13 @@ TEST_F(Batch, ProgressBarOnlyWhenStandardErrorIsATerminal) {
     r = interop::run({"script", "-qec", few, "/dev/null"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("3/3"), std::string::npos) << r.out;
+
+    // The dump lines themselves on the terminal: no bar running through them.
+    const std::string toTerminal = std::string("'") + LUMTRA_TRACE_EXE + "' dump" + list;
+    r = interop::run({"script", "-qec", toTerminal, "/dev/null"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("{\"format\":\"abif\""), std::string::npos);
+    EXPECT_EQ(r.out.find("12/12"), std::string::npos);
 }
 
 }  // namespace
