@@ -66,10 +66,12 @@ int main(int argc, char** argv) {
     }
     wxInitAllImageHandlers();
     wxTheApp->CallOnInit();
-    // The PostScript printer's notes about its font metrics are not figures.
+    // Messages go to standard error, not into boxes; the PostScript
+    // printer's notes about its font metrics are not figures.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(wxLOG_Warning);
     const wxString folder = wxString(LUMTRA_BINARY_DIR) + "/bench-data";
-    wxMkdir(folder);
+    if (!wxDirExists(folder)) wxMkdir(folder);
     const wxString trace = unpackRealTrace(folder);
     if (trace.empty()) {
         std::fprintf(stderr, "bench_frame_print: 3730.ab1.gz missing (python-biopython-doc)\n");
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
         pageMs = msSince(commandStart);
     };
     wxCommandEvent click(wxEVT_BUTTON, QuorbelFrame::ID_WXBITMAPBUTTONPRINT);
-    const int runs = 15;
+    const int runs = 9;
     std::vector<double> firstAfterLoad, first, all, pdf;
     for (int run = 0; run < runs + 1; ++run) {
         // The first print of a newly loaded read also fits it to the page.
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
                 median(all));
     std::printf("  PDF export of all pages (cairo):                               %8.1f ms\n",
                 median(pdf));
+    std::fflush(stdout);
     frame->Destroy();
     wxYield();
     wxTheApp->OnExit();

@@ -144,13 +144,15 @@ bool abi::readString(TraceStream* fp, uint_4 indexO, const char* tag, int_4 numb
     return true;
 }
 
-// One quality byte per base; it belongs to the probability of the base's own
-// letter, all four stay 0 for any other letter.
+// One quality byte per base. The record's quality keeps every byte; in the
+// probabilities it belongs to the base's own letter, all four stay 0 for any
+// other letter (an ambiguity code has no single channel in the SCF layout).
 void abi::distributeQualities(TraceStream* fp, const Entry& pcon, Read& r) {
     if (!pcon.found) return;
     std::vector<uint8_t> scratch;
     fp->seek(uint64_t(abiOffset) + pcon.dataPosition());
     const uint8_t* q = readItems(fp, r.bases, 1, scratch);
+    std::copy(q, q + r.bases, r.quality.data());
     const uint_1* letter = r.base.data();
     uint_1 *a = r.prob_A.data(), *c = r.prob_C.data(), *g = r.prob_G.data(), *t = r.prob_T.data();
     for (std::size_t i = 0; i < r.bases; ++i) {
@@ -227,7 +229,7 @@ RecordItems prepareRecord(abi& reader, TraceStream* fp, long indexO, Read& r,
                         items.channelPos[C] ? channels[C] : nullptr,
                         items.pbas.found ? &r.base : nullptr, q ? &r.prob_A : nullptr,
                         q ? &r.prob_C : nullptr, q ? &r.prob_G : nullptr, q ? &r.prob_T : nullptr,
-                        items.ploc.found ? &r.peak_Index : nullptr});
+                        q ? &r.quality : nullptr, items.ploc.found ? &r.peak_Index : nullptr});
     return items;
 }
 

@@ -2,24 +2,29 @@
 
 #include <algorithm>
 
-std::vector<int> baseQualities(const Read& r) {
-    std::size_t n = std::min<std::size_t>(r.bases, r.base.size());
-    std::vector<int> out(n, 0);
-    const Array<uint_1>* channel[4] = {&r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T};
-    auto valueOf = [&](int k, std::size_t i) {
-        return i < channel[k]->size() ? int((*channel[k])[i]) : 0;
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        switch (r.base[i]) {
-        case 'A': case 'a': out[i] = valueOf(0, i); break;
-        case 'C': case 'c': out[i] = valueOf(1, i); break;
-        case 'G': case 'g': out[i] = valueOf(2, i); break;
-        case 'T': case 't': out[i] = valueOf(3, i); break;
-        default:
-            out[i] = std::max({valueOf(0, i), valueOf(1, i), valueOf(2, i), valueOf(3, i)});
-            break;
-        }
+uint_1 calledQuality(uint_1 letter, uint_1 a, uint_1 c, uint_1 g, uint_1 t) {
+    switch (letter) {
+    case 'A': case 'a': return a;
+    case 'C': case 'c': return c;
+    case 'G': case 'g': return g;
+    case 'T': case 't': return t;
+    default: return std::max({a, c, g, t});
     }
+}
+
+std::vector<int> baseQualities(const Read& r) {
+    const std::size_t n = std::min<std::size_t>(r.bases, r.base.size());
+    if (r.quality.size() >= n) {
+        const uint_1* q = r.quality.data();
+        return std::vector<int>(q, q + n);
+    }
+    std::vector<int> out(n, 0);
+    auto valueOf = [](const Array<uint_1>& channel, std::size_t i) -> uint_1 {
+        return i < channel.size() ? channel[i] : 0;
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = calledQuality(r.base[i], valueOf(r.prob_A, i), valueOf(r.prob_C, i),
+                               valueOf(r.prob_G, i), valueOf(r.prob_T, i));
     return out;
 }
 

@@ -10,11 +10,20 @@
 
 namespace {
 
+// The magic that names the file's reader, or 0. Some programs save ABIF
+// files behind a 128-byte prefix; the ABIF reader skips it, so such a file
+// counts as ABIF too.
+uint_4 traceMagic(const uint8_t* head, std::size_t n) {
+    if (n < 4) return 0;
+    const uint_4 magic = bigEndian32(head);
+    if (magic == SCF_MAGIC || magic == ABIF_MAGIC) return magic;
+    if (n >= 132 && bigEndian32(head + 128) == ABIF_MAGIC) return ABIF_MAGIC;
+    return 0;
+}
+
 // Only files with one of the two magic numbers are worth reading whole.
 bool isTraceMagic(const uint8_t* head, std::size_t n) {
-    if (n < 4) return false;
-    const uint_4 magic = bigEndian32(head);
-    return magic == SCF_MAGIC || magic == ABIF_MAGIC;
+    return traceMagic(head, n) != 0;
 }
 
 // The SCF reader reads versions 1, 2 and 3 (the major digit at byte 36).
@@ -73,9 +82,8 @@ void read::transformFile(TraceStream* fp) {
 
 bool read::dispatch(TraceStream* fp) {
     fp->rewind();
-    const uint_4 magic = read_uint_4(fp);
-    fp->rewind();
-    if (magic != SCF_MAGIC && magic != ABIF_MAGIC) {
+    const uint_4 magic = traceMagic(fp->data(), fp->size());
+    if (magic == 0) {
         loadError = notATrace;
         return false;
     }

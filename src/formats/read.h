@@ -1,4 +1,4 @@
-// The trace file container: recognises SCF or ABIF by the first four bytes,
+// The trace file container: recognises SCF or ABIF by their magic numbers,
 // keeps the processed and the raw record, and writes SCF version 2, FASTA or
 // FASTQ.
 #pragma once

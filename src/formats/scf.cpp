@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formats/quality.h"
+
 namespace {
 
 // Reads the 128-byte header field by field into `h` and the record, caps
@@ -46,7 +48,15 @@ void readHeader(TraceStream* fp, Read& r, bool firstTime, Header& h) {
                         one ? &r.sample1_G : nullptr, one ? &r.sample1_A : nullptr,
                         one ? &r.sample1_T : nullptr, one ? &r.sample1_C : nullptr, &r.base,
                         &r.peak_Index, &r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.prob_sub,
-                        &r.prob_ins, &r.prob_del});
+                        &r.prob_ins, &r.prob_del, &r.quality});
+}
+
+// Each base's quality from its four probabilities.
+void fillQualities(Read& r) {
+    const uint_1 *a = r.prob_A.data(), *c = r.prob_C.data(), *g = r.prob_G.data(),
+                 *t = r.prob_T.data(), *letter = r.base.data();
+    uint_1* q = r.quality.data();
+    for (std::size_t i = 0; i < r.bases; ++i) q[i] = calledQuality(letter[i], a[i], c[i], g[i], t[i]);
 }
 
 // Copies `size` bytes at `offset` into `block` and ends them with a NUL;
@@ -155,6 +165,7 @@ void scf::scf2ReadV12(TraceStream* fp) {
         r.prob_ins[i] = read_uint_1(fp);
         r.prob_del[i] = read_uint_1(fp);
     }
+    fillQualities(r);
 
     readTextBlocks(fp, h, r);
 }
@@ -189,6 +200,7 @@ void scf::scf2ReadV3(TraceStream* fp) {
         const uint8_t* values = readItems(fp, r.bases, 1, scratch);
         std::copy(values, values + r.bases, column->data());
     }
+    fillQualities(r);
 
     readTextBlocks(fp, h, r);
 }

@@ -48,8 +48,9 @@ bool TraceStream::open(const char* path, bool (*wanted)(const uint8_t* head, std
     bool ok = true;
     try {
         // The first bytes decide whether the rest is wanted: a large file
-        // that is no trace is never read whole.
-        uint8_t head[4];
+        // that is no trace is never read whole. 132 bytes cover a magic at
+        // the start and one behind a 128-byte prefix.
+        uint8_t head[132];
         std::size_t filled = std::fread(head, 1, sizeof head, f);
         const bool whole = !wanted || wanted(head, filled);
         // Straight into the buffer; a file that grew meanwhile, or a pipe,
@@ -155,11 +156,11 @@ void readAllocate(Read* r) {
     r->base = Array<uint_1>(b);
     r->peak_Index = Array<uint_4>(b);
     for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
-                             &r->prob_ins, &r->prob_del})
+                             &r->prob_ins, &r->prob_del, &r->quality})
         *a = Array<uint_1>(b);
 }
 
-// The record's own handles on the 21 arrays are dropped; copies made
+// The record's own handles on its 22 arrays are dropped; copies made
 // earlier keep the old blocks alive.
 void readFreecate(Read* r) {
     for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C}) a->reset();
@@ -170,7 +171,7 @@ void readFreecate(Read* r) {
     r->base.reset();
     r->peak_Index.reset();
     for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
-                             &r->prob_ins, &r->prob_del})
+                             &r->prob_ins, &r->prob_del, &r->quality})
         a->reset();
 }
 
@@ -197,7 +198,7 @@ void reReadAllocate(Read* r, std::initializer_list<const void*> filled) {
     r->base.renew(b, fills(&r->base));
     r->peak_Index.renew(b, fills(&r->peak_Index));
     for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
-                             &r->prob_ins, &r->prob_del})
+                             &r->prob_ins, &r->prob_del, &r->quality})
         a->renew(b, fills(a));
 }
 

@@ -81,6 +81,9 @@ struct Read {
     uint_4 bases_right_clipPos = 0;
     Array<uint_1> prob_A, prob_C, prob_G, prob_T;
     Array<uint_1> prob_sub, prob_ins, prob_del;
+    // Each called base's own quality value as the file gives it, whatever
+    // its letter (the prob arrays keep only A, C, G, T calls); `bases` long.
+    Array<uint_1> quality;
     // NUL-terminated comment text (KEY=VALUE lines); empty when absent.
     Array<uint_1> info;
     std::string comCOMM, comNAME, comLANE, comG, comA, comT, comC, comSPAC, comPRIM,

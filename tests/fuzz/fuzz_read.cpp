@@ -31,7 +31,7 @@ void checkRecord(const Read& r, std::size_t inputSize) {
     const std::size_t baseArrays[] = {
         r.base.size(),   r.peak_Index.size(), r.prob_A.size(),   r.prob_C.size(),
         r.prob_G.size(), r.prob_T.size(),     r.prob_sub.size(), r.prob_ins.size(),
-        r.prob_del.size(),
+        r.prob_del.size(), r.quality.size(),
     };
     for (std::size_t size : baseArrays)
         if (size < b) __builtin_trap();

@@ -14,9 +14,11 @@
 #include "frame/QuorbelFrame.h"
 #include "frame_test_facts.h"
 #include "frame_test_support.h"
+#include "test_views_fixture.h"
 #include "gui_support.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
+#include "views/drawHelpers.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
@@ -256,12 +258,12 @@ TEST_F(FrameTest, QualityRowAndTitleFollowTheLoadedFile) {
         fixtures::Bytes bytes;
         const char* quality;
     } cases[] = {
-        // 10 17 24 31 0 45 52 59 16 23
-        {"qual.ab1", fixtures::smallAbifTrace("ACGTNACGTA", 120).build(), "QV20+ 6, mean 27.7"},
+        // 10 17 24 31 38 45 52 59 16 23: the N keeps its value
+        {"qual.ab1", fixtures::smallAbifTrace("ACGTNACGTA", 120).build(), "QV20+ 7, mean 31.5"},
         // 20 21 22 23 0 25 26 27 28 29
         {"qual.scf", fixtures::smallScfTrace("3.00", 2, "ACGTNACGTA").build(), "QV20+ 9, mean 22.1"},
         {"none.ab1", noValues.build(), ""},
-        {"again.ab1", fixtures::smallAbifTrace("ACGTNACGTA", 120).build(), "QV20+ 6, mean 27.7"},
+        {"again.ab1", fixtures::smallAbifTrace("ACGTNACGTA", 120).build(), "QV20+ 7, mean 31.5"},
     };
     EXPECT_EQ(frame->GetTitle(), "LumtraViewer 1.00");
     for (const auto& c : cases) {
@@ -279,7 +281,7 @@ TEST_F(FrameTest, QualityRowAndTitleFollowTheLoadedFile) {
     ASSERT_TRUE(fixtures::writeBytes(junk.ToStdString(), fixtures::textBytes("no trace here")));
     wxTEST_DIALOG(frame->LoadFileIntoRead(junk), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_EQ(frame->GetTitle(), "LumtraViewer 1.00 - again.ab1");
-    EXPECT_EQ(frame->textQUAL->GetLabelText(), "QV20+ 6, mean 27.7");
+    EXPECT_EQ(frame->textQUAL->GetLabelText(), "QV20+ 7, mean 31.5");
 }
 
 // The "Quality" box beside "Reverse complement": on for a read with values
@@ -307,7 +309,7 @@ TEST_F(FrameTest, QualityBoxFollowsTheReadAndTheUsersChoice) {
     };
     frame->LoadFileIntoRead(withValues);
     expectState(true, true);
-    EXPECT_EQ(strip->qualities, (std::vector<int>{10, 17, 24, 31, 0, 45, 52, 59, 16, 23}));
+    EXPECT_EQ(strip->qualities, (std::vector<int>{10, 17, 24, 31, 38, 45, 52, 59, 16, 23}));
 
     box->SetValue(false);
     frametest::click(*box, wxEVT_CHECKBOX);
@@ -323,6 +325,34 @@ TEST_F(FrameTest, QualityBoxFollowsTheReadAndTheUsersChoice) {
     expectState(false, false);
     frame->LoadFileIntoRead(withValues);
     expectState(true, true);
+}
+
+// A base called with an ambiguity code keeps the file's quality value: its
+// bar is as high as that value gives, like the bars of A, C, G and T.
+TEST_F(FrameTest, QualityBarsOfAmbiguityCodesFollowTheFilesValues) {
+    const wxString path = frametest::scratchPath("mixed.ab1");
+    // PCON 1: 10 + 7i mod 50 for base i.
+    ASSERT_TRUE(fixtures::smallAbifTrace("ACGTYACGRA", 120).write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    ownBasesWindow* strip = frame->WxScrolledWindowBases2;
+    ASSERT_TRUE(strip->qualityShown);
+    guitest::settle();
+    const wxImage img = viewtest::stripPictureOf(strip);
+    auto barHeight = [&](int base) {
+        const int x = lumtraviews::toPixel(strip->positions[base]) - strip->traceX;
+        int h = 0;
+        for (int y = 40; y < 40 + ownBasesWindow::qualityBand; ++y) {
+            const wxColour p = guitest::pixel(img, x, y);
+            h += p.Red() == p.Green() && p.Green() == p.Blue() && (p.Red() == 110 || p.Red() == 175);
+        }
+        return h;
+    };
+    // 20 pixels for the values 0..60.
+    const struct {
+        int base;
+        int height;
+    } bars[] = {{4, 38 * 20 / 60}, {8, 16 * 20 / 60}, {5, 45 * 20 / 60}, {3, 31 * 20 / 60}};
+    for (const auto& b : bars) EXPECT_EQ(barHeight(b.base), b.height) << "base " << b.base + 1;
 }
 
 // The box's text and Ctrl+G's question in the three languages.
@@ -617,10 +647,14 @@ TEST_P(RealTraceTest, AbifFromASequencerFillsAllPages) {
 
 INSTANTIATE_TEST_SUITE_P(Biopython, RealTraceTest,
                          ::testing::Values(RealTraceCase{"310.ab1", "13.84", ""},
-                                           RealTraceCase{"3730.ab1", "14.20", "QV20+ 1089, mean 44.8"}),
+                                           RealTraceCase{"3730.ab1", "14.20", "QV20+ 1089, mean 44.8"},
+                                           // N bases with values of their own
+                                           RealTraceCase{"A6_1-DB3.ab1", "18.26", "QV20+ 798, mean 52.0"}),
                          [](const auto& param) {
-                             const std::string name = param.param.file;
-                             return name.substr(0, name.find('.'));
+                             std::string name = param.param.file;
+                             name.erase(name.find('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 TEST_F(FrameTest, ScfWrittenByAnotherProgramFromARealTrace) {

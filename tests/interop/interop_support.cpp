@@ -193,6 +193,29 @@ ScfDump parseScfDump(const std::string& text) {
     return d;
 }
 
+std::optional<std::string> abifItem(const std::string& path, const std::string& tag,
+                                    unsigned number) {
+    const std::string file = readFile(path);
+    auto word = [&file](std::size_t at) {
+        unsigned long v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(file[at + k]);
+        return v;
+    };
+    if (file.size() < 34 || file.compare(0, 4, "ABIF") != 0) return std::nullopt;
+    const unsigned long entries = word(18), directory = word(26);
+    for (unsigned long k = 0; k < entries; ++k) {
+        const std::size_t at = directory + 28 * k;
+        if (at + 28 > file.size()) break;
+        if (file.compare(at, 4, tag) != 0 || word(at + 4) != number) continue;
+        const unsigned long size = word(at + 16);
+        if (size <= 4) return file.substr(at + 20, size);
+        const unsigned long from = word(at + 20);
+        if (from > file.size() || size > file.size() - from) return std::nullopt;
+        return file.substr(from, size);
+    }
+    return std::nullopt;
+}
+
 ScfDump scfDump(const std::string& path) {
     const RunResult r = run({"scf_dump", path});
     ScfDump d;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,16 @@ bool fileExists(const std::string& path);
 std::string realTrace(const std::string& name, std::string* why);
 
 nlohmann::json parseJson(const std::string& text);
+
+// The data bytes of the ABIF item `tag` `number` of a file, read straight
+// from the file's directory apart from the program under test: the header's
+// directory entry at byte 6 gives the entry count (byte 18) and the
+// directory position (byte 26); each 28-byte entry holds name, number,
+// type, element size, elements, data size and data position, data of 4
+// bytes or less lying in the position field itself. Unset when the file has
+// no such item or the data lies outside the file.
+std::optional<std::string> abifItem(const std::string& path, const std::string& tag,
+                                    unsigned number);
 
 // The listing of io_lib's scf_dump.
 struct ScfDumpBase {

@@ -350,13 +350,8 @@ TEST_F(Cli, UnreadableOrUnknownFilesGiveOneLineNamingTheFile) {
     interop::writeFile(path("empty.scf"), "");
     interop::writeFile(path("short.ab1"), "AB");
     fs::create_directories(path("folder.ab1"));
-    // A 128-byte prefix in front of ABIF is not recognised by the container.
-    interop::writeFile(path("prefixed.ab1"),
-                       [] {
-                           const fixtures::Bytes b =
-                               fixtures::smallAbifTrace().withPrefix().build();
-                           return std::string(b.begin(), b.end());
-                       }());
+    // 128 bytes of a prefix, but no ABIF behind them.
+    interop::writeFile(path("prefixed.ab1"), std::string(128, '\0') + "not ABIF either");
     struct Case {
         std::string file;
         std::string reason;

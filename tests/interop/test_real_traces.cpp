@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -270,33 +271,77 @@ TEST_P(RealAbif, FastaHoldsTheCommentNameAndCalledBases) {
               std::string(">") + t.comm + " " + t.name + "\n" + t.sequence);
 }
 
-// FASTQ: four lines; the quality of each base is the file's value on the
-// called letter's channel (0 for other letters), as Phred+33.
-TEST_P(RealAbif, FastqHoldsNameBasesAndTheReadsQualities) {
-    const RealTrace& t = GetParam();
+// The four lines of the FASTQ record that `convert` writes for a file.
+std::vector<std::string> fastqLinesOf(const std::string& path) {
     const std::string out = interop::scratchDir() + "/out.fastq";
     const RunResult r = interop::runTrace({"convert", path, out});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
     const std::string text = interop::readFile(out);
     std::vector<std::string> lines;
     for (std::size_t from = 0; from < text.size();) {
         const std::size_t end = text.find('\n', from);
-        ASSERT_NE(end, std::string::npos) << "every line ends with a line feed";
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "every line ends with a line feed";
+            break;
+        }
         lines.push_back(text.substr(from, end - from));
         from = end + 1;
     }
+    return lines;
+}
+
+// Each base's quality as Phred+33 is its PCON 1 byte (capped at 93),
+// whatever its letter, read from the file's directory apart from the program.
+void expectQualitiesArePcon(const std::string& path, const std::string& qualityLine) {
+    const std::optional<std::string> pcon = interop::abifItem(path, "PCON", 1);
+    ASSERT_TRUE(pcon.has_value());
+    ASSERT_EQ(qualityLine.size(), pcon->size());
+    for (std::size_t i = 0; i < pcon->size(); ++i)
+        ASSERT_EQ(qualityLine[i] - 33, std::min(static_cast<unsigned char>((*pcon)[i]) + 0, 93))
+            << "base " << i + 1;
+}
+
+// FASTQ: four lines; the quality of each base is the file's own value.
+TEST_P(RealAbif, FastqHoldsNameBasesAndTheReadsQualities) {
+    const RealTrace& t = GetParam();
+    const std::vector<std::string> lines = fastqLinesOf(path);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], std::string("@") + t.name);
     EXPECT_EQ(lines[1], t.sequence);
     EXPECT_EQ(lines[2], "+");
     ASSERT_EQ(lines[3].size(), lines[1].size());
+    expectQualitiesArePcon(path, lines[3]);
+}
 
-    const json p = dumpOf(path)["processed"];
-    const std::string called = p["sequence"];
-    for (std::size_t i = 0; i < called.size(); ++i) {
-        const std::string letter(1, called[i]);
-        const int expected = p["prob"].contains(letter) ? p["prob"][letter][i].get<int>() : 0;
-        ASSERT_EQ(lines[3][i] - 33, std::min(expected, 93)) << "base " << i + 1 << " " << letter;
+// Base callers write N and ambiguity codes (K, Y, R) for mixed or weak
+// peaks, each with a value of its own; FASTQ keeps it. The letters and
+// values below were read with the same separate Python reader as the facts
+// above.
+TEST(RealAbifQuality, FastqKeepsThePconValueOfNAndAmbiguityCodes) {
+    const struct {
+        const char* file;
+        std::size_t first;  // base number of the first letter listed
+        const char* letters;
+        std::vector<int> pcon;
+    } cases[] = {
+        {"3730.ab1", 9, "KYYAY", {0, 0, 0, 6, 0}},
+        {"A6_1-DB3.ab1", 1, "NNNNNN", {2, 2, 3, 4, 6, 5}},
+        {"nonascii_encoding.ab1", 1, "NNNNNN", {2, 1, 2, 1, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string why;
+        const std::string path = interop::realTrace(c.file, &why);
+        INTEROP_REQUIRE(!path.empty(), why);
+        const std::vector<std::string> lines = fastqLinesOf(path);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[1], interop::abifItem(path, "PBAS", 1).value_or(""));
+        const std::size_t n = c.pcon.size();
+        ASSERT_GE(lines[1].size(), c.first - 1 + n);
+        EXPECT_EQ(lines[1].substr(c.first - 1, n), c.letters);
+        for (std::size_t k = 0; k < n; ++k)
+            EXPECT_EQ(lines[3][c.first - 1 + k] - 33, c.pcon[k]) << "base " << c.first + k;
+        expectQualitiesArePcon(path, lines[3]);
     }
 }
 

@@ -26,13 +26,27 @@ Read calcOf(const Bytes& bytes) {
     return container.calcRead;
 }
 
-// ABIF puts each PCON value on the called base's channel; SCF stores four
-// values per base. Either way the quality of a base is the value on its own
+// ABIF stores one PCON value per base: it is the base's quality whatever
+// the letter, while the probabilities hold it only on the channel of an A, C,
+// G or T (an ambiguity code gets 0 on all four, as SCF files store it). SCF
+// stores four values per base: the quality is the value on the base's own
 // letter, and for any other letter the largest of the four.
-TEST(BaseQualities, TakeTheValueOfTheCalledLetter) {
-    // smallAbifTrace gives base i the value 10 + 7i mod 50; the N keeps none.
-    EXPECT_EQ(baseQualities(calcOf(fixtures::smallAbifTrace("ACGTNACGTA", 120).build())),
-              (std::vector<int>{10, 17, 24, 31, 0, 45, 52, 59, 16, 23}));
+TEST(BaseQualities, TakeTheFilesValueOfEachBase) {
+    // smallAbifTrace gives base i the value 10 + 7i mod 50.
+    const Read abif = calcOf(fixtures::smallAbifTrace("ACGTYAKgRn", 120).build());
+    EXPECT_EQ(baseQualities(abif), (std::vector<int>{10, 17, 24, 31, 38, 45, 52, 59, 16, 23}));
+    const struct {
+        std::size_t base;
+        int a, c, g, t;
+    } probabilities[] = {{1, 0, 17, 0, 0}, {4, 0, 0, 0, 0}, {6, 0, 0, 0, 0},
+                         {7, 0, 0, 59, 0}, {8, 0, 0, 0, 0}, {9, 0, 0, 0, 0}};
+    for (const auto& p : probabilities) {
+        SCOPED_TRACE(p.base);
+        EXPECT_EQ(abif.prob_A[p.base], p.a);
+        EXPECT_EQ(abif.prob_C[p.base], p.c);
+        EXPECT_EQ(abif.prob_G[p.base], p.g);
+        EXPECT_EQ(abif.prob_T[p.base], p.t);
+    }
 
     ScfBuilder scf;
     scf.A = scf.C = scf.G = scf.T = {0, 0, 0, 0, 0, 0};
@@ -81,10 +95,10 @@ struct Written {
 
 TEST(FastqWriter, WritesNameBasesAndPhredCharacters) {
     Written w;
-    w.convert(fixtures::smallAbifTrace("ACGTNACGTA", 120).build(), "run.ab1");
+    w.convert(fixtures::smallAbifTrace("ACGTYACGRA", 120).build(), "run.ab1");
     ASSERT_TRUE(w.ok);
-    // 10 17 24 31 0 45 52 59 16 23, each plus 33.
-    EXPECT_EQ(w.text, "@sample-1\nACGTNACGTA\n+\n+29@!NU\\18\n");
+    // 10 17 24 31 38 45 52 59 16 23, each plus 33: the Y and the R keep theirs.
+    EXPECT_EQ(w.text, "@sample-1\nACGTYACGRA\n+\n+29@GNU\\18\n");
 }
 
 TEST(FastqWriter, CapsAt93AndWritesZeroWithoutValues) {

@@ -91,7 +91,7 @@ TEST(TraceStream, OpenReadsOnOnlyWhenTheFirstBytesAreWanted) {
     ASSERT_TRUE(fixtures::writeBytes(dir.file("t.bin"), bytes));
     ASSERT_TRUE(fixtures::writeBytes(dir.file("short.bin"), {'A', 'B'}));
     auto abif = [](const uint8_t* head, std::size_t n) {
-        return n == 4 && std::equal(head, head + 4, "ABIF");
+        return n >= 4 && std::equal(head, head + 4, "ABIF");
     };
     auto never = [](const uint8_t*, std::size_t) { return false; };
     TraceStream s;
@@ -99,7 +99,10 @@ TEST(TraceStream, OpenReadsOnOnlyWhenTheFirstBytesAreWanted) {
     EXPECT_EQ(s.size(), bytes.size());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), s.data()));
     ASSERT_TRUE(s.open(dir.file("t.bin").c_str(), never));
-    ASSERT_EQ(s.size(), 4u);
+    // Only the head that decides is read: the magic, or one behind a
+    // 128-byte prefix.
+    ASSERT_GE(s.size(), 4u);
+    ASSERT_LE(s.size(), 132u);
     EXPECT_EQ(read_uint_4(&s), 0x41424946u);
     ASSERT_TRUE(s.open(dir.file("short.bin").c_str(), abif));
     EXPECT_EQ(s.size(), 2u);

@@ -74,13 +74,33 @@ TEST(ReadContainer, ScfAfterAbifSwitchesFormatAndRecords) {
     EXPECT_EQ(letters(rd.calcRead), "ACGTT");
 }
 
+// Some programs store ABIF behind a 128-byte prefix; the ABIF reader skips
+// it, so the file loads as if the prefix were not there.
+TEST(ReadContainer, AbifBehindA128BytePrefixLoadsLikeThePlainFile) {
+    Files f;
+    AbifBuilder plain = fixtures::smallAbifTrace("ACGTT", 40);
+    AbifBuilder prefixed = fixtures::smallAbifTrace("ACGTT", 40);
+    prefixed.withPrefix();
+    class read rd;
+    ASSERT_EQ(rd.transformFile(f.put("plain.ab1", plain.build()).c_str()), 1);
+    const std::vector<uint_2> plainG(rd.calcRead.sample_G.data(),
+                                  rd.calcRead.sample_G.data() + rd.calcRead.samples);
+    ASSERT_EQ(rd.transformFile(f.put("prefixed.ab1", prefixed.build()).c_str()), 1);
+    EXPECT_EQ(rd.loadError, read::loadOk);
+    EXPECT_TRUE(rd.isAbi);
+    EXPECT_EQ(rd.myAbi.abiOffset, 128u);
+    EXPECT_EQ(letters(rd.calcRead), "ACGTT");
+    ASSERT_EQ(rd.calcRead.samples, plainG.size());
+    EXPECT_TRUE(std::equal(plainG.begin(), plainG.end(), rd.calcRead.sample_G.data()));
+}
+
 // A file that cannot be opened or read returns 0, one that is not recognised returns
 // 1; both leave the flags and records of the last recognised file and say why.
 TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
     Files f;
     const std::string good = f.put("t.scf", fixtures::smallScfTrace("2.00", 1, "ACG").build());
-    AbifBuilder prefixed = fixtures::smallAbifTrace("TTTT", 40);
-    prefixed.withPrefix();
+    fixtures::Bytes padded(128, 0);  // 128 bytes of nothing before a text
+    for (char c : std::string("no ABIF behind it")) padded.push_back(uint8_t(c));
     const struct {
         std::string path;
         int result;
@@ -93,7 +113,7 @@ TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
         {f.put("empty.ab1", {}), 1, read::notATrace, 0},
         {f.put("short.ab1", fixtures::textBytes("ABI")), 1, read::notATrace, 0},
         {f.put("text.ab1", fixtures::textBytes("hello world")), 1, read::notATrace, 0},
-        {f.put("prefixed.ab1", prefixed.build()), 1, read::notATrace, 0},
+        {f.put("padded.ab1", padded), 1, read::notATrace, 0},
     };
     for (bool before : {false, true}) {
         for (const auto& [path, result, why, openError] : cases) {
