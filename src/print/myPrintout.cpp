@@ -37,7 +37,7 @@ void myPrintout::setValues(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT, wxPoi
                            int sampLength, int basLength, wxString basFolge, int* basPeaks,
                            int sampMax, wxBitmap prinLogo, wxString filName) {
     printLogo = prinLogo;
-    url = _("www.lumtra.com");
+    url = _(LUMTRA_PRINT_ADDRESS);
     viewerName = _("LumtraViewer 0.6");
     fileName = filName;
 

@@ -108,6 +108,10 @@ void paintBuffered(wxWindow& win, wxDC& dc, wxBitmap& buffer, const wxPoint& ori
     mem.SelectObject(wxNullBitmap);
 }
 
+wxColour viewBackground(const wxWindow& view) {
+    return view.UseBackgroundColour() ? view.GetBackgroundColour() : *wxWHITE;
+}
+
 void scrollClamped(wxScrolledWindow* win, int x, int y) {
     int virtW = 0, virtH = 0;
     win->GetVirtualSize(&virtW, &virtH);

@@ -90,6 +90,11 @@ private:
 // Crisp one-pixel lines on graphics-context based device contexts.
 void switchOffAntialiasing(wxDC& dc);
 
+// The colour a view fills its background with: the one it was given (the
+// colour settings give every view of the main window one), white for a view
+// that was given none, such as a view drawn only for an exported picture.
+wxColour viewBackground(const wxWindow& view);
+
 // Draws one channel as a polyline, 5 pixels above its computed positions
 // moved by `shift`, but only the segments whose x range meets [left, right]
 // (trace pixels, before the shift). The picture equals drawing every segment

@@ -207,7 +207,7 @@ void ownBasesWindow::drawQualities(wxDC& dc, int left, int right, const wxPoint&
     // A mid grey, darker on a light background and lighter on a dark one,
     // so the bars read on every background colour; the line at 20 halfway
     // between the bars' grey and the background.
-    const wxColour back = GetBackgroundColour();
+    const wxColour back = lumtraviews::viewBackground(*this);
     const double luminance = (0.299 * back.Red() + 0.587 * back.Green() + 0.114 * back.Blue()) / 255;
     const int grey = luminance >= 0.5 ? 110 : 175;
     const wxColour barColour(grey, grey, grey);
@@ -272,7 +272,7 @@ void ownBasesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) 
     lumtraviews::switchOffAntialiasing(dc);
     wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetBrush(wxBrush(lumtraviews::viewBackground(*this)));
     dc.DrawRectangle(wxRect(at, visible.GetSize()));
     xpos = visible.width;
     ypos = visible.height;

@@ -173,7 +173,7 @@ void ownRawTracesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& 
     lumtraviews::switchOffAntialiasing(dc);
     wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetBrush(wxBrush(lumtraviews::viewBackground(*this)));
     dc.DrawRectangle(wxRect(at, visible.GetSize()));
     drawCurves(dc, visible, shift);
     const int left = visible.GetLeft();

@@ -273,8 +273,8 @@ void ownTracesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at)
     lumtraviews::KeepDrawState keep(dc);
     lumtraviews::switchOffAntialiasing(dc);
     wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(*wxWHITE_PEN);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(lumtraviews::viewBackground(*this)));
     dc.DrawRectangle(wxRect(at, visible.GetSize()));
 
     if (mousePressed) {

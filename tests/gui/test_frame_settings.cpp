@@ -359,10 +359,12 @@ TEST_F(SettingsFrameTest, StoredColoursShowInTheViewsPixels) {
     EXPECT_GT(countPixels(strip, orange), 0);
     EXPECT_GT(countPixels(strip, wheat), strip.GetWidth() * strip.GetHeight() / 2);
     EXPECT_EQ(countPixels(strip, *wxWHITE), 0);
-    // The curves: the T channel in orange, no red left.
+    // The curves: the T channel in orange, no red left, on wheat as well.
     const wxImage curves = grab(frame->WxScrolledWindow2);
     EXPECT_GT(countPixels(curves, orange), 0);
     EXPECT_EQ(countPixels(curves, wxColour("red")), 0);
+    EXPECT_GT(countPixels(curves, wheat), curves.GetWidth() * curves.GetHeight() / 2);
+    EXPECT_EQ(countPixels(curves, *wxWHITE), 0);
 }
 
 TEST_F(SettingsFrameTest, SettingsThatCannotBeSavedApplyAndAreReportedOnce) {

@@ -137,6 +137,32 @@ TEST_F(TracesFixture, CurvesLieFivePixelsAboveTheirComputedPositions) {
     EXPECT_EQ(guitest::pixel(img, 3, h - 6), *wxWHITE);
 }
 
+TEST_F(TracesFixture, ViewAndStripFillTheBackgroundGivenAndWhiteWithoutOne) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    const auto share = [](const wxImage& img, const wxColour& colour) {
+        long n = 0;
+        for (int y = 0; y < img.GetHeight(); ++y)
+            for (int x = 0; x < img.GetWidth(); ++x) n += guitest::pixel(img, x, y) == colour;
+        return static_cast<double>(n) / (static_cast<double>(img.GetWidth()) * img.GetHeight());
+    };
+    // A view that was given no colour (an exported picture) is white.
+    ASSERT_FALSE(view->UseBackgroundColour());
+    EXPECT_GT(share(viewPicture(), *wxWHITE), 0.5);
+    // The colour settings give both windows the same background: the curves
+    // lie on it as the letters do.
+    const wxColour wheat("wheat"), black("black");
+    for (const wxColour& back : {wheat, black}) {
+        SCOPED_TRACE(back.GetAsString().ToStdString());
+        view->SetBackgroundColour(back);
+        strip->SetBackgroundColour(back);
+        const wxImage curves = viewPicture();
+        EXPECT_GT(share(curves, back), 0.5);
+        EXPECT_EQ(share(curves, *wxWHITE), 0.0);
+        EXPECT_GT(share(stripPicture(), back), 0.5);
+    }
+}
+
 TEST_F(TracesFixture, ZeroMaximumLiesFlatOnTheBaseline) {
     SyntheticRead r(500, cycle("GATC", 20), 10, 20, 0);
     load(r);
