@@ -286,7 +286,7 @@ int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
     Toolkit toolkit;
     if (!toolkit.ok()) return fileError(out, "cannot start the drawing library");
     for (const std::string& name : colours)
-        if (!wxTheColourDatabase->Find(name).IsOk())
+        if (!wxColour(name).IsOk())
             return usageError("unknown colour '" + name + "' in --colours");
 
     auto container = std::make_unique<class read>();

@@ -489,14 +489,26 @@ void QuorbelFrame::createNotebook() {
 }
 
 void QuorbelFrame::layoutPageTop(wxWindow* top, wxStaticText* cell) {
-    constexpr int layoutWidth = 200;  // the cell's width with a short name
+    constexpr int layoutX = 70;        // the cell's place after a short caption
+    constexpr int layoutWidth = 200;   // the cell's width with a short name
+    constexpr int layoutRight = layoutX + layoutWidth;
+    constexpr int captionGap = 6;      // between the caption's text and the name
     constexpr int margin = 5;
-    // The controls right of the cell stand moved by as much as it was widened.
-    const int moved = cell->GetSize().GetWidth() - layoutWidth;
+    // The name starts after its caption's text, however long the language
+    // makes it, and ends where the layout has it while it fits.
+    wxStaticText* caption = cell == WxFileNameR ? WxFileR : WxFileC;
+    const int captionRight = caption->GetPosition().x +
+                             caption->GetTextExtent(caption->GetLabelText()).GetWidth();
+    const int x = std::max(layoutX, captionRight + captionGap);
+    const int baseWidth = std::max(0, layoutRight - x);
+    // The controls right of the cell stand moved by as much as its right
+    // edge lies beyond the layout's.
+    const int moved = cell->GetRect().GetRight() + 1 - layoutRight;
     std::vector<wxWindow*> after;
     int rightmost = 0;  // their right edge at the places of the layout
     for (wxWindow* child : top->GetChildren()) {
-        if (child == cell || !child->IsShown() || child->GetPosition().x <= cell->GetPosition().x)
+        if (child == cell || child == caption || !child->IsShown() ||
+            child->GetPosition().x <= cell->GetPosition().x)
             continue;
         after.push_back(child);
         rightmost = std::max(rightmost, child->GetRect().GetRight() + 1 - moved);
@@ -505,11 +517,11 @@ void QuorbelFrame::layoutPageTop(wxWindow* top, wxStaticText* cell) {
     const wxString name = cell->GetLabelText();
     // A little more than the text, so the toolkit never ellipsizes a name that fits.
     const int need = name.empty() ? 0 : cell->GetTextExtent(name).GetWidth() + 2;
-    const int width = std::min(std::max(need, layoutWidth), layoutWidth + spare);
-    cell->SetSize(width, cell->GetSize().GetHeight());
+    const int width = std::min(std::max(need, baseWidth), baseWidth + spare);
+    cell->SetSize(x, cell->GetPosition().y, width, cell->GetSize().GetHeight());
+    const int nowMoved = x + width - layoutRight;
     for (wxWindow* control : after)
-        control->Move(control->GetPosition().x - moved + (width - layoutWidth),
-                      control->GetPosition().y);
+        control->Move(control->GetPosition().x - moved + nowMoved, control->GetPosition().y);
     if (need > width)
         cell->SetToolTip(name);
     else

@@ -16,6 +16,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -289,6 +290,8 @@ private:
     void showFileProblem(const char* const (&message)[3], const wxString& path);
     void showCannotOpen(const wxString& path);
     void showNoTraceData(const wxString& path);
+    // Widens the information page's left values whose right neighbour is empty.
+    void fitLeftValues(const std::array<bool, 10>& rightUsed);
     // Shows a file name in a page header: its cell widens into the room the
     // header has to spare (moving the controls right of it along) and cuts
     // only what still does not fit, giving the whole name as its tooltip.

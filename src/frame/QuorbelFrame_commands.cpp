@@ -97,11 +97,17 @@ void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
     wxWindow* const locked[] = {frame.WxRadioBut1C, frame.WxRadioBut2C, frame.WxRadioBut3C,
                                 frame.WxCheckBox1C};
     for (wxWindow* control : locked) control->Disable();
+    // The quality box is off for reads without values; it gets back the
+    // state it had, not simply "enabled".
+    const bool qualityEnabled = frame.WxCheckBoxQualityC->IsEnabled();
+    frame.WxCheckBoxQualityC->Disable();
     frame.WxNoteBook1->SetSelection(1);
     dialog->restartDialog();
     placeBesideWindow(frame, *dialog);
-    if (dialog->ShowModal() == wxID_CANCEL)
+    if (dialog->ShowModal() == wxID_CANCEL) {
         for (wxWindow* control : locked) control->Enable();
+        frame.WxCheckBoxQualityC->Enable(qualityEnabled);
+    }
     frame.WxScrolledWindow2->Refresh();
 }
 

@@ -80,12 +80,13 @@ BaseData baseDataOf(const Read& r) {
 
 }  // namespace
 
-// A message about the file at `path` in the interface language (German,
-// French, English), under the caption of the wrong-format box.
+// A message about the file at `path`, text and caption in the interface
+// language (German, French, English; any other number reads English).
 void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxString& path) {
+    static const char* const caption[] = {"Fehler", "Erreur", "Error"};
     const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
-    wxMessageDialog box(this, wxString::FromUTF8(message[language]) + "\n" + path, "Ausnahmefehler",
-                        wxOK | wxICON_ERROR);
+    wxMessageDialog box(this, wxString::FromUTF8(message[language]) + "\n" + path,
+                        wxString::FromUTF8(caption[language]), wxOK | wxICON_ERROR);
     box.ShowModal();
 }
 
@@ -272,8 +273,26 @@ void QuorbelFrame::printQuality() {
     showCellText(textQUAL, wxString::Format("QV20+ %d, mean %.1f", quality.atLeast20, quality.mean));
 }
 
+// The value cells of the information page's left column: 200 pixels wide
+// where a value stands to their right, else reaching to the right column's
+// end (or the page's edge, if nearer).
+void QuorbelFrame::fitLeftValues(const std::array<bool, 10>& rightUsed) {
+    wxStaticText* const left[10] = {textCOMM, textNAME, textSCNR, textMACH, textMODL,
+                                    textCOLV, textSTRD, textSTOD, textGELN, textLANE};
+    constexpr int layoutWidth = 200;
+    constexpr int rightColumnEnd = 630;
+    constexpr int margin = 10;
+    for (std::size_t row = 0; row < 10; ++row) {
+        wxStaticText* cell = left[row];
+        const int reach = std::min(rightColumnEnd, textPanel->GetClientSize().GetWidth() - margin);
+        const int width = rightUsed[row] ? layoutWidth : std::max(layoutWidth, reach - cell->GetPosition().x);
+        cell->SetSize(width, cell->GetSize().GetHeight());
+    }
+}
+
 void QuorbelFrame::PrintAbi(wxWindow*) {
     if (fileWasLoaded) clearText();
+    fitLeftValues({true, true, true, true, true, true, true, true, true, true});
     const Read& r = myRead->calcRead;
     labelTTOP->SetLabelText("ABI INFORMATION ");
     labelTSUB->SetLabelText("=================");
@@ -339,6 +358,12 @@ void QuorbelFrame::PrintScf(wxWindow*) {
     const std::size_t rowCount = std::size(rows);
     const bool cut = lines.size() > rowCount;
     const std::size_t shown = cut ? rowCount - 1 : lines.size();
+    // Row r of the left column has row r + 10 of this list to its right; the
+    // last left row's neighbour is the content row, which SCF leaves empty.
+    std::array<bool, 10> rightUsed{};
+    for (std::size_t row = 0; row < rightUsed.size(); ++row)
+        rightUsed[row] = row + 10 < shown || (cut && row + 10 == rowCount - 1);
+    fitLeftValues(rightUsed);
     for (std::size_t i = 0; i < shown; ++i) {
         const std::string& line = lines[i];
         const std::size_t equals = line.find('=');

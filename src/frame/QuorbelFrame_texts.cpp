@@ -102,6 +102,9 @@ void QuorbelFrame::setTextsInLanguage(int language) {
     };
     for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
     WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());
+    // The file names follow their captions' new widths.
+    layoutPageTop(WxNoteBookPage1Top, WxFileNameR);
+    layoutPageTop(WxNoteBookPage2Top, WxFileNameC);
     WxSetChoiceInLanguage(language);
 }
 

@@ -1,6 +1,7 @@
 #include "print/myPrintout.h"
 
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@ namespace {
 // Colours of G, A, T, C and N when no setting names a usable one.
 const char* const kDefaultColourNames[5] = {"black", "green", "red", "blue", "light grey"};
 
+// Names are read as the views read them (wxColour's own parsing), so a
+// stored colour prints as it shows on screen.
 wxColour colourOrDefault(const wxString& name, int channel) {
-    const wxColour found = wxTheColourDatabase ? wxTheColourDatabase->Find(name) : wxColour();
+    const wxColour found(name);
     if (found.IsOk()) return found;
-    return wxTheColourDatabase ? wxTheColourDatabase->Find(kDefaultColourNames[channel]) : *wxBLACK;
+    return wxColour(kDefaultColourNames[channel]);
 }
 
 // Page pixels are truncated to integers when drawn.
@@ -22,6 +25,51 @@ int px(double v) {
     if (!(v > -1e9)) return -1000000000;  // NaN and far left
     if (v > 1e9) return 1000000000;
     return static_cast<int>(v);
+}
+
+// Distance from `p` to the line through `a` and `b` is at most one page
+// pixel (to `a` when both ends are the same point).
+bool withinOnePixel(const wxPoint& a, const wxPoint& b, const wxPoint& p) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double qx = p.x - a.x, qy = p.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0) return qx * qx + qy * qy <= 1.0;
+    const double cross = dx * qy - dy * qx;
+    return cross * cross <= length2;
+}
+
+// The polyline through `in` with the points left out that lie within one
+// page pixel of the straight line past them. A page pixel is 1/600 inch on
+// paper and the points are already rounded to whole page pixels, so the
+// curve looks the same; but a printer or a PDF gets about half the points,
+// and writing them out is most of the cost of a page. The peaks and valleys
+// (where the curve turns up or down) are always kept, so that no tip is cut.
+void simplifyPolyline(const std::vector<wxPoint>& in, std::vector<wxPoint>& out) {
+    out.clear();
+    const std::size_t n = in.size();
+    if (n <= 2) {
+        out = in;
+        return;
+    }
+    // The longest run of points one segment stands for, which bounds the
+    // work per point.
+    constexpr std::size_t kMaxRun = 32;
+    auto turns = [&](std::size_t i) {
+        const long long before = in[i].y - in[i - 1].y, after = in[i + 1].y - in[i].y;
+        return (before < 0 && after > 0) || (before > 0 && after < 0);
+    };
+    std::size_t anchor = 0;
+    out.push_back(in[0]);
+    for (std::size_t i = 2; i < n; ++i) {
+        bool covers = i - anchor <= kMaxRun && !turns(i - 1);
+        for (std::size_t k = anchor + 1; covers && k < i; ++k)
+            covers = withinOnePixel(in[anchor], in[i], in[k]);
+        if (!covers) {
+            anchor = i - 1;
+            out.push_back(in[anchor]);
+        }
+    }
+    out.push_back(in[n - 1]);
 }
 
 }  // namespace
@@ -131,11 +179,30 @@ bool myPrintout::OnPrintPage(int page) {
     // preview's smaller bitmap scaled down.
     int dcWidth = 0, dcHeight = 0;
     dc->GetSize(&dcWidth, &dcHeight);
+    double scale = 1.0;
     if (Size.GetWidth() > 0 && Size.GetHeight() > 0 && dcWidth > 0 && dcHeight > 0 &&
-        (dcWidth != Size.GetWidth() || dcHeight != Size.GetHeight()))
-        dc->SetUserScale(static_cast<double>(dcWidth) / Size.GetWidth(),
-                         static_cast<double>(dcHeight) / Size.GetHeight());
+        (dcWidth != Size.GetWidth() || dcHeight != Size.GetHeight())) {
+        const double scaleX = static_cast<double>(dcWidth) / Size.GetWidth();
+        const double scaleY = static_cast<double>(dcHeight) / Size.GetHeight();
+        dc->SetUserScale(scaleX, scaleY);
+        scale = std::min(scaleX, scaleY);
+    }
+    if (!IsPreview() || scale >= 1.0) {
+        drawPrintPage(*dc, page);
+        return true;
+    }
+    // Scaled down for the preview, the printer's thin pens would fade to a
+    // fraction of a pixel: there every pen is at least one screen pixel
+    // wide. The printed page keeps its pens.
+    wxPen* const pens[6] = {&penG, &penA, &penT, &penC, &penN, &penBLACK};
+    int widths[6];
+    const int leastWidth = static_cast<int>(std::ceil(1.0 / scale));
+    for (int i = 0; i < 6; ++i) {
+        widths[i] = pens[i]->GetWidth();
+        pens[i]->SetWidth(std::max(widths[i], leastWidth));
+    }
     drawPrintPage(*dc, page);
+    for (int i = 0; i < 6; ++i) pens[i]->SetWidth(widths[i]);
     return true;
 }
 
@@ -220,12 +287,23 @@ void myPrintout::DrawPage(wxDC& dc, int page) {
         basenFontAusgleich = dc.GetTextExtent(help).GetWidth() / 2;
     }
 
+    // On a DC that draws through a graphics context (the PDF, the preview's
+    // bitmap) the letters and numbers go straight to that context: the DC
+    // would measure every text again only to widen a bounding box that
+    // nothing here reads, which is half the cost of a letter. The colour and
+    // the font are the DC's, which hands them to its context.
+    wxGraphicsContext* const gc = dc.GetGraphicsContext();
+    auto drawText = [&](const wxString& text, int x, int y) {
+        if (gc) gc->DrawText(text, x, y);
+        else dc.DrawText(text, x, y);
+    };
+
     const std::vector<PrintRow> rows = printRowsOfPage(pageLayout, sampleX, page);
     int basenStart = rows.empty() ? basenAnzahl
                                   : printFirstBaseAt(basenPositions, sampleX[rows.front().first]);
     const wxPen* const pens[4] = {&penG, &penA, &penT, &penC};
     const std::vector<wxRealPoint>* const points[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    std::vector<wxPoint> line;
+    std::vector<wxPoint> samples, line;
     for (std::size_t zeile = 0; zeile < rows.size(); ++zeile) {
         const PrintRow& row = rows[zeile];
         const double kurvenAusgleich = row.offset;
@@ -235,13 +313,13 @@ void myPrintout::DrawPage(wxDC& dc, int page) {
                 const double x = basenPositions[basenStart] - kurvenAusgleich;
                 if (withText) {
                     dc.SetTextForeground(letterColour(basen[basenStart]));
-                    dc.DrawText(wxString(basen[basenStart]), px(x - basenFontAusgleich),
-                                px(basenAddierer + fontbases));
+                    drawText(wxString(basen[basenStart]), px(x - basenFontAusgleich),
+                             px(basenAddierer + fontbases));
                     if ((basenStart + 1) % 10 == 0) {
                         const wxString number = wxString::Format("%d", basenStart + 1);
                         dc.SetTextForeground(*wxBLACK);
                         const int halfWidth = dc.GetTextExtent(number).GetWidth() / 2;
-                        dc.DrawText(number, px(x - halfWidth), px(basenAddierer));
+                        drawText(number, px(x - halfWidth), px(basenAddierer));
                     }
                 }
                 ++basenStart;
@@ -249,10 +327,11 @@ void myPrintout::DrawPage(wxDC& dc, int page) {
         }
         // The curves, each as one line through the row's samples.
         for (int ch = 0; ch < 4; ++ch) {
-            line.clear();
+            samples.clear();
             for (int k = row.first; k <= row.last; ++k)
-                line.emplace_back(px((*points[ch])[k].x - kurvenAusgleich),
-                                  px((*points[ch])[k].y + kurvenAddierer));
+                samples.emplace_back(px((*points[ch])[k].x - kurvenAusgleich),
+                                     px((*points[ch])[k].y + kurvenAddierer));
+            simplifyPolyline(samples, line);
             dc.SetPen(*pens[ch]);
             if (line.size() >= 2) dc.DrawLines(static_cast<int>(line.size()), line.data());
         }

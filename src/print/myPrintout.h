@@ -26,8 +26,9 @@ public:
     void setValues(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT, wxPoint* feldC, int sampLength,
                    int basLength, wxString basFolge, int* basPeaks, int sampMax, wxBitmap prinLogo,
                    wxString filName);
-    // Letter and curve colours from colour-database names (G, A, T, C, N).
-    // A name the database does not know gives that channel its default.
+    // Letter and curve colours from colour names (G, A, T, C, N), read as
+    // the views read them; a name that is no colour gives that channel its
+    // default.
     void setColours(wxString forG, wxString forA, wxString forT, wxString forC, wxString forN);
 
     bool OnBeginDocument(int startPage, int endPage) override;

@@ -26,7 +26,7 @@ namespace {
 const wxString wrongFormat = "Falsches Dateiformat|Ausnahmefehler";
 
 wxString noTraceData(const wxString& path) {
-    return "The file holds no trace data:\n" + path + "|Ausnahmefehler";
+    return "The file holds no trace data:\n" + path + "|Error";
 }
 
 // A trace file in which neither record holds a sample: `bytes` of the small
@@ -247,7 +247,8 @@ TEST_F(FrameTest, ToolDialogsLockZoomAndDirectionWhileShown) {
     auto lockedWhileShown = [&](wxDialog*) {
         EXPECT_EQ(frame->WxNoteBook1->GetSelection(), 1);
         for (wxWindow* control : std::initializer_list<wxWindow*>{
-                 frame->WxRadioBut1C, frame->WxRadioBut2C, frame->WxRadioBut3C, frame->WxCheckBox1C})
+                 frame->WxRadioBut1C, frame->WxRadioBut2C, frame->WxRadioBut3C, frame->WxCheckBox1C,
+                 frame->WxCheckBoxQualityC})
             EXPECT_FALSE(control->IsEnabled());
         return wxID_CANCEL;
     };
@@ -259,8 +260,21 @@ TEST_F(FrameTest, ToolDialogsLockZoomAndDirectionWhileShown) {
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              frame->WxRadioBut1C, frame->WxRadioBut2C, frame->WxRadioBut3C, frame->WxCheckBox1C})
         EXPECT_TRUE(control->IsEnabled());
+    EXPECT_TRUE(frame->WxCheckBoxQualityC->IsEnabled());
     EXPECT_EQ(frame->WxSearchDialog->traceWindow, frame->WxScrolledWindow2);
     EXPECT_EQ(frame->WxPrimerDialog->traceWindow, frame->WxScrolledWindow2);
+
+    // A read without quality values keeps its quality box disabled afterwards.
+    fixtures::AbifBuilder noValues;
+    noValues.shorts("DATA", 9, {1, 2, 3}).filterWheel("GATC").chars("PBAS", 1, "GAT");
+    const wxString without = frametest::scratchPath("novalues.ab1");
+    ASSERT_TRUE(fixtures::writeBytes(without.ToStdString(), noValues.build()));
+    frame->LoadFileIntoRead(without);
+    ASSERT_FALSE(frame->WxCheckBoxQualityC->IsEnabled());
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
+                  frametest::ExpectDialog<WxMySearchDialog>(lockedWhileShown));
+    EXPECT_TRUE(frame->WxRadioBut1C->IsEnabled());
+    EXPECT_FALSE(frame->WxCheckBoxQualityC->IsEnabled());
 }
 
 // The search and primer dialogs leave the chromatogram view free: below
@@ -376,10 +390,10 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         wxString path;
         wxString message;
     } cases[] = {
-        {missing, "The file cannot be opened:\n" + missing + "|Ausnahmefehler"},
+        {missing, "The file cannot be opened:\n" + missing + "|Error"},
         {noTrace, wrongFormat},
         {empty, wrongFormat},
-        {folder, "The file cannot be opened:\n" + folder + "|Ausnahmefehler"},
+        {folder, "The file cannot be opened:\n" + folder + "|Error"},
         {magicOnly, noTraceData(magicOnly)},
         {scfMagicOnly, noTraceData(scfMagicOnly)},
         {cut, noTraceData(cut)},
@@ -414,7 +428,7 @@ TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
     } cases[] = {
         {noTrace, wrongFormat},
         {cut, noTraceData(cut)},
-        {missing, "The file cannot be opened:\n" + missing + "|Ausnahmefehler"},
+        {missing, "The file cannot be opened:\n" + missing + "|Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -435,6 +449,37 @@ TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
     frame->LoadFileIntoRead(writeScf("then.scf"));
     EXPECT_TRUE(frame->fileWasLoaded);
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "then.scf");
+}
+
+// Boxes about a file speak the interface language, caption included; the
+// wrong-format box keeps its own German texts in every language.
+TEST_F(FrameTest, FileProblemBoxesSpeakTheInterfaceLanguage) {
+    const wxString missing = frametest::scratchPath("absent.ab1");
+    const wxString cut = writeCut("lang.ab1", 300);
+    const wxString noTrace = frametest::writeFile("lang.scf", "no magic here");
+    const struct {
+        int language;
+        const char* cannotOpen;
+        const char* noData;
+        const char* caption;
+    } cases[] = {
+        {0, "Die Datei kann nicht ge\xc3\xb6" "ffnet werden:", "Die Datei enth\xc3\xa4lt keine Messdaten:", "Fehler"},
+        {1, "Impossible d'ouvrir le fichier :", "Le fichier ne contient aucune donn\xc3\xa9" "e de mesure :", "Erreur"},
+        {2, "The file cannot be opened:", "The file holds no trace data:", "Error"},
+        {7, "The file cannot be opened:", "The file holds no trace data:", "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        frame->languageSelected = c.language;
+        const wxString caption = wxString::FromUTF8(c.caption);
+        wxString seen;
+        wxTEST_DIALOG(frame->LoadFileIntoRead(missing), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, wxString::FromUTF8(c.cannotOpen) + "\n" + missing + "|" + caption);
+        wxTEST_DIALOG(frame->LoadFileIntoRead(cut), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, wxString::FromUTF8(c.noData) + "\n" + cut + "|" + caption);
+        wxTEST_DIALOG(frame->LoadFileIntoRead(noTrace), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, wrongFormat);
+    }
 }
 
 // A real trace cut at the header, inside the data and before its directory

@@ -12,6 +12,7 @@
 
 #include <iterator>
 
+#include "fixtures.h"
 #include "frame/QuorbelFrame.h"
 #include "frame_test_support.h"
 #include "gui_support.h"
@@ -228,6 +229,36 @@ TEST_F(FrameTest, PageHeadersAndRunInformationSitAtTheirPlaces) {
               wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
     EXPECT_EQ(f.WxNoteBookPage2Top->GetBackgroundColour(),
               wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+}
+
+// In every language the file name starts after its caption's text with a
+// gap, on both pages, and the zoom controls keep their places.
+TEST_F(FrameTest, FileNameStartsAfterItsCaptionInEveryLanguage) {
+    QuorbelFrame& f = *frame;
+    const wxString path = frametest::scratchPath("310.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(path.ToStdString()));
+    f.LoadFileIntoRead(path);
+    ASSERT_EQ(f.WxFileNameC->GetLabelText(), "310.ab1");
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        f.languageSelected = language;
+        f.WxSetLabelsInLanguage();
+        guitest::settle();
+        const struct {
+            wxStaticText* caption;
+            wxStaticText* name;
+            wxWindow* zoom;
+        } pages[] = {{f.WxFileR, f.WxFileNameR, f.WxTextZoomR}, {f.WxFileC, f.WxFileNameC, f.WxTextZoomC}};
+        for (const auto& page : pages) {
+            const int textRight = page.caption->GetPosition().x +
+                                  page.caption->GetTextExtent(page.caption->GetLabelText()).GetWidth();
+            EXPECT_GE(page.name->GetPosition().x, textRight + 4) << page.caption->GetLabelText();
+            EXPECT_GE(page.name->GetPosition().x, 70);
+            EXPECT_EQ(page.name->GetRect().GetRight() + 1, 270);
+            EXPECT_EQ(page.zoom->GetPosition(), wxPoint(280, 8));
+            EXPECT_TRUE(page.name->GetToolTipText().empty());
+        }
+    }
 }
 
 TEST_F(FrameTest, LinkMenuAndGoButtonSitAtTheRightEndOfTheToolBar) {

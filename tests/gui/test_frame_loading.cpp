@@ -489,7 +489,9 @@ TEST_F(FrameTest, LongFileNamesAndValuesStayInTheirColumns) {
     while (longName.length() < 200) longName += "226032_C-ME-18_pCAGseqF_G03_";
     longName += ".scf";
     fixtures::ScfBuilder scf = fixtures::smallScfTrace();
+    // Eleven lines: the eleventh stands right of DATE and bounds it.
     scf.comments = "DATE=" + when.ToStdString() + "\nNAME=short\n";
+    for (int i = 3; i <= 11; ++i) scf.comments += "K" + std::to_string(i) + "=v\n";
     ASSERT_TRUE(scf.write(frametest::scratchPath(longName).ToStdString()));
     ASSERT_TRUE(fixtures::smallScfTrace().write(frametest::scratchPath("b.scf").ToStdString()));
 
@@ -520,6 +522,35 @@ TEST_F(FrameTest, LongFileNamesAndValuesStayInTheirColumns) {
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "b.scf");
     EXPECT_EQ(frame->WxFileNameC->GetToolTip(), nullptr);
     EXPECT_EQ(frame->textCOMM->GetToolTip(), nullptr);
+}
+
+// An SCF value whose row has nothing in the right column takes that room
+// before it is cut; an ABIF file afterwards gets the grid's widths back.
+TEST_F(FrameTest, ScfValuesUseTheRoomOfAnEmptyRightColumn) {
+    const std::string when = "Sat 12 Dec 09:56:53 2009 to Sat 12 Dec 11:44:49 2009";
+    const std::string longer = when + " " + when + " " + when + " " + when;
+    fixtures::ScfBuilder scf = fixtures::smallScfTrace();
+    scf.comments = "DATE=" + when + "\nRUND=" + longer + "\n";
+    const wxString scfPath = frametest::scratchPath("dates.scf");
+    const wxString abifPath = frametest::scratchPath("after.ab1");
+    ASSERT_TRUE(scf.write(scfPath.ToStdString()));
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(abifPath.ToStdString()));
+
+    frame->LoadFileIntoRead(scfPath);
+    guitest::settle();
+    const int panelWidth = frame->textPanel->GetClientSize().GetWidth();
+    EXPECT_EQ(frame->textCOMM->GetLabelText(), when);
+    EXPECT_EQ(frame->textCOMM->GetToolTip(), nullptr);  // whole, not cut
+    EXPECT_GT(frame->textCOMM->GetRect().GetRight(), frame->labelAVGB->GetPosition().x);
+    // Still cut where the room really ends, with the whole value as its tooltip.
+    EXPECT_EQ(frame->textNAME->GetLabelText(), longer);
+    EXPECT_LE(frame->textNAME->GetRect().GetRight(), std::min(630, panelWidth));
+    ASSERT_NE(frame->textNAME->GetToolTip(), nullptr);
+    EXPECT_EQ(frame->textNAME->GetToolTip()->GetTip(), longer);
+
+    frame->LoadFileIntoRead(abifPath);
+    for (const wxStaticText* cell : {frame->textCOMM, frame->textNAME, frame->textLANE})
+        EXPECT_EQ(cell->GetSize().GetWidth(), 200);
 }
 
 // The shown controls of a page header lie inside it, and none overlaps its

@@ -213,8 +213,8 @@ TEST_F(FrameTest, PrintReadsTheColoursFromTheSettingsFileAtEveryPrint) {
     };
     frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
     ASSERT_EQ(printed.size(), 1u);
-    const wxColour grey = wxTheColourDatabase->Find("light grey");
-    EXPECT_EQ(printed[0], (std::vector<wxColour>{*wxBLACK, *wxGREEN, *wxRED, *wxBLUE, grey, *wxBLACK, *wxBLUE}));
+    const wxColour grey("light grey");
+    EXPECT_EQ(printed[0], (std::vector<wxColour>{*wxBLACK, wxColour("green"), *wxRED, *wxBLUE, grey, *wxBLACK, *wxBLUE}));
 
     // A hand-edited file: an unknown name falls back to that channel's default.
     {

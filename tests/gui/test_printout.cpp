@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/print.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "gui_support.h"
 #include "print/myPrintout.h"
+#include "views/drawHelpers.h"
 
 namespace {
 
@@ -131,7 +134,8 @@ TEST(Printout, NumbersAboveEveryTenthBaseAndLettersInTheirColours) {
     read.giveTo(printout);
     printout.setColours("black", "green", "red", "blue", "light grey");
     const wxImage page = drawPage(printout, 1);
-    const wxColour grey = wxTheColourDatabase->Find("light grey");
+    const wxColour grey("light grey");
+    const wxColour green("green");
 
     // Base k (from 1) peaks at sample 2k, x = 20k. The number band holds ink
     // above bases 10, 20, 30 only.
@@ -150,9 +154,9 @@ TEST(Printout, NumbersAboveEveryTenthBaseAndLettersInTheirColours) {
         int base;
         wxColour colour;
     } const letters[] = {
-        {1, *wxGREEN}, {2, *wxBLUE}, {3, *wxBLACK}, {4, *wxRED},  // A C G T
-        {5, grey},                                                // K
-        {6, *wxGREEN}, {7, *wxBLUE}, {8, *wxBLACK}, {9, *wxRED},  // a c g t
+        {1, green}, {2, *wxBLUE}, {3, *wxBLACK}, {4, *wxRED},  // A C G T
+        {5, grey},                                             // K
+        {6, green}, {7, *wxBLUE}, {8, *wxBLACK}, {9, *wxRED},  // a c g t
         {10, grey},    {11, grey},   {20, grey},                  // - R N
     };
     for (const LetterCase& c : letters) {
@@ -180,7 +184,7 @@ TEST(Printout, TheSegmentCrossingTheRightEdgeStartsTheNextRow) {
     const int gY = curveTop(1) + static_cast<int>((400 - 100) * (kCurve / 400.0));
     EXPECT_EQ(guitest::pixel(page, 500, gY), *wxBLACK);
     EXPECT_EQ(guitest::pixel(page, 500, curveTop(1) + static_cast<int>(200 * (kCurve / 400.0))),
-              *wxGREEN);
+              wxColour("green"));
     // Row frames: the left and right sides and the bottom line.
     EXPECT_EQ(guitest::pixel(page, 0, rowTop(1) + 50), *wxBLACK);
     EXPECT_EQ(guitest::pixel(page, kPageW - 1, rowTop(1) + 50), *wxBLACK);
@@ -204,14 +208,93 @@ TEST(Printout, UnknownColourNamesGiveThatChannelItsDefault) {
     myPrintout printout;
     printout.setColours("no such colour", "green", "", "blue", "weird");
     EXPECT_EQ(printout.colG, *wxBLACK);
-    EXPECT_EQ(printout.colA, *wxGREEN);
+    EXPECT_EQ(printout.colA, wxColour("green"));
     EXPECT_EQ(printout.colT, *wxRED);
-    EXPECT_EQ(printout.colN, wxTheColourDatabase->Find("light grey"));
+    EXPECT_EQ(printout.colN, wxColour("light grey"));
     EXPECT_EQ(printout.penT.GetColour(), *wxRED);
     EXPECT_TRUE(printout.penG.IsOk());
     printout.setColours("yellow", "green", "red", "blue", "light grey");
     EXPECT_EQ(printout.penG.GetColour(), *wxYELLOW);
     EXPECT_EQ(printout.penBLACK.GetWidth(), 4);
+}
+
+// The pens a trace view draws its curves with.
+struct ScreenPens : lumtraviews::CurveSet {};
+
+TEST(Printout, ColourNamesPrintAsTheViewsShowThem) {
+    // The views read a name with wxColour's own parsing; the page must use
+    // the same colour for letters and curves, not another table's.
+    struct NameCase {
+        const char* name;
+    } const cases[] = {{"green"}, {"orange"}, {"light grey"}, {"dark green"}, {"#3a7f20"}};
+    PrintRead read(1000, "AAAA");
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenPens screen;
+        screen.setPens("black", c.name, "red", "blue", "light grey");
+        ASSERT_TRUE(screen.penA.GetColour().IsOk());
+        myPrintout printout;
+        read.giveTo(printout);
+        printout.setColours("black", c.name, "red", "blue", "light grey");
+        EXPECT_EQ(printout.colA, screen.penA.GetColour());
+        EXPECT_EQ(printout.penA.GetColour(), screen.penA.GetColour());
+        const wxImage page = drawPage(printout, 1);
+        // The A letter of base 3 and the flat A curve (200 of 400, mid band).
+        EXPECT_GT(countColour(page, wxRect(60 - 8, rowTop(0) + kBand, 16, kBand), screen.penA.GetColour()), 0);
+        EXPECT_EQ(guitest::pixel(page, 500, curveTop(0) + static_cast<int>(200 * (kCurve / 400.0))),
+                  screen.penA.GetColour());
+    }
+}
+
+TEST(Printout, ThePreviewDrawsCurvesAtLeastAPixelWideThePrintedPageKeepsItsPens) {
+    // The flat curves G 100, A 200, T 300, C 400 of 400 in black, green,
+    // red, blue; the page shown at a fifth of its size, as the preview does.
+    PrintRead read(1000, "ACGT");
+    constexpr int kShrink = 5;
+    auto pageThrough = [&](myPrintout& printout, int shrink) {
+        printout.fitToPage(wxSize(kPageW, kPageH));
+        return guitest::drawToImage(kPageW / shrink, kPageH / shrink, [&](wxDC& dc) {
+            printout.SetDC(&dc);
+            EXPECT_TRUE(printout.OnPrintPage(1));
+            printout.SetDC(nullptr);
+        });
+    };
+    myPrintout printout;
+    read.giveTo(printout);
+    printout.setColours("black", "blue", "red", "blue", "light grey");
+    // The preview's own copy, which knows its preview.
+    wxPrintPreview previewer(printout.duplicate().release());
+    auto* shown = static_cast<myPrintout*>(previewer.GetPrintout());
+    ASSERT_TRUE(shown && shown->IsPreview());
+    const wxImage preview = pageThrough(*shown, kShrink);
+    struct CurveCase {
+        int value;
+        wxColour colour;
+    } const curves[] = {{100, *wxBLACK}, {200, *wxBLUE}, {300, *wxRED}, {400, *wxBLUE}};
+    for (const CurveCase& c : curves) {
+        SCOPED_TRACE(c.value);
+        // The strongest ink near the curve, against the pen's own colour:
+        // a faded line reaches a fifth of it, a readable one at least half.
+        const int y = (curveTop(0) + static_cast<int>((400 - c.value) * (kCurve / 400.0))) / kShrink;
+        auto inkOf = [](const wxColour& p) { return 3 * 255 - p.Red() - p.Green() - p.Blue(); };
+        int strongest = 0;
+        for (int x : {100, 200, 300})
+            for (int dy = -2; dy <= 2; ++dy)
+                strongest = std::max(strongest, inkOf(guitest::pixel(preview, x, y + dy)));
+        EXPECT_GE(2 * strongest, inkOf(c.colour));
+    }
+    // The printer's page afterwards: 1-pixel curves, the same pixels as the
+    // page drawn directly.
+    EXPECT_EQ(shown->penG.GetWidth(), 1);
+    EXPECT_EQ(shown->penBLACK.GetWidth(), 4);
+    ASSERT_FALSE(printout.IsPreview());
+    const wxImage printed = pageThrough(printout, 1);
+    const wxImage direct = guitest::drawToImage(kPageW, kPageH, [&](wxDC& dc) { printout.drawPrintPage(dc, 1); });
+    int differing = 0;
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            if (guitest::pixel(printed, x, y) != guitest::pixel(direct, x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Printout, AnotherPageSizeIsFittedAgainTheSameSizeKeepsTheFit) {

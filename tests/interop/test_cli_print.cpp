@@ -121,7 +121,8 @@ TEST(CliPrint, RealTraceBecomesAPdfOfTheComputedPages) {
     const Picture page = readPpm(ppm.out);
     ASSERT_GT(page.width, 0);
     EXPECT_GT(countNear(page, 0, 0, 0), 100);    // G
-    EXPECT_GT(countNear(page, 0, 255, 0), 100);  // A
+    EXPECT_GT(countNear(page, 0, 128, 0), 100);  // A: "green" as the views show it
+    EXPECT_LT(countNear(page, 0, 255, 0), 20);
     EXPECT_GT(countNear(page, 255, 0, 0), 100);  // T
     EXPECT_GT(countNear(page, 0, 0, 255), 100);  // C
 }
@@ -131,13 +132,23 @@ TEST(CliPrint, OtherColoursAreUsedAsNamed) {
     const std::string trace = interop::realTrace("3730.ab1", &why);
     INTEROP_REQUIRE(!trace.empty(), why);
     INTEROP_REQUIRE(interop::toolInPath("pdftoppm"), "pdftoppm (poppler-utils) not found");
-    const std::string pdf = interop::scratchDir() + "/yellow.pdf";
-    const RunResult r = runHeadless({"print", trace, pdf, "--colours", "yellow,yellow,yellow,yellow,yellow"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const Picture page = readPpm(interop::run({"pdftoppm", "-r", "60", "-aaVector", "no", "-f", "1", "-l", "1", pdf}).out);
-    EXPECT_GT(countNear(page, 255, 255, 0), 100);
-    EXPECT_LT(countNear(page, 255, 0, 0), 20);
-    EXPECT_LT(countNear(page, 0, 255, 0), 20);
+    // Names as the views read them: "orange" is 255 165 0 on screen.
+    struct ColourCase {
+        const char* name;
+        int r, g, b;
+    } const cases[] = {{"yellow", 255, 255, 0}, {"orange", 255, 165, 0}};
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = interop::scratchDir() + "/" + c.name + ".pdf";
+        const std::string name = c.name;
+        const RunResult r = runHeadless(
+            {"print", trace, pdf, "--colours", name + "," + name + "," + name + "," + name + "," + name});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Picture page = readPpm(interop::run({"pdftoppm", "-r", "60", "-aaVector", "no", "-f", "1", "-l", "1", pdf}).out);
+        EXPECT_GT(countNear(page, c.r, c.g, c.b), 100);
+        EXPECT_LT(countNear(page, 255, 0, 0), 20);
+        EXPECT_LT(countNear(page, 0, 255, 0), 20);
+    }
 }
 
 TEST(CliPrint, WrongCommandLinesAndFilesFail) {
