@@ -178,7 +178,12 @@ void QuorbelFrame::createToolBar() {
                            wxPoint(75, 3), wxSize(65, 60), wxNO_BORDER);
 
     WxUsefulLinksChoice = new wxChoice(WxPanel2, ID_WXUSEFULLINKSCHOICE);
-    WxSetChoiceInLanguage(2);
+    // The menu's width in its widest language, for the bar's least width.
+    int widestChoice = 0;
+    for (int language : {0, 1, 2}) {
+        WxSetChoiceInLanguage(language);
+        widestChoice = std::max(widestChoice, WxUsefulLinksChoice->GetBestSize().GetWidth());
+    }
 
     // Each button keeps its own copies of its two pictures.
     WxButtonGoToLink = new ownButton(WxPanel2, ID_WXBUTTONGOTOLINK, LUMTRA_PNG(ButtonGoNotSelected),
@@ -238,7 +243,9 @@ void QuorbelFrame::createToolBar() {
     linkSizer->Add(WxButtonGoToLink, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     barSizer->Add(linkSizer, 0, wxEXPAND | wxALL, 0);
     WxPanel2->SetSizer(barSizer);
-    WxPanel2->SetMinSize(wxSize(std::max(900, barSizer->CalcMin().GetWidth()), 66));
+    const int barNeed = barSizer->CalcMin().GetWidth() + widestChoice -
+                        WxUsefulLinksChoice->GetMinSize().GetWidth();
+    WxPanel2->SetMinSize(wxSize(std::max(900, barNeed), 66));
 }
 
 namespace {

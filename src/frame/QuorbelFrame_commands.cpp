@@ -12,6 +12,7 @@
 #include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
+#include "print/dialogPreview.h"
 #include "print/myPrintout.h"
 #include "print/printExport.h"
 #include "print/viewExport.h"
@@ -260,7 +261,10 @@ void QuorbelFrame::WxBitmapButtonPrintClick(wxCommandEvent&) {
         // Default settings every time: the command keeps none between prints.
         wxPrintDialogData settings;
         wxPrinter printer(&settings);
-        printer.Print(this, printout.get(), true);
+        // The dialog's Preview button opens our preview of the same pages.
+        const bool previewPressed =
+            runNotingDialogPreview([&] { printer.Print(this, printout.get(), true); });
+        if (previewPressed) WxPrintPreview();
     }
     Refresh();
 }

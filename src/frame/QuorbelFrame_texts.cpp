@@ -144,4 +144,9 @@ void QuorbelFrame::WxSetChoiceInLanguage(int language) {
     WxUsefulLinksChoice->Clear();
     for (const char* entry : entries[row]) WxUsefulLinksChoice->Append(tr(entry));
     WxUsefulLinksChoice->SetStringSelection(tr(entries[row][0]));
+    // As wide as this language's longest entry; the bar's least width
+    // already has room for the widest language.
+    WxUsefulLinksChoice->InvalidateBestSize();
+    WxUsefulLinksChoice->SetMinSize(WxUsefulLinksChoice->GetBestSize());
+    if (WxPanel2->GetSizer()) WxPanel2->Layout();
 }

@@ -1,6 +1,7 @@
 // The main window as construction leaves it: window tree, ids, texts,
 // disabled controls, the welcome picture and the size limits.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/colour.h>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -271,6 +272,31 @@ TEST_F(FrameTest, LinkMenuAndGoButtonSitAtTheRightEndOfTheToolBar) {
     EXPECT_GT(menu.GetLeft(), frame->WxBitmapButtonPrimer->GetRect().GetRight());
     EXPECT_EQ(frame->WxBitmapButtonOpen->GetPosition(), wxPoint(210, 19));
     EXPECT_EQ(frame->WxBitmapButtonPrimer->GetPosition(), wxPoint(710, 19));
+}
+
+// The link menu is as wide as its longest entry in each language, also in
+// the narrowest window, and stays clear of the tool buttons there.
+TEST_F(FrameTest, LinkMenuFitsItsLongestEntryInEveryLanguage) {
+    QuorbelFrame& f = *frame;
+    f.fileWasLoaded = true;  // the frame's own language, not a settings file's
+    const int narrowest = f.GetMinSize().GetWidth();
+    f.SetSize(narrowest, f.GetSize().GetHeight());
+    ASSERT_TRUE(guitest::waitFor([&] { return f.GetSize().GetWidth() == narrowest; }));
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        f.languageSelected = language;
+        f.WxSetLabelsInLanguage();
+        guitest::settle();
+        wxChoice* menu = f.WxUsefulLinksChoice;
+        int longest = 0;
+        for (unsigned i = 0; i < menu->GetCount(); ++i)
+            longest = std::max(longest, menu->GetTextExtent(menu->GetString(i)).GetWidth());
+        menu->InvalidateBestSize();
+        EXPECT_GE(menu->GetSize().GetWidth(), menu->GetBestSize().GetWidth());
+        EXPECT_GT(menu->GetSize().GetWidth(), longest);
+        EXPECT_GT(menu->GetPosition().x, f.WxBitmapButtonPrimer->GetRect().GetRight());
+        EXPECT_LE(f.WxButtonGoToLink->GetRect().GetRight(), f.WxPanel2->GetClientRect().GetRight());
+    }
 }
 
 // From the narrowest window allowed to the widest, nothing of the tool bar

@@ -1,5 +1,7 @@
 // The save and print commands of the main window, the printout of each
 // load, the print preview and the keyboard shortcuts.
+#include <dlfcn.h>
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,11 +10,15 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "frame/QuorbelFrame.h"
@@ -248,6 +254,93 @@ TEST_F(FrameTest, PreviewShowsThePrintoutsPagesInAWindowOfItsOwn) {
     EXPECT_GE(preview->GetMaxPage(), 2);
     window->Close(true);
     guitest::settle(5);
+}
+
+namespace {
+
+// Answers the system print dialog, once it shows, as its button
+// `response` would (GTK's response ids), through the GTK the toolkit loaded.
+struct PrintDialogAnswer {
+    int response;
+    bool answered = false;
+    int tries = 0;
+};
+
+gboolean answerPrintDialog(gpointer data) {
+    auto* answer = static_cast<PrintDialogAnswer*>(data);
+    using Toplevels = GList* (*)();
+    using Visible = gboolean (*)(gpointer);
+    using Respond = void (*)(gpointer, int);
+    auto toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    auto visible = reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    if (!toplevels || !visible || !respond) return G_SOURCE_REMOVE;
+    GList* windows = toplevels();
+    for (GList* w = windows; w && !answer->answered; w = w->next)
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(w->data), "GtkPrintUnixDialog") == 0 && visible(w->data)) {
+            respond(w->data, answer->response);
+            answer->answered = true;
+        }
+    g_list_free(windows);
+    return answer->answered || ++answer->tries > 100 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+// GTK's own preview writes the pages to preview*.pdf in the temporary
+// folder for the external previewer, which is missing here and would
+// delete it.
+std::set<std::string> gtkPreviewFiles() {
+    std::set<std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(g_get_tmp_dir(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("preview", 0) == 0 && entry.path().extension() == ".pdf") files.insert(entry.path().string());
+    }
+    return files;
+}
+
+std::vector<wxPreviewFrame*> previewFrames() {
+    std::vector<wxPreviewFrame*> frames;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(top)) frames.push_back(p);
+    return frames;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, ThePrintDialogsPreviewButtonOpensThePreview) {
+    frame->LoadFileIntoRead(writeAbif("dialog.ab1", std::string(1500, 'A'), 15000));
+    frame->printRunner = nullptr;  // the real system print dialog, shown and answered
+    refuse.Unregister();
+    struct Reregister {
+        frametest::RefuseUnexpectedDialogs& hook;
+        ~Reregister() { hook.Register(); }
+    } reregister{refuse};
+    struct ButtonCase {
+        const char* button;
+        int response;
+        bool opensPreview;
+    } const cases[] = {{"Preview", -10 /* GTK_RESPONSE_APPLY */, true},
+                       {"Cancel", -6 /* GTK_RESPONSE_CANCEL */, false}};
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(previewFrames().empty());
+        PrintDialogAnswer answer{c.response};
+        const std::set<std::string> before = gtkPreviewFiles();
+        const guint source = g_timeout_add(100, answerPrintDialog, &answer);
+        frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+        for (const std::string& file : gtkPreviewFiles())
+            if (!before.count(file)) std::remove(file.c_str());
+        if (!answer.answered && answer.tries <= 100) g_source_remove(source);
+        EXPECT_TRUE(answer.answered);
+        const std::vector<wxPreviewFrame*> frames = previewFrames();
+        ASSERT_EQ(frames.size(), c.opensPreview ? 1u : 0u);
+        for (wxPreviewFrame* window : frames) {
+            EXPECT_TRUE(window->IsShown());
+            EXPECT_TRUE(window->GetTitle().Contains("dialog.ab1"));
+            window->Close(true);
+        }
+        guitest::settle(5);
+    }
 }
 
 TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
