@@ -1,11 +1,12 @@
 # The two set-up commands of the README: `make run` and `make test`.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DLUMTRA_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test unit fuzz bench package install clean
+.PHONY: all deps build run test sanitize fuzz bench package install clean
 
 all: build
 
@@ -20,13 +21,25 @@ build: deps
 run: build
 	bash scripts/run-demo $(BUILD)
 
-# Builds and runs every test, then a short fuzzing run of the trace readers.
+# Builds and runs every test; then the whole suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer; then a short fuzzing run
+# of the trace readers.
 test: build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
+	$(MAKE) --no-print-directory sanitize
 	$(MAKE) --no-print-directory fuzz
 
+# Every target instrumented; any sanitizer report fails its test.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DSANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	cd $(SANITIZE_BUILD) && ctest -j$(JOBS) --output-on-failure
+
+# libFuzzer needs clang: the newest installed one with its fuzzer runtime.
 fuzz: deps
-	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DLUMTRA_FUZZ_ONLY=ON $(CMAKE_FLAGS)
+	@v=$$(bash scripts/newest-clang) && \
+	  echo "fuzz build with clang-$$v" && \
+	  CC=clang-$$v CXX=clang++-$$v cmake -S . -B $(FUZZ_BUILD) -DLUMTRA_FUZZ_ONLY=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	bash tests/fuzz/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -42,4 +55,4 @@ install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

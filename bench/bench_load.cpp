@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kRounds = 1000;
 constexpr int kWarmup = 20;
-const char* const kRealDir = "/usr/share/doc/python-biopython-doc/Tests/Abi";
+const char* const kRealDir = LUMTRA_REAL_TRACE_DIR;
 
 using Clock = std::chrono::steady_clock;
 

@@ -5,7 +5,8 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 tool=$build/src/cli/lumtra-trace
-real=/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz
+source "$build/lumtra-paths.sh"
+real=$real_trace_dir/3730.ab1.gz
 data=$build/bench-data
 
 for need in hyperfine convert_trace; do

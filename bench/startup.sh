@@ -14,7 +14,8 @@ data="$build/bench-data"
 mkdir -p "$data"
 trace="$data/3730.ab1"
 if [ ! -f "$trace" ]; then
-  gz=/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz
+  source "$build/lumtra-paths.sh"
+  gz=$real_trace_dir/3730.ab1.gz
   [ -f "$gz" ] || { echo "startup.sh: $gz missing (python-biopython-doc)"; exit 0; }
   gunzip -c "$gz" >"$trace"
 fi

@@ -24,24 +24,26 @@ namespace {
 // The file named on the command line, found before the toolkit starts.
 std::string firstFileArgument;
 
-// With LUMTRA_FIRST_PAINT_EXIT set, the viewer prints
+// With LUMTRA_FIRST_PAINT or LUMTRA_FIRST_PAINT_EXIT set, the viewer prints
 // "first-paint <seconds since the epoch>" (CLOCK_REALTIME, nanosecond
-// digits) once the page in front has painted for the first time, then
-// closes. bench/startup.sh measures start-up with it.
-void exitAfterFirstPaint(QuorbelFrame* frame) {
+// digits) once the page in front has painted for the first time, after the
+// file of the command line was loaded; with LUMTRA_FIRST_PAINT_EXIT it then
+// closes. bench/startup.sh measures start-up with it; the end-to-end tests
+// wait for the line instead of a fixed time.
+void reportFirstPaint(QuorbelFrame* frame, bool thenExit) {
     wxWindow* front = frame->fileWasLoaded ? static_cast<wxWindow*>(frame->WxScrolledWindow2)
                                            : static_cast<wxWindow*>(frame->textPanel);
     auto painted = std::make_shared<bool>(false);
-    front->Bind(wxEVT_PAINT, [frame, painted](wxPaintEvent& event) {
+    front->Bind(wxEVT_PAINT, [frame, painted, thenExit](wxPaintEvent& event) {
         event.Skip();  // the window's own handler paints
         if (*painted) return;
         *painted = true;
-        frame->CallAfter([frame] {
+        frame->CallAfter([frame, thenExit] {
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
             std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
             std::fflush(stdout);
-            frame->Destroy();
+            if (thenExit) frame->Destroy();
         });
     });
 }
@@ -63,7 +65,9 @@ bool QuorbelFrameApp::OnInit() {
     frame->WxSetColours();
     frame->LoadFileIntoRead(wxString(firstFileArgument));
 
-    if (std::getenv("LUMTRA_FIRST_PAINT_EXIT")) exitAfterFirstPaint(frame);
+    const bool exitAfterPaint = std::getenv("LUMTRA_FIRST_PAINT_EXIT") != nullptr;
+    if (exitAfterPaint || std::getenv("LUMTRA_FIRST_PAINT"))
+        reportFirstPaint(frame, exitAfterPaint);
     return true;
 }
 

@@ -14,19 +14,39 @@ export XDG_CONFIG_HOME="$out/config"
 unset AppDir
 stored="$out/config/lumtraviewer/conappzcust.jgf"
 
+timeout_s=20
 viewer=
+starts=0
 trap 'kill $viewer 2>/dev/null; wait $viewer 2>/dev/null' EXIT
+# Starts the viewer and waits for its window and its first paint (the
+# viewer prints "first-paint" then: LUMTRA_FIRST_PAINT).
 start() {
-  (cd "$out" && exec "$out/usr/bin/lumtra-viewer" "$demo") >>"$out/viewer.log" 2>&1 &
+  starts=$((starts + 1))
+  log="$out/viewer-$starts.log"
+  (cd "$out" && LUMTRA_FIRST_PAINT=1 exec "$out/usr/bin/lumtra-viewer" "$demo") >"$log" 2>&1 &
   viewer=$!
   window=
-  for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --pid $viewer --name '^LumtraViewer 1\.00' 2>/dev/null | head -n1)
-    [ -n "$window" ] && return 0
+  local deadline=$((SECONDS + timeout_s))
+  while [ $SECONDS -lt $deadline ]; do
+    [ -z "$window" ] &&
+      window=$(xdotool search --onlyvisible --pid $viewer --name '^LumtraViewer 1\.00' 2>/dev/null | head -n1)
+    [ -n "$window" ] && grep -q '^first-paint ' "$log" && return 0
     kill -0 $viewer 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
-  echo "FAILED: no main window"; cat "$out/viewer.log"; exit 1
+  echo "FAILED: no main window painted within ${timeout_s} s"; cat "$log"; exit 1
+}
+# Waits until the window's place and size read the same twice in a row
+# (the toolkit may still be fitting it), leaving them in X Y WIDTH HEIGHT.
+settled_geometry() {
+  local before= now= deadline=$((SECONDS + timeout_s))
+  while [ $SECONDS -lt $deadline ]; do
+    now=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
+    [ -n "$now" ] && [ "$now" = "$before" ] && break
+    before=$now
+    sleep 0.05
+  done
+  eval "$now"
 }
 stop() {
   kill $viewer 2>/dev/null
@@ -36,25 +56,25 @@ stop() {
 # First start: open the settings (the wrench at 410, 19 in the tool bar) and
 # press Ok, the second button from the bottom of the dialog.
 start
-sleep 0.5
 xdotool mousemove --window "$window" 426 35 click 1
 # The toolkit makes more than one X window of that name; the dialog is the
 # one narrower than the screen.
 dialog=
-for _ in $(seq 1 50); do
+deadline=$((SECONDS + timeout_s))
+while [ $SECONDS -lt $deadline ]; do
   for w in $(xdotool search --onlyvisible --pid $viewer --name '^Options$' 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$w")"  # X Y WIDTH HEIGHT
     if [ "$WIDTH" -lt 1000 ]; then dialog=$w; break; fi
   done
   [ -n "$dialog" ] && break
-  sleep 0.1
+  sleep 0.05
 done
 [ -n "$dialog" ] || { echo "FAILED: the settings dialog did not open"; exit 1; }
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
+settled_geometry "$dialog"
 echo "dialog at $X,$Y, ${WIDTH} x $HEIGHT"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 68)) click 1
-for _ in $(seq 1 50); do [ -f "$stored" ] && break; sleep 0.1; done
+deadline=$((SECONDS + timeout_s))
+while [ $SECONDS -lt $deadline ] && [ ! -f "$stored" ]; do sleep 0.05; done
 stop
 [ -f "$stored" ] || { echo "FAILED: Ok wrote no $stored"; exit 1; }
 if [ "$(cat "$stored")" != "$(printf '2\nblack\ngreen\nred\nblue\nlight grey\nwhite')" ]; then
@@ -65,13 +85,8 @@ if [ -e "$out/usr/bin/conappzcust.jgf" ] || [ -e "$out/conappzcust.jgf" ]; then
 fi
 echo "ok: Ok wrote $stored"
 
-# Second start with orange for T on wheat: the letters and curves show it.
-printf '0\nblack\ngreen\norange\nblue\nlight grey\nwheat\n' >"$stored"
-start
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root "$out/second-start.png" || { echo "screenshot failed"; exit 1; }
-stop
+# Checks the second start's screenshot for the stored colours.
+check_colours() {
 /usr/bin/python3 - "$out/second-start.png" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
 import sys
 from PIL import Image
@@ -92,3 +107,22 @@ if counts[orange] < 300 or counts[wheat] < 3000 or counts[red] > 0:
     sys.exit(1)
 print("ok: the second start shows the stored colours")
 PY
+}
+
+# Second start with orange for T on wheat: the letters and curves show it.
+printf '0\nblack\ngreen\norange\nblue\nlight grey\nwheat\n' >"$stored"
+start
+settled_geometry "$window"
+# The views paint after the page in front: the screenshot is taken again
+# until its colours pass or the time is up.
+deadline=$((SECONDS + timeout_s))
+status=1
+while :; do
+  import -window root "$out/second-start.png" || { echo "screenshot failed"; exit 1; }
+  check_colours > "$out/colours.log" 2>&1 && { status=0; break; }
+  [ $SECONDS -lt $deadline ] || break
+  sleep 0.1
+done
+stop
+cat "$out/colours.log"
+exit $status

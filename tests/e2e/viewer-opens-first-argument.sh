@@ -13,28 +13,39 @@ notes="$out/notes.ab1"
 [ -f "$demo" ] || { echo "no demo trace in $build/demo"; exit 1; }
 printf 'a note, no trace' >"$notes"
 
+# The file of the first argument is loaded before the window first paints,
+# and the box of a file that is no trace is modal during that load: so the
+# viewer's "first-paint" line (LUMTRA_FIRST_PAINT) says the load ended with
+# no box, and a box that appears before that line says it was refused.
+timeout_s=20
+
 failures=0
-# check EXPECTED-BOX ARGS...: starts the viewer, waits for its window and
-# looks for the box (yes/no).
+# check EXPECTED-BOX ARGS...: starts the viewer and waits until either the
+# box or the first-paint line shows (yes/no).
 check() {
-  local expected=$1 window= box= pid
+  local expected=$1 window= box= painted= pid seen= deadline
   shift
-  "$viewer" "$@" >"$out/arguments.log" 2>&1 &
+  : >"$out/arguments.log"
+  LUMTRA_FIRST_PAINT=1 "$viewer" "$@" >"$out/arguments.log" 2>&1 &
   pid=$!
-  for _ in $(seq 1 150); do
+  deadline=$((SECONDS + timeout_s))
+  while [ $SECONDS -lt $deadline ]; do
+    box=$(xdotool search --onlyvisible --name '^Ausnahmefehler$' 2>/dev/null | head -n1)
+    grep -q '^first-paint ' "$out/arguments.log" && painted=yes
     window=$(xdotool search --onlyvisible --name '^LumtraViewer 1\.00( - .+)?$' 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
+    if [ -n "$box" ]; then seen=yes; break; fi
+    if [ -n "$painted" ] && [ -n "$window" ]; then seen=no; break; fi
     kill -0 $pid 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
-  sleep 1  # a box would be up by now
-  box=$(xdotool search --onlyvisible --name '^Ausnahmefehler$' 2>/dev/null | head -n1)
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
-  local seen=no
-  [ -n "$box" ] && seen=yes
   if [ -z "$window" ]; then
     echo "FAILED: no main window for arguments: $*"
+    failures=$((failures + 1))
+  elif [ -z "$seen" ]; then
+    echo "FAILED: neither the box nor the first paint within ${timeout_s} s for arguments: $*"
+    cat "$out/arguments.log"
     failures=$((failures + 1))
   elif [ "$seen" != "$expected" ]; then
     echo "FAILED: box $seen, expected $expected, for arguments: $*"

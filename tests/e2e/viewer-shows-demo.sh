@@ -11,24 +11,8 @@ shot="$out/viewer-demo.png"
 rm -f "$shot"
 
 [ -f "$build/demo/demo.ab1" ] || { echo "no demo trace in $build/demo"; exit 1; }
-bash scripts/run-demo "$build" >"$out/viewer.log" 2>&1 &
-viewer=$!
-trap 'kill $viewer 2>/dev/null; wait $viewer 2>/dev/null' EXIT
-
-window=
-for _ in $(seq 1 150); do
-  window=$(xdotool search --onlyvisible --name '^LumtraViewer 1\.00( - .+)?$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  kill -0 $viewer 2>/dev/null || { echo "viewer exited early"; cat "$out/viewer.log"; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window titled 'LumtraViewer 1.00' appeared"; exit 1; }
-echo "window $window: $(xdotool getwindowname "$window")"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
-sleep 1  # let the first paints finish
-import -window root "$shot" || { echo "screenshot failed"; exit 1; }
-echo "screenshot: $shot"
-
+# Checks the screenshot; prints what it found, fails when the page is wrong.
+check_pixels() {
 /usr/bin/python3 - "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
 import sys
 from PIL import Image
@@ -104,3 +88,38 @@ if failures:
     sys.exit(1)
 print("chromatogram page shows four curves and letters")
 PY
+}
+
+timeout_s=20
+LUMTRA_FIRST_PAINT=1 bash scripts/run-demo "$build" >"$out/viewer.log" 2>&1 &
+viewer=$!
+trap 'kill $viewer 2>/dev/null; wait $viewer 2>/dev/null' EXIT
+
+# The window and its first paint (the viewer prints "first-paint" then).
+window=
+deadline=$((SECONDS + timeout_s))
+while [ $SECONDS -lt $deadline ]; do
+  kill -0 $viewer 2>/dev/null || { echo "viewer exited early"; cat "$out/viewer.log"; exit 1; }
+  [ -z "$window" ] &&
+    window=$(xdotool search --onlyvisible --name '^LumtraViewer 1\.00( - .+)?$' 2>/dev/null | head -n1)
+  [ -n "$window" ] && grep -q '^first-paint ' "$out/viewer.log" && break
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "no window titled 'LumtraViewer 1.00' appeared"; exit 1; }
+grep -q '^first-paint ' "$out/viewer.log" ||
+  { echo "the viewer did not paint within ${timeout_s} s"; cat "$out/viewer.log"; exit 1; }
+echo "window $window: $(xdotool getwindowname "$window")"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+
+# The strips and the other views paint after the page in front: the
+# screenshot is taken again until its pixels pass or the time is up.
+status=1
+while :; do
+  import -window root "$shot" || { echo "screenshot failed"; exit 1; }
+  check_pixels > "$out/pixels.log" 2>&1 && { status=0; break; }
+  [ $SECONDS -lt $deadline ] || break
+  sleep 0.1
+done
+echo "screenshot: $shot"
+cat "$out/pixels.log"
+exit $status

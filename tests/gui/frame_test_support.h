@@ -112,7 +112,7 @@ inline bool onCi() {
 // unpack into a file of their own and rename it into place); empty when the
 // package is not installed.
 inline wxString realTrace(const wxString& name) {
-    const wxString gz = "/usr/share/doc/python-biopython-doc/Tests/Abi/" + name + ".gz";
+    const wxString gz = wxString(LUMTRA_REAL_TRACE_DIR) + "/" + name + ".gz";
     const wxString dir = wxString(LUMTRA_BINARY_DIR) + "/tests/gui/real-traces";
     const wxString out = dir + "/" + name;
     if (wxFileExists(out)) return out;

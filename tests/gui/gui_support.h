@@ -7,10 +7,13 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/utils.h>
+#include <wx/app.h>
 #include <wx/window.h>
 
 #include <chrono>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace guitest {
 
@@ -26,12 +29,39 @@ inline bool waitFor(const std::function<bool()>& done, double seconds = 3.0) {
     return true;
 }
 
-// Lets pending events, size changes and paints run for a short while.
-inline void settle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
+// Where every window of the program lies on the screen and whether it is
+// shown: the picture of the layout that settle() waits to stop changing.
+inline void collectGeometry(const wxWindow* window, std::vector<int>& out) {
+    const wxRect r = window->GetScreenRect();
+    out.insert(out.end(), {r.x, r.y, r.width, r.height, window->IsShown() ? 1 : 0});
+    for (const wxWindow* child : window->GetChildren()) collectGeometry(child, out);
+}
+
+inline std::vector<int> layoutGeometry() {
+    std::vector<int> geometry;
+    for (const wxWindow* top : wxTopLevelWindows) collectGeometry(top, geometry);
+    return geometry;
+}
+
+// Yields until no queued wx event is waiting and the geometry of every
+// window has stayed the same over `quietRounds` yields in a row (size
+// changes, scroll bars coming and going and the paints they cause have run),
+// or until `seconds` pass; true when it settled. Geometry checks come after
+// it, so they never depend on how many rounds the toolkit happens to need.
+inline bool settle(int quietRounds = 3, double seconds = 3.0) {
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+    std::vector<int> before = layoutGeometry();
+    for (int quiet = 0; quiet < quietRounds;) {
+        if (std::chrono::steady_clock::now() > until) return false;
         wxYield();
         wxMilliSleep(1);
+        std::vector<int> now = layoutGeometry();
+        const bool pending = wxTheApp && wxTheApp->HasPendingEvents();
+        quiet = (now == before && !pending) ? quiet + 1 : 0;
+        before = std::move(now);
     }
+    return true;
 }
 
 // Draws through `draw` into a fresh 24-bit bitmap of the given size, cleared
