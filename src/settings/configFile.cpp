@@ -144,7 +144,8 @@ Values parse(const std::string& text, bool cut) {
     return values;
 }
 
-std::optional<Values> readFile(const std::string& path) {
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit, bool& cut) {
+    cut = false;
     if (path.empty()) return std::nullopt;
     // Non-blocking, so that a pipe in the file's place cannot stall the
     // start; only a regular file is read.
@@ -155,7 +156,7 @@ std::optional<Values> readFile(const std::string& path) {
         close(fd);
         return std::nullopt;
     }
-    std::string text(readLimit + 1, '\0');
+    std::string text(limit + 1, '\0');
     std::size_t got = 0;
     bool failed = false;
     while (got < text.size()) {
@@ -167,9 +168,16 @@ std::optional<Values> readFile(const std::string& path) {
     }
     close(fd);
     if (failed) return std::nullopt;
-    const bool cut = got > readLimit;
-    text.resize(std::min(got, readLimit));
-    return parse(text, cut);
+    cut = got > limit;
+    text.resize(std::min(got, limit));
+    return text;
+}
+
+std::optional<Values> readFile(const std::string& path) {
+    bool cut = false;
+    const std::optional<std::string> text = readSmallFile(path, readLimit, cut);
+    if (!text) return std::nullopt;
+    return parse(*text, cut);
 }
 
 bool isBaseColourName(const std::string& name) { return inList(baseColourNames, name); }

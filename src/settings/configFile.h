@@ -93,6 +93,11 @@ int languageNumber(const std::string& text);
 // The seven values of `text`, unchecked.
 Values parse(const std::string& text, bool cut = false);
 
+// At most `limit` bytes of the regular file at `path`; `cut` tells that the
+// file holds more. Nothing when the path names no regular file that can be
+// read (missing, a folder, a device, a pipe, no permission, a read error).
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit, bool& cut);
+
 // The values of the file at `path`, unchecked; nothing when the path names
 // no regular file that can be read (missing, a folder, a device, a pipe,
 // no permission). At most readLimit bytes are read.

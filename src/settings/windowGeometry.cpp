@@ -1,10 +1,5 @@
 #include "settings/windowGeometry.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -73,27 +68,10 @@ std::optional<Geometry> parse(const std::string& text) {
 }
 
 std::optional<Geometry> load(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    // Non-blocking, so that a pipe in the file's place cannot stall the start.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string text(readLimit + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, &text[got], text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    if (got > readLimit) return std::nullopt;
-    text.resize(got);
-    return parse(text);
+    bool cut = false;
+    const std::optional<std::string> text = configFile::readSmallFile(path, readLimit, cut);
+    if (!text || cut) return std::nullopt;
+    return parse(*text);
 }
 
 bool save(const std::string& path, const Geometry& g) {
