@@ -91,6 +91,13 @@ void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxStri
     box.ShowModal();
 }
 
+// The German box of the layout, the file named under its text.
+void QuorbelFrame::showWrongFormat(const wxString& path) {
+    if (!WxFileError) WxFileError = new wxMessageDialog(this, "Falsches Dateiformat", "Ausnahmefehler", wxOK);
+    WxFileError->SetMessage("Falsches Dateiformat\n" + path);
+    WxFileError->ShowModal();
+}
+
 void QuorbelFrame::showCannotOpen(const wxString& path) {
     // In the interface language; the wrong-format box stays German.
     static const char* const message[] = {"Die Datei kann nicht ge\xc3\xb6" "ffnet werden:",
@@ -129,7 +136,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     // before (the container keeps it), or the welcome picture.
     switch (myRead->loadError) {
     case read::cannotOpen: showCannotOpen(path); return;
-    case read::notATrace: WxFileError->ShowModal(); return;
+    case read::notATrace: showWrongFormat(path); return;
     case read::noTraceData: showNoTraceData(path); return;
     case read::loadOk: break;
     }
