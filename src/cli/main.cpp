@@ -133,7 +133,7 @@ std::string loadFailure(class read& container, const char* path, bool force = fa
         return "";
     default: break;
     }
-    if (container.damaged)
+    if (container.truncated)
         batch::warning(std::string(path) +
                        ": warning: the file is damaged (a count exceeds the file or the file "
                        "is cut short); what could be read is used");
