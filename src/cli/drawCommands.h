@@ -31,4 +31,4 @@ int cmdImage(const std::vector<std::string>& args, TraceLoader load);
     "      curves) as a PNG picture or an SVG drawing: zoom 1, 2 (default) or 3\n"  \
     "      are the viewer's x0.5, x1 and x2 in a view 1260 pixels wide; the\n"      \
     "      picture starts at base BASE (default 1) and holds N bases, or the\n"     \
-    "      view's width. Needs a display (DISPLAY; xvfb-run gives one).\n"
+    "      view's width. Needs no display.\n"
