@@ -183,35 +183,33 @@ TEST_F(FrameTest, AFailedSaveSaysSoAndKeepsTheExistingFile) {
         std::function<bool()> lock;  // false: the case cannot be made here
         std::function<void()> unlock;
     } const cases[] = {
-        {"folder that cannot be written", "old.scf",
-         [&] {
-             chmod(folder.fn_str(), 0555);
-             return access(folder.fn_str(), W_OK) != 0;  // root writes anyway
-         },
-         [&] { chmod(folder.fn_str(), 0755); }},
+        // A name longer than the file system allows: no save can write it,
+        // also for root (who writes into read-only folders).
+        {"name longer than the file system allows", "long",
+         [] { return true; },
+         [] {}},
         {"FASTA beyond the size limit", "old.fas", limitFileSize, liftFileSizeLimit},
         {"PDF beyond the size limit", "old.pdf", limitFileSize, liftFileSizeLimit},
         {"picture beyond the size limit", "old.png", limitFileSize, liftFileSizeLimit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const wxString target = folder + "/" + c.name;
+        const bool tooLong = std::string(c.name) == "long";
+        const wxString target = folder + "/" + (tooLong ? wxString(256, 'n') + ".scf" : wxString(c.name));
         const std::string before(30, 'x');
         {
             std::ofstream old(target.ToStdString(), std::ios::binary);
             old << before;
         }
-        if (!c.lock()) {
-            c.unlock();
-            continue;
-        }
+        ASSERT_NE(wxFileExists(target), tooLong);
+        ASSERT_TRUE(c.lock());
         wxString seen;
         wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(target, 0),
                       frametest::expectMessage(&seen));
         c.unlock();
         EXPECT_TRUE(seen.Contains(target)) << seen;
         EXPECT_TRUE(seen.Contains("could not be written")) << seen;
-        EXPECT_EQ(contentsOf(target), before);
+        EXPECT_EQ(contentsOf(target), tooLong ? "" : before);
     }
 }
 
