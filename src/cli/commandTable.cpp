@@ -34,12 +34,14 @@ const char* const kIntroduction =
 
 const char* const kCommonOptions =
     "\n"
-    "dump and the batch forms of convert work on several files at once:\n"
+    "dump and the forms of convert, print and image with --output-dir or\n"
+    "--output work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
     "The output is the same for any N, each output file is replaced only once\n"
     "it is complete, and a FILE that fails gives one line on standard error\n"
-    "while the others go on. With many files and standard error on a\n"
-    "terminal, a progress bar is shown there.\n"
+    "while the others go on; an output that another FILE already gives, or\n"
+    "that would replace an input, is refused for that FILE. With many files\n"
+    "and standard error on a terminal, a progress bar is shown there.\n"
     "\n"
     "  -h, --help   shows this text.\n"
     "  --version    shows the program's version.\n"
@@ -108,7 +110,10 @@ const std::vector<Command> kCommands = {
      "      curves, letters and base numbers per page, 95 bases to a row, on A4\n"
      "      (default) or Letter paper. --colours names the colours of G, A, T,\n"
      "      C and N (colour names such as black, green, red, blue, light grey);\n"
-     "      the default is black,green,red,blue,light grey. Needs no display.\n",
+     "      the default is black,green,red,blue,light grey. Needs no display.\n"
+     "  print --output-dir DIR [--paper a4|letter] [--colours G,A,T,C,N] FILE...\n"
+     "      Prints each FILE into DIR (made when missing) as a PDF named after\n"
+     "      it: run1.ab1 becomes DIR/run1.pdf.\n",
      true, DRAWING(cmdPrint)},
     {"image",
      "  image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N]\n"
@@ -116,7 +121,10 @@ const std::vector<Command> kCommands = {
      "      curves) as a PNG picture or an SVG drawing: zoom 1, 2 (default) or 3\n"
      "      are the viewer's x0.5, x1 and x2 in a view 1260 pixels wide; the\n"
      "      picture starts at base BASE (default 1) and holds N bases, or the\n"
-     "      view's width. Needs a display (DISPLAY; xvfb-run gives one).\n",
+     "      view's width. Needs a display (DISPLAY; xvfb-run gives one).\n"
+     "  image --to png|svg --output-dir DIR [--zoom 1|2|3] [--from BASE] [--bases N] FILE...\n"
+     "      Draws each FILE into DIR (made when missing) as a picture named\n"
+     "      after it: run1.ab1 becomes DIR/run1.png or DIR/run1.svg.\n",
      true, DRAWING(cmdImage)},
 };
 

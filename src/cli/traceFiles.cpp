@@ -44,12 +44,13 @@ std::string loadFailure(class read& container, const std::string& path, bool for
     return "";
 }
 
+std::string loadErrorLine(const std::string& path, const std::string& why) {
+    return endsWith(why, path) ? why : path + ": " + why;
+}
+
 int loadError(const std::string& path, const std::string& why) {
-    if (endsWith(why, path)) {
-        sayError(why);
-        return 1;
-    }
-    return fileError(path, why);
+    sayError(loadErrorLine(path, why));
+    return 1;
 }
 
 bool loadTrace(class read& container, const std::string& path, int& status) {

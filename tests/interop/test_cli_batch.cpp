@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -386,6 +387,156 @@ TEST_F(Batch, ProgressBarOnlyWhenStandardErrorIsATerminal) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("{\"format\":\"abif\""), std::string::npos);
     EXPECT_EQ(r.out.find("12/12"), std::string::npos);
+}
+
+// The drawing commands' batch forms, as a person runs them: print with no
+// display, image on a virtual display of its own.
+RunResult runDrawing(const std::vector<std::string>& args) {
+    std::vector<std::string> argv;
+    if (args[0] == "image")
+        argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", LUMTRA_TRACE_EXE};
+    else
+        argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return interop::run(argv);
+}
+
+// A drawing's bytes without the PDF's creation time, which differs per run.
+std::string drawnBytes(const std::string& path) {
+    return std::regex_replace(interop::readFile(path), std::regex("/CreationDate \\(D:[0-9Z+']*\\)"), "");
+}
+
+TEST_F(Batch, PrintAndImageIntoAFolderMatchOneAtATimeForAnyJobCount) {
+    INTEROP_REQUIRE(interop::toolInPath("xvfb-run"), "xvfb-run not found");
+    // Copies of the real traces with broken files between them, so that four
+    // jobs overlap and the error lines could come out of order.
+    std::vector<std::string> files;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const std::string& f : real) {
+            files.push_back(path("c" + std::to_string(copy) + "_" + fs::path(f).filename().string()));
+            fs::copy_file(f, files.back());
+        }
+        files.push_back(path("broken" + std::to_string(copy) + ".ab1"));
+        interop::writeFile(files.back(), "not a trace either");
+    }
+    struct Case {
+        std::vector<std::string> command;  // "@" for the output folder
+        std::string extension;
+        std::vector<std::string> single;   // the options of the single form
+    } const cases[] = {
+        {{"print", "--output-dir", "@", "--paper", "letter"}, ".pdf", {"--paper", "letter"}},
+        {{"image", "--to", "png", "--output-dir", "@", "--zoom", "3"}, ".png", {"--zoom", "3"}},
+        {{"image", "--to=svg", "--output-dir=@", "--from", "20", "--bases", "40"}, ".svg",
+         {"--from", "20", "--bases", "40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(join(c.command));
+        std::vector<RunResult> results;
+        std::vector<std::string> outDirs;
+        for (const char* jobs : {"1", "4"}) {
+            const std::string out = path(c.command[0] + c.extension.substr(1) + "-jobs" + jobs);
+            std::vector<std::string> args;
+            for (const std::string& a : c.command)
+                args.push_back(a == "@" ? out : a == "--output-dir=@" ? "--output-dir=" + out : a);
+            args.insert(args.end(), {"--jobs", jobs});
+            args.insert(args.end(), files.begin(), files.end());
+            results.push_back(runDrawing(args));
+            EXPECT_EQ(results.back().status, 1) << results.back().err;
+            EXPECT_EQ(results.back().out, "");
+            outDirs.push_back(out);
+        }
+        // One error line per broken file, in the order of the files.
+        const std::vector<std::string> errors = lines(results[1].err);
+        ASSERT_EQ(errors.size(), 3u) << results[1].err;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(errors[i].rfind("lumtra-trace: " + path("broken" + std::to_string(i) + ".ab1") + ": not a trace file", 0), 0u)
+                << errors[i];
+        EXPECT_EQ(results[0].err, results[1].err);
+
+        std::vector<std::string> expected;
+        for (const std::string& f : files)
+            if (f.find("broken") == std::string::npos) expected.push_back(fs::path(f).stem().string() + c.extension);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folderEntries(outDirs[0]), expected);  // nothing for the broken files, no temporary file
+        EXPECT_EQ(folderEntries(outDirs[1]), expected);
+        for (const std::string& name : expected)
+            EXPECT_EQ(drawnBytes(outDirs[0] + "/" + name), drawnBytes(outDirs[1] + "/" + name)) << name;
+        // Each as the single form draws it.
+        for (const std::string& f : real) {
+            const std::string name = "c1_" + fs::path(f).stem().string() + c.extension;
+            const std::string alone = path("alone" + c.extension);
+            std::vector<std::string> args = {c.command[0], path("c1_" + fs::path(f).filename().string()), alone};
+            args.insert(args.end(), c.single.begin(), c.single.end());
+            const RunResult r = runDrawing(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(drawnBytes(outDirs[1] + "/" + name), drawnBytes(alone)) << name;
+        }
+    }
+}
+
+TEST_F(Batch, ADrawingThatCannotBeWrittenOrClashesFailsOnlyThatFile) {
+    const std::string out = path("pdfs");
+    fs::create_directories(out + "/3100.pdf");  // a folder holds the output's name
+    const std::string again = path("again");
+    fs::create_directories(again);
+    fs::copy_file(real[0], again + "/310.ab1");  // the same output name as real[0]
+    const RunResult r = runDrawing({"print", "--output-dir", out, "--jobs", "3", real[0], real[1], real[2],
+                                    again + "/310.ab1"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> errors = lines(r.err);
+    ASSERT_EQ(errors.size(), 2u) << r.err;
+    EXPECT_EQ(errors[0].rfind("lumtra-trace: " + real[1] + " -> " + out + "/3100.pdf: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "lumtra-trace: " + again + "/310.ab1: its output " + out +
+                             "/310.pdf is already the output of " + real[0]);
+    EXPECT_TRUE(fs::is_directory(out + "/3100.pdf"));
+    EXPECT_EQ(interop::readFile(out + "/310.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(interop::readFile(out + "/3730.pdf").rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(Batch, WrongDrawingCommandLinesExitWithTwoAndDrawNothing) {
+    const std::string out = path("out");
+    const std::vector<std::vector<std::string>> cases = {
+        {"print", "--jobs", "2", real[0], path("x.pdf")},
+        {"print", "--output-dir", out},
+        {"print", "--output-dir", out, "--jobs", "0", real[0]},
+        {"print", "--output-dir", out, "--to", "pdf", real[0]},
+        {"print", "--output-dir", out, "--paper", "a3", real[0]},
+        {"image", "--output-dir", out, real[0]},
+        {"image", "--to", "jpg", "--output-dir", out, real[0]},
+        {"image", "--to", "png", real[0], path("x.png")},
+        {"image", "--to", "png", "--output-dir", out, "--zoom", "5", real[0]},
+        {"image", "-j", "2", real[0], path("x.png")},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(join(args));
+        const RunResult r = runDrawing(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("(see lumtra-trace --help)"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(path("x.pdf")));
+    EXPECT_FALSE(fs::exists(path("x.png")));
+}
+
+TEST_F(Batch, BatchPrintShowsItsProgressOnATerminal) {
+    INTEROP_REQUIRE(interop::toolInPath("script"), "script (util-linux) not installed");
+    std::string list;
+    for (int i = 0; i < 10; ++i) {
+        const std::string copy = path("p" + std::to_string(i) + ".ab1");
+        fs::copy_file(real[i % 3], copy);
+        list += " '" + copy + "'";
+    }
+    const std::string command = std::string("env -u DISPLAY '") + LUMTRA_TRACE_EXE + "' print --output-dir '" +
+                                path("out") + "' --jobs 3" + list;
+    RunResult r = interop::run({"sh", "-c", command});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    r = interop::run({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("] 10/10"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\033[K"), std::string::npos) << r.out;
+    EXPECT_EQ(folderEntries(path("out")).size(), 10u);
 }
 
 }  // namespace
