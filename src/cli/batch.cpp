@@ -27,6 +27,8 @@
 #include <thread>
 #include <utility>
 
+#include "formats/atomicFile.h"
+
 namespace batch {
 
 namespace {
@@ -284,6 +286,7 @@ std::vector<OutputName> outputNames(const std::vector<std::string>& inputs,
 Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
             std::ostream& sink) {
     const std::size_t count = files.size();
+    removeTemporaryFilesOnSignals();  // Ctrl+C or a kill leaves no half-written output
     // Each file allocates and frees blocks of about its own size. Kept in
     // the heap instead of being handed back to the system, they serve the
     // next file without the page faults of fresh memory.

@@ -118,10 +118,7 @@ int convertToOne(const Options& options, const Target& target, unsigned jobs,
     const std::string text = collected.str();
     int err = 0;
     if (!saveFileAtomically(options.output.c_str(), text.data(), text.size(), &err))
-        return fileError(options.output,
-                         std::string("cannot write: ") +
-                             (err == SaveTargetNotRegular ? "it exists and is not a regular file"
-                                                          : std::strerror(err)));
+        return fileError(options.output, cannotWriteText(err));
     return outcome.failed ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cliMessages.h"
+#include "formats/atomicFile.h"
 
 namespace cli {
 
@@ -44,7 +45,7 @@ int runDrawProgram(int argc, char** argv) {
     if (length <= 0 || static_cast<std::size_t>(length) >= self.size() - 1)
         return fileError("/proc/self/exe",
                          std::string("cannot find this program's folder: ") +
-                             std::strerror(length <= 0 ? errno : ENAMETOOLONG));
+                             errnoText(length <= 0 ? errno : ENAMETOOLONG));
     std::string why;
     const std::string program =
         drawProgramFor(std::string(self.data(), static_cast<std::size_t>(length)), why);
@@ -57,7 +58,7 @@ int runDrawProgram(int argc, char** argv) {
     arguments.push_back(nullptr);
     std::cout.flush();
     ::execv(program.c_str(), arguments.data());
-    return fileError(program, std::string("cannot run: ") + std::strerror(errno));
+    return fileError(program, "cannot run: " + errnoText(errno));
 }
 
 }  // namespace cli

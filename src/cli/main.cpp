@@ -27,7 +27,7 @@ int writeOut(const std::string& text) {
     if (std::cout) return 0;
     const int error = errno;
     return cli::fileError("standard output",
-                          error ? std::string("write failed: ") + std::strerror(error)
+                          error ? "write failed: " + errnoText(error)
                                 : std::string("write failed"));
 }
 

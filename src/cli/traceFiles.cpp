@@ -15,9 +15,9 @@ namespace {
 // What the container found wrong with a file it could not open.
 std::string openFailureReason(int error) {
     if (error == TraceStream::NotRegularFile) return "cannot read: not a regular file";
-    if (error == EISDIR) return std::string("cannot read: ") + std::strerror(error);
+    if (error == EISDIR) return "cannot read: " + errnoText(error);
     if (error == ENOMEM) return "cannot read: the file is larger than the memory available";
-    return std::string("cannot open: ") + std::strerror(error);
+    return "cannot open: " + errnoText(error);
 }
 
 bool endsWith(const std::string& text, const std::string& ending) {
@@ -63,16 +63,7 @@ bool loadTrace(class read& container, const std::string& path, int& status) {
 std::string saveFailure(class read& container, int mode, const std::string& out) {
     if (mode == 3) batch::warnWithoutQualities(container);
     if (container.writeFile(mode, out.c_str())) return "";
-    switch (container.writeError) {
-    case read::badSampleSize:
-        return "cannot write: a sample size of " + std::to_string(container.calcRead.samples_size) +
-               " bytes cannot be stored in SCF (only 1 or 2)";
-    case read::tooLarge: return "cannot write: the trace is too large for an SCF file";
-    case read::shortArrays: return "cannot write: the record holds fewer values than its counts";
-    case read::unknownMode: return "cannot write: no such output format";
-    case SaveTargetNotRegular: return "cannot write: it exists and is not a regular file";
-    default: return std::string("cannot write: ") + std::strerror(container.writeError);
-    }
+    return cannotWriteText(container.writeError);
 }
 
 batch::TraceOps traceOps() {
