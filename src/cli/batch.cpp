@@ -458,7 +458,7 @@ bool takeNumber(const std::string& in, std::size_t& at, std::uint64_t& value) {
 std::string childEnd(int status) {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
-        const char* name = ::strsignal(signal);
+        const char* name = ::sigdescr_np(signal);
         return "the drawing stopped: " + std::string(name ? name : "signal") + " (signal " +
                std::to_string(signal) + ")";
     }
@@ -471,6 +471,8 @@ std::string childEnd(int status) {
 Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
                        const std::function<std::string(std::size_t)>& work) {
     const std::size_t count = files.size();
+    // Ctrl+C or a kill leaves no half-written output; the children inherit it.
+    removeTemporaryFilesOnSignals();
     jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, count));
     if (jobs <= 1) {
         std::ostringstream nothing;

@@ -135,7 +135,7 @@ bool makeOutputFolder(const std::string& folder) {
         const fs::path target = fs::read_symlink(folder, ec);
         fileError(folder, "cannot use the folder: it is a symbolic link to " +
                               (ec ? std::string("a name it cannot read") : target.string()) +
-                              ", which " + (error == ENOENT ? "does not exist" : std::strerror(error)));
+                              ", which " + (error == ENOENT ? "does not exist" : errnoText(error)));
         return false;
     }
     fs::create_directories(folder, ec);
