@@ -155,7 +155,7 @@ Report guarded(const Work& work, std::size_t index, std::ostream& out, const std
     try {
         report.error = work(index, out);
     } catch (const std::bad_alloc&) {
-        report.error = file + ": out of memory";
+        report.error = "not enough memory for " + file;
     } catch (const std::exception& e) {
         report.error = file + ": " + e.what();
     }
@@ -338,7 +338,7 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
             try {
                 text = out.str();
             } catch (const std::bad_alloc&) {
-                report.error = files[index] + ": out of memory";
+                report.error = "not enough memory for " + files[index];
             }
             bool awaited;
             {

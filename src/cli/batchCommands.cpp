@@ -112,7 +112,10 @@ int convertToOne(const Options& options, const Target& target, unsigned jobs,
 
     std::ostringstream collected;
     const Outcome outcome = run(options.files, jobs, work, collected);
-    if (outcome.sinkFailed) return fileError(options.output, "cannot write: out of memory");
+    if (outcome.sinkFailed) {
+        cli::sayError("not enough memory for " + options.output);
+        return 1;
+    }
     // With no record at all an existing file is left alone.
     if (outcome.failed == options.files.size()) return 1;
     const std::string text = collected.str();

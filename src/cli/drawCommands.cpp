@@ -129,11 +129,19 @@ void reportAssert(const wxString& file, int line, const wxString& function, cons
                   ") " + message.utf8_string());
 }
 
-// The toolkit's log goes to standard error: its default target in a program
-// with an application object is a message box, which would wait for a click
-// (at clean-up, after a failed write) where nobody can give one.
+// The toolkit's log goes to standard error as lines of this program: its
+// default target in a program with an application object is a message box,
+// which would wait for a click (at clean-up, after a failed write) where
+// nobody can give one. Its warnings and errors are shown, the rest dropped.
+class ToolkitLog : public wxLog {
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+        if (level <= wxLOG_Warning) cli::sayError("toolkit: " + text.utf8_string());
+    }
+};
+
 void logToStandardError() {
-    delete wxLog::SetActiveTarget(new wxLogStderr);
+    delete wxLog::SetActiveTarget(new ToolkitLog);
 }
 
 // wx without an application object and without a display: the colour

@@ -28,6 +28,7 @@ bool endsWith(const std::string& text, const std::string& ending) {
 }  // namespace
 
 std::string loadFailure(class read& container, const std::string& path, bool force) {
+    noteCurrentFile(path);
     if (container.transformFile(path.c_str()) == 0) return openFailureReason(container.openError);
     switch (container.loadError) {
     case read::notATrace: return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
