@@ -2,12 +2,19 @@
 // multi-FASTA, dump as JSON Lines; the same results for any number of jobs,
 // one error line per failed file, and the progress bar only on a terminal.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -180,18 +187,96 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
     }
 }
 
-TEST_F(Batch, ASlowReaderGetsTheSameLines) {
-    // Sixty dumps (about 50 MB) through a pipe whose reader starts late:
-    // the workers run ahead until the output they hold reaches its bound,
-    // then wait for the reader, and the lines still come in order.
-    std::string list;
-    for (int i = 0; i < 60; ++i) list += " '" + real[i % 3] + "'";
-    const std::string dump = std::string("'") + LUMTRA_TRACE_EXE + "' dump" + list;
-    const RunResult one = interop::run({"sh", "-c", dump + " --jobs 1 | md5sum"});
-    const RunResult slow = interop::run({"sh", "-c", dump + " --jobs 8 | (sleep 1; cat) | md5sum"});
-    EXPECT_EQ(one.status, 0) << one.err;
-    EXPECT_EQ(slow.status, 0) << slow.err;
-    EXPECT_EQ(slow.out, one.out);
+namespace {
+
+// The system call each thread of process `pid` waits in ("1" write, "202"
+// futex), or "running"; empty when the process is gone.
+std::map<std::string, std::string> threadCalls(pid_t pid) {
+    std::map<std::string, std::string> calls;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        const std::string text = interop::readFile(task.path().string() + "/syscall");
+        calls[task.path().filename()] = text.substr(0, text.find(' '));
+    }
+    return calls;
+}
+
+// The resident memory of process `pid` in kB (VmRSS).
+long residentKb(pid_t pid) {
+    const std::string status = interop::readFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+}  // namespace
+
+TEST_F(Batch, OutputHeldForASlowReaderStaysBoundedAndComesInOrder) {
+    // 300 dumps, about 110 MB, through a pipe nobody reads at first. Once
+    // the pipe is full the program's main thread waits in write(); the
+    // workers run ahead until the output they hold passes its bound (16 MB)
+    // and then all wait too. That state is waited for, then the memory held
+    // in it is measured, then the output is read: it must be that of one
+    // job, in order.
+    std::vector<std::string> args = {LUMTRA_TRACE_EXE, "dump", "--jobs", "8"};
+    for (int i = 0; i < 300; ++i) args.push_back(real[i % 3]);
+    std::vector<std::string> oneJob = {LUMTRA_TRACE_EXE, "dump", "--jobs", "1"};
+    oneJob.insert(oneJob.end(), args.begin() + 4, args.end());
+    const RunResult expected = interop::run(oneJob);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    ASSERT_GT(expected.out.size(), 100u << 20);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(ends[1], 1);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ::close(ends[1]);
+
+    // Waits for the main thread in write() and eight workers waiting on
+    // their condition, seen alike five times in a row.
+    const auto stalled = [&] {
+        const std::map<std::string, std::string> calls = threadCalls(pid);
+        if (calls.size() != 9 || calls.count(std::to_string(pid)) == 0) return false;
+        for (const auto& [tid, call] : calls)
+            if (call != (tid == std::to_string(pid) ? "1" : "202")) return false;
+        return true;
+    };
+    int seen = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (seen < 5 && std::chrono::steady_clock::now() < deadline) {
+        const std::map<std::string, std::string> calls = threadCalls(pid);
+        if (calls.size() == 1 && calls.begin()->second == "1") break;  // the workers did every file
+        seen = stalled() ? seen + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const long heldKb = residentKb(pid);
+    EXPECT_EQ(seen, 5) << "the workers never waited for the reader";
+
+    std::string got;
+    char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(got == expected.out) << got.size() << " bytes against " << expected.out.size();
+    // The bound, the file each worker holds and the program itself: far
+    // below the whole output.
+    EXPECT_GT(heldKb, 16 * 1024);
+    EXPECT_LT(heldKb, 64 * 1024);
 }
 
 TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
