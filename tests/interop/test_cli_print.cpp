@@ -273,3 +273,32 @@ TEST(CliImage, WrongCommandLinesFail) {
         EXPECT_FALSE(interop::fileExists(dir + "/out.png"));
     }
 }
+
+// A failed write logs through the toolkit, whose log would open a box at
+// clean-up and wait for a click there; on the command line it goes to
+// standard error and the program ends.
+TEST(CliImage, AFailedWriteEndsWithAMessageAndKeepsTheExistingFile) {
+    INTEROP_REQUIRE(interop::toolInPath("xvfb-run"), "xvfb-run not found");
+    std::string why;
+    const std::string trace = interop::realTrace("3730.ab1", &why);
+    INTEROP_REQUIRE(!trace.empty(), why);
+    const std::string dir = interop::scratchDir();
+    for (const char* name : {"kept.svg", "kept.png"}) {
+        SCOPED_TRACE(name);
+        const std::string out = dir + "/" + name;
+        interop::writeFile(out, "old contents");
+        const RunResult r = interop::run(
+            {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
+             "ulimit -f 50; trap '' XFSZ; exec timeout -k 5 20 \"$0\" image \"$1\" \"$2\" --zoom 3 --bases 3000",
+             LUMTRA_TRACE_EXE, trace, out});
+        EXPECT_EQ(r.status, 1) << r.err;  // timeout's 124 or 137 when it hangs
+        // The toolkit's own complaint may come first, as a line of ours.
+        std::vector<std::string> errors;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) errors.push_back(line);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back().rfind("lumtra-trace: " + out + ": ", 0), 0u) << r.err;
+        for (const std::string& line : errors) EXPECT_EQ(line.rfind("lumtra-trace: ", 0), 0u) << line;
+        EXPECT_EQ(interop::readFile(out), "old contents");
+    }
+}
