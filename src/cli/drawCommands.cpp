@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "formats/read.h"
-#include "print/myPrintout.h"
+#include "print/printRead.h"
 #include "print/printExport.h"
 #include "print/viewExport.h"
 #include "resources/resources.h"
@@ -97,15 +97,6 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
     return parts;
 }
 
-// The logo printed at the top left of every page.
-wxBitmap printLogo() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream stream(Lumtraklein_png, Lumtraklein_png_size);
-    wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG)) return wxBitmap();
-    return wxBitmap(image);
-}
-
 // The processed record as the viewer hands it to its views and printout:
 // four point arrays (x the sample, y the value), the peak of each base and
 // the called bases.
@@ -152,13 +143,6 @@ ProcessedRead processedRead(const Read& calc) {
     r.bases = wxString(reinterpret_cast<const char*>(calc.base.data()), wxConvISO8859_1, bases);
     r.maximum = static_cast<int>(calc.maxSampleVal);
     return r;
-}
-
-void givePrintoutTheRead(myPrintout& printout, const Read& calc, const std::string& fileName) {
-    ProcessedRead r = processedRead(calc);
-    printout.setValues(r.g.data(), r.a.data(), r.t.data(), r.c.data(), static_cast<int>(r.g.size()),
-                       static_cast<int>(r.peaks.size()), r.bases, r.peaks.data(), r.maximum, printLogo(),
-                       wxString::FromUTF8(fileName.c_str()));
 }
 
 // A toolkit assertion is reported on standard error; a command-line program
@@ -293,10 +277,13 @@ int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
     int status = 0;
     if (!load(*container, in.c_str(), status)) return status;
 
-    myPrintout printout;
-    givePrintoutTheRead(printout, container->calcRead, fileNameOf(in));
-    printout.setColours(colours[0], colours[1], colours[2], colours[3], colours[4]);
-    if (!writePrintoutPdf(printout, paper, out, error)) return fileError(out, error);
+    PrintRequest request;
+    request.paper = paper;
+    for (std::size_t i = 0; i < request.colours.size(); ++i) request.colours[i] = colours[i];
+    request.fileName = fileNameOf(in);
+    // The page texts as the printout was first made: German.
+    request.language = 0;
+    if (!writePrintPdf(printSourceOf(container->calcRead), request, out, error)) return fileError(out, error);
     return 0;
 }
 

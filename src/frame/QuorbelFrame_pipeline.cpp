@@ -226,9 +226,8 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
 
-    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(),
-                        static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
-                        static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    printout->setValues(printSourceOf(calc), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    printout->setPageSetup(&pageSetupData);
 
     WxSearchDialog->setBases(called.bases);
     WxPrimerDialog->setBases(called.bases);
