@@ -71,6 +71,32 @@ void simplifyPolyline(const std::vector<wxPoint>& in, std::vector<wxPoint>& out)
     out.push_back(in[n - 1]);
 }
 
+// Keeps drawing inside `area` (logical units) while it lives. Through a
+// graphics context the context's own clip is used: the DC would clip anew to
+// its size when the clip goes, and a context made over a cairo surface (the
+// PDF) has no size, which would clip every later page away.
+class AreaClip {
+public:
+    AreaClip(wxDC& dc, const wxRect& area) : dc(dc), gc(dc.GetGraphicsContext()) {
+        if (gc) {
+            gc->PushState();
+            gc->Clip(area.x, area.y, area.width, area.height);
+        } else {
+            dc.SetClippingRegion(area);
+        }
+    }
+    ~AreaClip() {
+        if (gc) gc->PopState();
+        else dc.DestroyClippingRegion();
+    }
+    AreaClip(const AreaClip&) = delete;
+    AreaClip& operator=(const AreaClip&) = delete;
+
+private:
+    wxDC& dc;
+    wxGraphicsContext* gc;
+};
+
 }  // namespace
 
 PrintPage::PrintPage() {
@@ -284,18 +310,19 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         // into the margin.
         const int linieYOben = static_cast<int>(zeile) * zeilenHoehe + kPrintHeaderHeight;
         const int linieYUnten = (static_cast<int>(zeile) + 1) * zeilenHoehe + kPrintHeaderHeight;
-        dc.SetClippingRegion(0, linieYOben, W + 1, zeilenHoehe + 1);
-        for (int ch = 0; ch < 4; ++ch) {
-            const std::vector<int>& values = *source.channels[ch];
-            samples.clear();
-            for (int k = row.first; k <= row.last; ++k)
-                samples.emplace_back(px(printSampleX(k, scale) - kurvenAusgleich),
-                                     px(printSampleY(values[k], pageLayout, source.maxValue) + kurvenAddierer));
-            simplifyPolyline(samples, line);
-            dc.SetPen(pens[ch]);
-            if (line.size() >= 2) dc.DrawLines(static_cast<int>(line.size()), line.data());
+        {
+            const AreaClip inRow(dc, wxRect(0, linieYOben, W + 1, zeilenHoehe + 1));
+            for (int ch = 0; ch < 4; ++ch) {
+                const std::vector<int>& values = *source.channels[ch];
+                samples.clear();
+                for (int k = row.first; k <= row.last; ++k)
+                    samples.emplace_back(px(printSampleX(k, scale) - kurvenAusgleich),
+                                         px(printSampleY(values[k], pageLayout, source.maxValue) + kurvenAddierer));
+                simplifyPolyline(samples, line);
+                dc.SetPen(pens[ch]);
+                if (line.size() >= 2) dc.DrawLines(static_cast<int>(line.size()), line.data());
+            }
         }
-        dc.DestroyClippingRegion();
         // The frame: both sides and the bottom; the line above closes the top.
         dc.SetPen(frame);
         dc.DrawLine(0, linieYOben, 0, linieYUnten);

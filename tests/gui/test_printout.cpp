@@ -11,6 +11,7 @@
 
 #include "gui_support.h"
 #include "print/myPrintout.h"
+#include "print/printExport.h"
 #include "views/drawHelpers.h"
 
 namespace {
@@ -445,4 +446,40 @@ TEST(Printout, DuplicateDrawsTheSamePages) {
     const wxImage b = drawPage(*copy, 2);
     ASSERT_EQ(a.GetSize(), b.GetSize());
     EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), a.GetWidth() * a.GetHeight() * 3));
+}
+
+namespace {
+
+// A PDF stream that takes `room` bytes and then fails, as a full disk does.
+struct FailingStream {
+    std::size_t room;
+    std::size_t taken = 0;
+    static cairo_status_t write(void* closure, const unsigned char*, unsigned int length) {
+        auto* stream = static_cast<FailingStream*>(closure);
+        if (stream->taken + length > stream->room) return CAIRO_STATUS_WRITE_ERROR;
+        stream->taken += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+}  // namespace
+
+TEST(Printout, APdfWhoseWritesFailIsAnErrorNotAPage) {
+    PrintRead read(20000, "ACGT");
+    PrintPage page;
+    page.setRead(read.source());
+    // Failing at once, after the first bytes, and never.
+    for (std::size_t room : {std::size_t(0), std::size_t(2000), std::size_t(-1)}) {
+        SCOPED_TRACE(room);
+        FailingStream stream{room};
+        std::string error;
+        const bool written = drawPrintPdf(page, PrintPaper::A4, PrintMargins(), FailingStream::write, &stream, error);
+        EXPECT_EQ(written, room == std::size_t(-1));
+        EXPECT_EQ(error.empty(), written) << error;
+        if (written) {
+            EXPECT_GT(stream.taken, 2000u);
+        } else {
+            EXPECT_NE(error.find("writing to output stream"), std::string::npos) << error;
+        }
+    }
 }
