@@ -3,8 +3,12 @@
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
+#include <typeinfo>
+
 #include <algorithm>
 #include <cmath>
+
+#include "print/glyphRuns.h"
 
 namespace {
 
@@ -26,22 +30,26 @@ int px(double v) {
     return static_cast<int>(v);
 }
 
-// Distance from `p` to the line through `a` and `b` is at most one page
-// unit (to `a` when both ends are the same point).
-bool withinOneUnit(const wxPoint& a, const wxPoint& b, const wxPoint& p) {
+// How far a curve may pass from a point it leaves out, in page units:
+// 1/300 inch, 0.085 mm on paper, which a 300-dpi rendering does not show.
+constexpr double kThinning = 2.0;
+
+// Distance from `p` to the line through `a` and `b` is at most kThinning
+// (to `a` when both ends are the same point).
+bool withinThinning(const wxPoint& a, const wxPoint& b, const wxPoint& p) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double qx = p.x - a.x, qy = p.y - a.y;
     const double length2 = dx * dx + dy * dy;
-    if (length2 == 0) return qx * qx + qy * qy <= 1.0;
+    if (length2 == 0) return qx * qx + qy * qy <= kThinning * kThinning;
     const double cross = dx * qy - dy * qx;
-    return cross * cross <= length2;
+    return cross * cross <= kThinning * kThinning * length2;
 }
 
-// The polyline through `in` with the points left out that lie within one
-// page unit of the straight line past them. A page unit is 1/600 inch on
-// paper and the points are already rounded to whole units, so the curve
-// looks the same; but a printer or a PDF gets about half the points, and
-// writing them out is most of the cost of a page. The peaks and valleys
+// The polyline through `in` with the points left out that lie within
+// kThinning of the straight line past them. The curve looks the same on
+// paper; but a printer or a PDF gets a sixth of the points or fewer, and
+// writing them out (numbers formatted and compressed) is most of the cost
+// of a page. The peaks and valleys
 // (where the curve turns up or down) are always kept, so that no tip is cut.
 void simplifyPolyline(const std::vector<wxPoint>& in, std::vector<wxPoint>& out) {
     out.clear();
@@ -62,7 +70,7 @@ void simplifyPolyline(const std::vector<wxPoint>& in, std::vector<wxPoint>& out)
     for (std::size_t i = 2; i < n; ++i) {
         bool covers = i - anchor <= kMaxRun && !turns(i - 1);
         for (std::size_t k = anchor + 1; covers && k < i; ++k)
-            covers = withinOneUnit(in[anchor], in[i], in[k]);
+            covers = withinThinning(in[anchor], in[i], in[k]);
         if (!covers) {
             anchor = i - 1;
             out.push_back(in[anchor]);
@@ -129,6 +137,15 @@ void PrintPage::setRead(const PrintSource& given) {
     }
     pageLayout = PrintLayout();
     pageLayout.seitenAnzahl = 1;
+    bool seen[256] = {};
+    letterSet = "0123456789";
+    for (char c : letterSet) seen[static_cast<unsigned char>(c)] = true;
+    for (char c : *source.bases) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        // Printable ASCII; anything else is set one letter at a time.
+        if (!seen[u] && u > 0x20 && u < 0x7f) letterSet += c;
+        seen[u] = true;
+    }
 }
 
 void PrintPage::setLogo(const wxBitmap& logo) {
@@ -200,6 +217,24 @@ wxFont PrintPage::bandFont(wxDC& dc, wxFontFamily family, wxFontWeight weight) c
     return font;
 }
 
+const PrintPage::MeasuredFonts& PrintPage::fontsFor(wxDC& dc) const {
+    // Measuring a font takes a few text layouts: the fonts are measured
+    // again only for another device, scale or band.
+    double scaleX = 1, scaleY = 1;
+    dc.GetUserScale(&scaleX, &scaleY);
+    const wxSize ppi = dc.GetPPI();
+    const std::string device = std::string(typeid(*dc.GetImpl()).name()) + " " + std::to_string(ppi.x) + " " +
+                               std::to_string(ppi.y) + " " + std::to_string(scaleX) + " " +
+                               std::to_string(scaleY) + " " + std::to_string(pageLayout.fontbases) + " " +
+                               (dc.GetGraphicsContext() ? "gc" : "dc");
+    if (device != measured.device || !measured.header.IsOk() || !measured.letters.IsOk()) {
+        measured.header = bandFont(dc, wxFONTFAMILY_DEFAULT, wxFONTWEIGHT_NORMAL);
+        measured.letters = bandFont(dc, wxFONTFAMILY_TELETYPE, wxFONTWEIGHT_BOLD);
+        measured.device = device;
+    }
+    return measured;
+}
+
 wxColour PrintPage::letterColour(char letter) const {
     switch (letter) {
         case 'A': case 'a': return colA;
@@ -227,7 +262,7 @@ void PrintPage::drawHeader(wxDC& dc, int page) {
             dc.DrawBitmap(printLogo, 0, 0, false);
         }
     }
-    const wxFont font = bandFont(dc, wxFONTFAMILY_DEFAULT, wxFONTWEIGHT_NORMAL);
+    const wxFont font = fontsFor(dc).header;
     if (font.IsOk()) {
         dc.SetFont(font);
         dc.SetTextForeground(*wxBLACK);
@@ -258,7 +293,7 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     const std::vector<PrintRow> rows = printRowsOfPage(pageLayout, source.samples, page);
     if (rows.empty()) return;
 
-    const wxFont font = bandFont(dc, wxFONTFAMILY_TELETYPE, wxFONTWEIGHT_BOLD);
+    const wxFont font = fontsFor(dc).letters;
     const bool withText = font.IsOk();
     int basenFontAusgleich = 0;
     if (withText) {
@@ -267,15 +302,21 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         basenFontAusgleich = dc.GetTextExtent(_("G")).GetWidth() / 2;
     }
 
-    // On a DC that draws through a graphics context (the PDF, the preview's
-    // bitmap) the letters and numbers go straight to that context: the DC
-    // would measure every text again only to widen a bounding box that
-    // nothing here reads, which is half the cost of a letter. The colour and
-    // the font are the DC's, which hands them to its context.
+    // On a DC that draws through a cairo context (the PDF, the preview's
+    // bitmap) the letters and numbers of the page are set as glyph runs, one
+    // per colour. Where that cannot be (another DC, a character the font
+    // sets otherwise) each text goes to the DC, or straight to its graphics
+    // context: the DC would measure every text again only to widen a
+    // bounding box that nothing here reads.
     wxGraphicsContext* const gc = dc.GetGraphicsContext();
+    GlyphRuns runs(dc, font, withText ? letterSet : std::string());
     auto drawText = [&](const wxString& text, int x, int y) {
         if (gc) gc->DrawText(text, x, y);
         else dc.DrawText(text, x, y);
+    };
+    auto textWidth = [&](const std::string& text) {
+        if (runs.usable()) return static_cast<int>(runs.widthOf(text));
+        return dc.GetTextExtent(text).GetWidth();
     };
 
     const std::vector<int>& peaks = *source.peaks;
@@ -295,14 +336,25 @@ void PrintPage::drawRows(wxDC& dc, int page) {
             // Centred on the peak, but never past the row's sides into the
             // margins.
             auto inside = [&](double left, int width) { return std::clamp(px(left), 0, std::max(0, W - width)); };
-            dc.SetTextForeground(letterColour(bases[base]));
-            drawText(wxString(static_cast<wxUniChar>(static_cast<unsigned char>(bases[base]))),
-                     inside(x - basenFontAusgleich, 2 * basenFontAusgleich), px(basenAddierer + fontbases));
+            const char letter = bases[base];
+            const int letterX = inside(x - basenFontAusgleich, 2 * basenFontAusgleich);
+            const int letterY = px(basenAddierer + fontbases);
+            if (runs.has(letter)) {
+                runs.add(std::string(1, letter), letterX, letterY, letterColour(letter));
+            } else {
+                dc.SetTextForeground(letterColour(letter));
+                drawText(wxString(static_cast<wxUniChar>(static_cast<unsigned char>(letter))), letterX, letterY);
+            }
             if ((base + 1) % 10 == 0) {
-                const wxString number = wxString::Format("%d", base + 1);
-                dc.SetTextForeground(*wxBLACK);
-                const int width = dc.GetTextExtent(number).GetWidth();
-                drawText(number, inside(x - width / 2, width), px(basenAddierer));
+                const std::string number = std::to_string(base + 1);
+                const int width = textWidth(number);
+                const int numberX = inside(x - width / 2, width);
+                if (runs.usable()) {
+                    runs.add(number, numberX, px(basenAddierer), *wxBLACK);
+                } else {
+                    dc.SetTextForeground(*wxBLACK);
+                    drawText(number, numberX, px(basenAddierer));
+                }
             }
         }
         // The curves, each as one line through the row's samples. The
@@ -331,4 +383,5 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         kurvenAddierer += zeilenHoehe;
         basenAddierer += zeilenHoehe;
     }
+    runs.flush();
 }

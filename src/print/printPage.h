@@ -66,6 +66,16 @@ private:
     wxColour letterColour(char letter) const;
 
     PrintSource source;
+    // The characters of the bases and the digits of the base numbers, each
+    // once: what a page's glyph runs are made of.
+    std::string letterSet;
+    // The band fonts as last measured, and what they were measured on.
+    struct MeasuredFonts {
+        std::string device;
+        wxFont header, letters;
+    };
+    mutable MeasuredFonts measured;
+    const MeasuredFonts& fontsFor(wxDC& dc) const;
     wxString fileName;
     wxBitmap printLogo;
     // The logo as the bitmap of the graphics renderer that drew it last.
