@@ -1,4 +1,4 @@
-#include "cli/drawCommands.h"
+#include "cli/commands.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -13,25 +13,22 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/cliMessages.h"
+#include "cli/traceFiles.h"
 #include "formats/read.h"
+#include "formats/shownRead.h"
 #include "print/printRead.h"
 #include "print/printExport.h"
 #include "print/viewExport.h"
 #include "resources/resources.h"
+#include "views/drawHelpers.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
 
 namespace {
 
-int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
-    return 2;
-}
-
-int fileError(const std::string& file, const std::string& reason) {
-    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
-    return 1;
-}
+using cli::fileError;
+using cli::usageError;
 
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -97,52 +94,9 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
     return parts;
 }
 
-// The processed record as the viewer hands it to its views and printout:
-// four point arrays (x the sample, y the value), the peak of each base and
-// the called bases.
-struct ProcessedRead {
-    std::vector<wxPoint> g, a, t, c;
-    std::vector<int> peaks;
-    wxString bases;
-    int maximum = 0;
-};
-
-ProcessedRead processedRead(const Read& calc) {
-    ProcessedRead r;
-    const bool oneByte = calc.samples_size == 1;
-    std::size_t n = calc.samples;
-    if (oneByte) {
-        for (const auto* a : {&calc.sample1_G, &calc.sample1_A, &calc.sample1_T, &calc.sample1_C})
-            n = std::min(n, a->size());
-    } else {
-        for (const auto* a : {&calc.sample_G, &calc.sample_A, &calc.sample_T, &calc.sample_C})
-            n = std::min(n, a->size());
-    }
-    r.g.resize(n);
-    r.a.resize(n);
-    r.t.resize(n);
-    r.c.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = static_cast<int>(i);
-        if (oneByte) {
-            r.g[i] = wxPoint(x, calc.sample1_G[i]);
-            r.a[i] = wxPoint(x, calc.sample1_A[i]);
-            r.t[i] = wxPoint(x, calc.sample1_T[i]);
-            r.c[i] = wxPoint(x, calc.sample1_C[i]);
-        } else {
-            r.g[i] = wxPoint(x, calc.sample_G[i]);
-            r.a[i] = wxPoint(x, calc.sample_A[i]);
-            r.t[i] = wxPoint(x, calc.sample_T[i]);
-            r.c[i] = wxPoint(x, calc.sample_C[i]);
-        }
-    }
-    const std::size_t bases =
-        std::min<std::size_t>({calc.bases, calc.base.size(), calc.peak_Index.size()});
-    r.peaks.resize(bases);
-    for (std::size_t i = 0; i < bases; ++i) r.peaks[i] = static_cast<int>(calc.peak_Index[i]);
-    r.bases = wxString(reinterpret_cast<const char*>(calc.base.data()), wxConvISO8859_1, bases);
-    r.maximum = static_cast<int>(calc.maxSampleVal);
-    return r;
+// The called bases as text: every byte of the file kept (Latin-1).
+wxString basesText(const ShownRead& shown) {
+    return wxString(shown.bases.data(), wxConvISO8859_1, shown.bases.size());
 }
 
 // A toolkit assertion is reported on standard error; a command-line program
@@ -199,9 +153,9 @@ bool parseCount(const std::string& text, long min, long max, long& value) {
 // `from` (from 1) over `bases` bases, or the view's width, as `out`.
 int drawViewImage(const class read& container, int zoom, long from, long bases, ViewImageFormat format,
                   const std::string& out) {
-    const ProcessedRead r = processedRead(container.calcRead);
-    const int samples = static_cast<int>(r.g.size());
-    const int count = static_cast<int>(r.peaks.size());
+    const ShownRead shown = shownReadOf(container);
+    const int samples = shown.samples;
+    const int count = static_cast<int>(shown.peaks.size());
     if (from > 1 && from > count)
         return usageError("--from " + std::to_string(from) + ": the read has " + std::to_string(count) +
                           " bases");
@@ -215,10 +169,11 @@ int drawViewImage(const class read& container, int zoom, long from, long bases, 
                                      wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER);
     strip->setColours("black", "green", "red", "blue", "light grey");
     view->setPens("black", "green", "red", "blue", "light grey");
-    std::vector<wxPoint> g = r.g, a = r.a, t = r.t, c = r.c;
-    std::vector<int> peaks = r.peaks;
-    view->setPointArray(g.data(), a.data(), t.data(), c.data(), samples, r.maximum, count, peaks.data(), 0);
-    strip->setBaseArray(r.bases, count, peaks.data(), samples);
+    lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
+    std::vector<int> peaks = shown.peaks;
+    view->setPointArray(points.g.data(), points.a.data(), points.t.data(), points.c.data(), samples,
+                        shown.maxValue, count, peaks.data(), 0);
+    strip->setBaseArray(basesText(shown), count, peaks.data(), samples);
     view->setBaseWindow(strip);
     view->scaleTrace(zoom, 4);
 
@@ -245,7 +200,7 @@ int drawViewImage(const class read& container, int zoom, long from, long bases, 
 
 }  // namespace
 
-int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
+int cmdPrint(const std::vector<std::string>& args) {
     DrawArgs parsed;
     std::string error;
     if (!parseDrawArgs(args, {"--paper", "--colours"}, parsed, error)) return usageError(error);
@@ -275,7 +230,7 @@ int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
 
     auto container = std::make_unique<class read>();
     int status = 0;
-    if (!load(*container, in.c_str(), status)) return status;
+    if (!cli::loadTrace(*container, in, status)) return status;
 
     PrintRequest request;
     request.paper = paper;
@@ -283,11 +238,12 @@ int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
     request.fileName = fileNameOf(in);
     // The page texts as the printout was first made: German.
     request.language = 0;
-    if (!writePrintPdf(printSourceOf(container->calcRead), request, out, error)) return fileError(out, error);
+    const PrintSource printed = printSourceOf(std::make_shared<const ShownRead>(shownReadOf(*container)));
+    if (!writePrintPdf(printed, request, out, error)) return fileError(out, error);
     return 0;
 }
 
-int cmdImage(const std::vector<std::string>& args, TraceLoader load) {
+int cmdImage(const std::vector<std::string>& args) {
     DrawArgs parsed;
     std::string error;
     if (!parseDrawArgs(args, {"--zoom", "--from", "--bases"}, parsed, error)) return usageError(error);
@@ -309,7 +265,7 @@ int cmdImage(const std::vector<std::string>& args, TraceLoader load) {
 
     auto container = std::make_unique<class read>();
     int status = 0;
-    if (!load(*container, in.c_str(), status)) return status;
+    if (!cli::loadTrace(*container, in, status)) return status;
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

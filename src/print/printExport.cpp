@@ -98,10 +98,7 @@ bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margin
     if (!drawPrintPdf(page, paper, margins, appendToString, &bytes, error)) return false;
     int err = 0;
     if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
-        error = std::string("cannot write: ") +
-                (err == SaveTargetNotRegular ? "it exists and is not a regular file"
-                 : err                       ? std::strerror(err)
-                                             : "the file could not be saved");
+        error = cannotWriteText(err);
         return false;
     }
     return true;

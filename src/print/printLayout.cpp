@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -110,27 +109,6 @@ std::vector<PrintRow> printRowsOfPage(const PrintLayout& layout, int sampleCount
         kurvenAusgleich = printSampleX(kurvenStart, scale);
     }
     return rows;
-}
-
-PrintBaseRange printBasesBetween(const std::vector<int>& peaks, const std::vector<int>& order,
-                                 int firstPeak, int lastPeak) {
-    PrintBaseRange range;
-    if (firstPeak > lastPeak) return range;
-    auto peakOf = [&](int base) { return peaks[static_cast<std::size_t>(base)]; };
-    const auto begin = std::lower_bound(order.begin(), order.end(), firstPeak,
-                                        [&](int base, int peak) { return peakOf(base) < peak; });
-    const auto end = std::upper_bound(begin, order.end(), lastPeak,
-                                      [&](int peak, int base) { return peak < peakOf(base); });
-    range.begin = static_cast<std::size_t>(begin - order.begin());
-    range.end = static_cast<std::size_t>(end - order.begin());
-    return range;
-}
-
-std::vector<int> printPeakOrder(const std::vector<int>& peaks) {
-    std::vector<int> order(peaks.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return peaks[a] < peaks[b]; });
-    return order;
 }
 
 PrintTexts printTextsIn(int language) {

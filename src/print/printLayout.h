@@ -90,17 +90,6 @@ struct PrintRow {
 // row it ends.
 std::vector<PrintRow> printRowsOfPage(const PrintLayout& layout, int sampleCount, int page);
 
-// The bases whose peaks lie from `firstPeak` to `lastPeak`, as positions
-// [begin, end) in `order`, which lists the bases by rising peak.
-struct PrintBaseRange {
-    std::size_t begin = 0, end = 0;
-};
-PrintBaseRange printBasesBetween(const std::vector<int>& peaks, const std::vector<int>& order,
-                                 int firstPeak, int lastPeak);
-
-// The bases' indexes sorted by peak (equal peaks keep their order).
-std::vector<int> printPeakOrder(const std::vector<int>& peaks);
-
 // The printout's own texts in the interface language (0 German, 1 French,
 // 2 English; any other number gives German, as the printout was first made).
 struct PrintTexts {

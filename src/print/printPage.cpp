@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/shownRead.h"
 #include "print/glyphRuns.h"
 
 namespace {
@@ -329,8 +330,10 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         const PrintRow& row = rows[zeile];
         const double kurvenAusgleich = row.offset;
         // Letters and numbers of the bases whose peaks the row passes.
-        const PrintBaseRange lettered = printBasesBetween(peaks, order, row.firstPeak, row.lastPeak);
-        for (std::size_t i = lettered.begin; withText && i < lettered.end; ++i) {
+        const auto lettered = row.firstPeak <= row.lastPeak
+                                  ? peaksWithin(peaks, order, row.firstPeak, row.lastPeak)
+                                  : std::pair<std::size_t, std::size_t>(0, 0);
+        for (std::size_t i = lettered.first; withText && i < lettered.second; ++i) {
             const int base = order[i];
             const double x = printSampleX(peaks[base], scale) - kurvenAusgleich;
             // Centred on the peak, but never past the row's sides into the

@@ -1,17 +1,17 @@
 // The processed read as the printout draws it: borrowed, never copied, from
-// whoever holds the read for the shown trace.
+// the record of what is drawn of the shown trace.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-struct Read;
+struct ShownRead;
 
 // The read a printout page draws. The arrays belong to `owner` (when set),
 // which the printouts share, so a preview still open when the next trace is
 // loaded keeps drawing the read it was made for. Peaks lie inside
-// [0, samples - 1].
+// [0, samples - 1]; `peakOrder` lists the bases by rising peak.
 struct PrintSource {
     const std::vector<int>* channels[4] = {nullptr, nullptr, nullptr, nullptr};  // G, A, T, C
     int samples = 0;
@@ -22,8 +22,5 @@ struct PrintSource {
     std::shared_ptr<const void> owner;
 };
 
-// The processed record of `calc` as a printout source that owns its arrays:
-// the sample values of the four channels (as many as all four hold), the
-// called bases with their peaks clamped into the samples, and the bases in
-// order of their peaks.
-PrintSource printSourceOf(const Read& calc);
+// The processed read of `shown`, which the source keeps alive.
+PrintSource printSourceOf(std::shared_ptr<const ShownRead> shown);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui_support.h"
+#include "formats/shownRead.h"
 #include "print/myPrintout.h"
 #include "print/printExport.h"
 #include "views/drawHelpers.h"
@@ -38,7 +39,7 @@ struct PrintRead {
             peaks.push_back(2 * (b + 1));
             bases += letters[b % letters.length()];
         }
-        order = printPeakOrder(peaks);
+        order = orderOfPeaks(peaks);
     }
 
     PrintSource source() const {

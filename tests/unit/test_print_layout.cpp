@@ -161,24 +161,6 @@ TEST(PrintLayout, RowsRepeatTheSegmentThatCrossesTheEdge) {
     EXPECT_TRUE(printRowsOfPage(tens, 2, 1).empty());  // < 3 samples
 }
 
-TEST(PrintLayout, BasesOfARowWhateverTheOrderOfThePeaks) {
-    const std::vector<int> peaks = {30, 10, 20, 10, 40};
-    const std::vector<int> order = printPeakOrder(peaks);
-    EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 0, 4}));
-    struct RangeCase {
-        int firstPeak, lastPeak;
-        std::vector<int> bases;
-    } const cases[] = {
-        {10, 20, {1, 3, 2}}, {11, 29, {2}}, {0, 100, {1, 3, 2, 0, 4}},
-        {31, 39, {}},        {41, 90, {}},  {25, 20, {}},
-    };
-    for (const RangeCase& c : cases) {
-        SCOPED_TRACE(c.firstPeak);
-        const PrintBaseRange range = printBasesBetween(peaks, order, c.firstPeak, c.lastPeak);
-        EXPECT_EQ(std::vector<int>(order.begin() + range.begin, order.begin() + range.end), c.bases);
-    }
-}
-
 TEST(PrintLayout, PagesTooSmallForARowHaveOnlyTheHeader) {
     for (const auto& size : {std::pair<int, int>{1000, 200}, {1000, 100}, {0, 900}, {-5, -5}}) {
         const PrintLayout layout = fitPrintLayout(size.first, size.second, 5000, 100, {10, 20});
