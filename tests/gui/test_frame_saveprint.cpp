@@ -24,6 +24,7 @@
 #include "frame/QuorbelFrame.h"
 #include "frame_test_support.h"
 #include "gui_support.h"
+#include "formats/shownRead.h"
 #include "print/myPrintout.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
@@ -95,6 +96,12 @@ TEST_F(FrameTest, EveryLoadGivesThePrintoutItsRead) {
     EXPECT_EQ(*frame->printout->pagePicture().read().bases, "ACGTKACGTA");
     EXPECT_EQ(frame->printout->pagePicture().read().samples, 120);
     EXPECT_TRUE(frame->printout->pagePicture().logo().IsOk());
+    // The printout draws the frame's record of the read, not a copy of it.
+    ASSERT_NE(frame->shownRead, nullptr);
+    const PrintSource& drawn = frame->printout->pagePicture().read();
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(drawn.channels[ch], &frame->shownRead->channels[ch]);
+    EXPECT_EQ(drawn.peaks, &frame->shownRead->peaks);
+    EXPECT_EQ(drawn.peakOrder, &frame->shownRead->peakOrder);
 
     frame->LoadFileIntoRead(writeAbif("second.ab1", "GGGAAACCCTTTA", 200));
     ASSERT_NE(frame->printout, nullptr);
@@ -342,6 +349,9 @@ struct PrintDialogAnswer {
     int response;
     bool answered = false;
     int tries = 0;
+    // A file the user types into the dialog's "Print to File" printer
+    // before answering (a file: URI); none when empty.
+    std::string outputUri;
 };
 
 gboolean answerPrintDialog(gpointer data) {
@@ -356,6 +366,22 @@ gboolean answerPrintDialog(gpointer data) {
     GList* windows = toplevels();
     for (GList* w = windows; w && !answer->answered; w = w->next)
         if (g_strcmp0(G_OBJECT_TYPE_NAME(w->data), "GtkPrintUnixDialog") == 0 && visible(w->data)) {
+            if (!answer->outputUri.empty()) {
+                using GetSettings = gpointer (*)(gpointer);
+                using SetSetting = void (*)(gpointer, const char*, const char*);
+                using SetSettings = void (*)(gpointer, gpointer);
+                auto getSettings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_settings"));
+                auto setSetting = reinterpret_cast<SetSetting>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+                auto setSettings = reinterpret_cast<SetSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_set_settings"));
+                if (getSettings && setSetting && setSettings) {
+                    gpointer settings = getSettings(w->data);
+                    setSetting(settings, "printer", "Print to File");
+                    setSetting(settings, "output-uri", answer->outputUri.c_str());
+                    setSetting(settings, "output-file-format", "pdf");
+                    setSettings(w->data, settings);
+                    g_object_unref(settings);
+                }
+            }
             respond(w->data, answer->response);
             answer->answered = true;
         }
@@ -402,7 +428,7 @@ TEST_F(FrameTest, ThePrintDialogsPreviewButtonOpensThePreview) {
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(previewFrames().empty());
-        PrintDialogAnswer answer{c.response};
+        PrintDialogAnswer answer{c.response, false, 0, ""};
         const std::set<std::string> before = gtkPreviewFiles();
         const guint source = g_timeout_add(100, answerPrintDialog, &answer);
         frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
@@ -491,6 +517,48 @@ TEST_F(FrameTest, ThePreviewShowsThePageAsThePdfPrintsIt) {
     const double rowMiddle = expectedHeader + 0.05;
     EXPECT_NEAR(frameLeftShare(printed, rowMiddle), 10.0 / 210.0, 0.004);
     EXPECT_NEAR(frameLeftShare(previewed, rowMiddle), 10.0 / 210.0, 0.004);
+}
+
+TEST_F(FrameTest, PrintToFileThroughTheSystemDialogIsKeptAndLaidOutAsThePdf) {
+    ASSERT_EQ(std::system("command -v pdftoppm > /dev/null"), 0) << "pdftoppm (poppler-utils) not found";
+    frame->LoadFileIntoRead(writeAbif("tofile.ab1", std::string(1500, 'A'), 15000));
+    frame->printRunner = nullptr;  // the real system print dialog, shown and answered
+    refuse.Unregister();
+    struct Reregister {
+        frametest::RefuseUnexpectedDialogs& hook;
+        ~Reregister() { hook.Register(); }
+    } reregister{refuse};
+    // GTK's own name for a file printed with no name chosen, in the working
+    // folder: what a print that forgot the user's choice writes.
+    const bool strayBefore = wxFileExists("output.pdf");
+    const wxString target = frametest::scratchPath("printed-by-gtk.pdf");
+    // The first print: the user chooses "Print to File" and names the file
+    // in the dialog. The second: the user just presses Print.
+    for (int print = 0; print < 2; ++print) {
+        SCOPED_TRACE(print);
+        std::remove(target.fn_str());
+        PrintDialogAnswer answer{-5 /* GTK_RESPONSE_OK */, false, 0, ""};
+        if (print == 0) answer.outputUri = "file://" + target.ToStdString();
+        const guint source = g_timeout_add(100, answerPrintDialog, &answer);
+        frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+        if (!answer.answered && answer.tries <= 100) g_source_remove(source);
+        EXPECT_TRUE(answer.answered);
+        EXPECT_TRUE(guitest::waitFor([&] { return wxFileExists(target); })) << "no file " << target;
+    }
+    if (!strayBefore && wxFileExists("output.pdf")) {
+        ADD_FAILURE() << "printed to GTK's default file instead of the one chosen";
+        wxRemoveFile("output.pdf");
+    }
+    ASSERT_TRUE(wxFileExists(target));
+    // GTK's own PDF of the pages has the header where the viewer's PDF and
+    // its preview have it.
+    const wxString ppm = frametest::scratchPath("gtk");
+    ASSERT_EQ(std::system(("pdftoppm -r 60 -aaVector no -f 1 -l 1 -singlefile '" + target + "' '" + ppm + "'").c_str()),
+              0);
+    wxImage printed;
+    ASSERT_TRUE(printed.LoadFile(ppm + ".ppm", wxBITMAP_TYPE_PNM));
+    const double expectedHeader = (10.0 + 200 * 25.4 / 600) / 297.0;
+    EXPECT_NEAR(headerLineShare(printed), expectedHeader, 0.004);
 }
 
 TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
