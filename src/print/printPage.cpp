@@ -310,7 +310,7 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     // context: the DC would measure every text again only to widen a
     // bounding box that nothing here reads.
     wxGraphicsContext* const gc = dc.GetGraphicsContext();
-    GlyphRuns runs(dc, font, withText ? letterSet : std::string());
+    GlyphRuns runs(dc, font, withText && lettersAsRuns ? letterSet : std::string());
     auto drawText = [&](const wxString& text, int x, int y) {
         if (gc) gc->DrawText(text, x, y);
         else dc.DrawText(text, x, y);

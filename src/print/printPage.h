@@ -40,6 +40,9 @@ public:
     // Every pen at least this many page units wide: a page shown small, as
     // in the preview, keeps its thin lines visible.
     void setLeastPenWidth(int units) { leastPenWidth = units; }
+    // Letters and numbers as glyph runs where the DC allows (the default),
+    // or one text at a time.
+    void setLettersAsRuns(bool runs) { lettersAsRuns = runs; }
 
     // Lays the read out on a page of `pageUnits` (the area inside the margins).
     void fit(const wxSize& pageUnits);
@@ -83,4 +86,5 @@ private:
     wxGraphicsRenderer* logoRenderer = nullptr;
     PrintLayout pageLayout;
     int leastPenWidth = 0;
+    bool lettersAsRuns = true;
 };

@@ -484,3 +484,24 @@ TEST(Printout, APdfWhoseWritesFailIsAnErrorNotAPage) {
         }
     }
 }
+
+TEST(Printout, GlyphRunsSetTheLettersAsLetterByLetterTextDoes) {
+    // The same page with its letters and numbers set as glyph runs and one
+    // text at a time: the same glyphs at the same places, in their colours.
+    PrintRead read(3000, "ACGTKacgt-RYSWMBDHVN");
+    myPrintout printout;
+    read.giveTo(printout);
+    const wxImage runs = drawPage(printout, 1);
+    printout.pagePicture().setLettersAsRuns(false);
+    const wxImage texts = drawPage(printout, 1);
+    ASSERT_EQ(runs.GetSize(), texts.GetSize());
+    int ink = 0, differing = 0;
+    for (int row = 0; row < 7; ++row)
+        for (int y = rowTop(row); y < rowTop(row) + 2 * kBand; ++y)
+            for (int x = 0; x < kPageW; ++x) {
+                if (!isWhite(guitest::pixel(texts, x, y))) ++ink;
+                if (guitest::pixel(runs, x, y) != guitest::pixel(texts, x, y)) ++differing;
+            }
+    EXPECT_GT(ink, 5000);
+    EXPECT_LT(differing, ink / 50);
+}
