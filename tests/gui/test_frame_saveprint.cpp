@@ -409,16 +409,25 @@ std::vector<wxPreviewFrame*> previewFrames() {
     return frames;
 }
 
+// While it lives the frame prints through the real system print dialog,
+// which the test answers, and the hook that refuses dialogs stands aside.
+class RealPrintDialog {
+public:
+    RealPrintDialog(QuorbelFrame& frame, frametest::RefuseUnexpectedDialogs& hook) : hook(hook) {
+        frame.printRunner = nullptr;
+        hook.Unregister();
+    }
+    ~RealPrintDialog() { hook.Register(); }
+
+private:
+    frametest::RefuseUnexpectedDialogs& hook;
+};
+
 }  // namespace
 
 TEST_F(FrameTest, ThePrintDialogsPreviewButtonOpensThePreview) {
     frame->LoadFileIntoRead(writeAbif("dialog.ab1", std::string(1500, 'A'), 15000));
-    frame->printRunner = nullptr;  // the real system print dialog, shown and answered
-    refuse.Unregister();
-    struct Reregister {
-        frametest::RefuseUnexpectedDialogs& hook;
-        ~Reregister() { hook.Register(); }
-    } reregister{refuse};
+    const RealPrintDialog realDialog(*frame, refuse);
     struct ButtonCase {
         const char* button;
         int response;
@@ -522,12 +531,7 @@ TEST_F(FrameTest, ThePreviewShowsThePageAsThePdfPrintsIt) {
 TEST_F(FrameTest, PrintToFileThroughTheSystemDialogIsKeptAndLaidOutAsThePdf) {
     ASSERT_EQ(std::system("command -v pdftoppm > /dev/null"), 0) << "pdftoppm (poppler-utils) not found";
     frame->LoadFileIntoRead(writeAbif("tofile.ab1", std::string(1500, 'A'), 15000));
-    frame->printRunner = nullptr;  // the real system print dialog, shown and answered
-    refuse.Unregister();
-    struct Reregister {
-        frametest::RefuseUnexpectedDialogs& hook;
-        ~Reregister() { hook.Register(); }
-    } reregister{refuse};
+    const RealPrintDialog realDialog(*frame, refuse);
     // GTK's own name for a file printed with no name chosen, in the working
     // folder: what a print that forgot the user's choice writes.
     const bool strayBefore = wxFileExists("output.pdf");
