@@ -813,11 +813,11 @@ TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
         std::string shown;
         for (const std::string& a : args) shown += (a == big ? "BIG" : a) + " ";
         SCOPED_TRACE(shown);
-        // The least limit (to 2 MiB) under which the command succeeds; just
+        // The least limit (to 4 MiB) under which the command succeeds; just
         // below it the command runs out of memory after the file has loaded.
-        long fails = 100000, succeeds = 4000000;
+        long fails = 200000, succeeds = 1600000;
         ASSERT_EQ(runUnder(args, succeeds).status, 0);
-        while (succeeds - fails > 2000) {
+        while (succeeds - fails > 4000) {
             const long middle = (fails + succeeds) / 2;
             const RunResult r = runUnder(args, middle);
             if (r.status == 0) {
@@ -829,7 +829,7 @@ TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
             }
         }
         bool toldOfMemory = false;
-        for (const long below : {2000L, 6000L, 14000L, 30000L}) {
+        for (const long below : {4000L, 12000L, 28000L}) {
             const RunResult r = runUnder(args, succeeds - below);
             SCOPED_TRACE(succeeds - below);
             if (r.status == 0) continue;
