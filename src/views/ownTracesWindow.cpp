@@ -188,10 +188,18 @@ void ownTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
 }
 
 void ownTracesWindow::reverseComplement() {
+    // The samples in view stay in view, mirrored: the one at the right edge
+    // comes to the left edge.
+    const size_t n = count();
+    const size_t rightEdge = n ? firstSampleAtOrRightOf(picture(), GetViewStart().x + GetClientSize().x) : 0;
     // The picture shows the curves from the end to the start.
     complementColours = !complementColours;
     scaleTrace(faktorX, faktorY);
     if (knowsBase) baseWindow->reverseComplement();
+    if (n) {
+        lumtraviews::scrollClamped(this, lumtraviews::toPixel(picture().pointAt(0, n - 1 - rightEdge).x), 0);
+        if (knowsBase) baseWindow->setTraceX(GetViewStart().x);
+    }
     Refresh(false);
 }
 

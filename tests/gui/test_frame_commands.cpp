@@ -531,3 +531,46 @@ TEST_F(FrameTest, RealFileWithRawDataOnlyLoads) {
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "test.fsa");
     EXPECT_FALSE(frame->WxStaticBitmapWelcome->IsShown());
 }
+
+// Reverse complement keeps the user's place: the bases in view before are
+// in view after, mirrored, and back again with the second click.
+TEST_F(FrameTest, ReverseComplementKeepsTheSameBasesInView) {
+    std::string sequence;
+    for (int i = 0; i < 400; ++i) sequence += "ACGT"[(i * 7) % 4];
+    frame->LoadFileIntoRead(writeAbif("place.ab1", sequence, 5000));
+    guitest::settle();
+    ownTracesWindow& view = *frame->WxScrolledWindow2;
+    ownBasesWindow& strip = *frame->WxScrolledWindowBases2;
+    const int width = view.GetClientSize().x;
+    view.Scroll(static_cast<int>(view.pointsToPaintG[1500].x), 0);
+    guitest::settle(5);
+    const std::size_t left = leftEdgeSample(view);
+    ASSERT_GT(left, 1000u);
+    // The bases (counted in the file's direction) whose peaks are in view.
+    const int count = strip.basAmmount;
+    const auto inView = [&](bool reversed) {
+        const int start = view.GetViewStart().x;
+        std::vector<int> found;
+        for (int i = 0; i < count; ++i) {
+            const double x = reversed ? strip.positionsReverse[count - 1 - i] : strip.positions[i];
+            if (x >= start && x < start + width) found.push_back(i);
+        }
+        return found;
+    };
+    const std::vector<int> before = inView(false);
+    ASSERT_GT(before.size(), 20u);
+
+    frame->WxCheckBox1C->SetValue(true);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    ASSERT_TRUE(strip.reverseDirection);
+    EXPECT_EQ(strip.traceX, view.GetViewStart().x);
+    const std::vector<int> mirrored = inView(true);
+    ASSERT_FALSE(mirrored.empty());
+    // The same bases, give or take the one at either edge.
+    EXPECT_LE(std::abs(mirrored.front() - before.front()), 1);
+    EXPECT_LE(std::abs(mirrored.back() - before.back()), 1);
+
+    frame->WxCheckBox1C->SetValue(false);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    EXPECT_NEAR(static_cast<double>(leftEdgeSample(view)), static_cast<double>(left), 3.0);
+}
