@@ -127,10 +127,16 @@ lumtraviews::TracePicture& ownTracesWindow::picture() {
     shown.setReversed(complementColours);
     shown.setPens(penG, penA, penT, penC);
     shown.setBackground(lumtraviews::viewBackground(*this));
+    // The drag's rectangle; the zoom takes only its width, so a drag along
+    // one line (of almost no height) shows its stretch over the whole height.
     const int left = std::min(mousePosStartX, mousePosStopX);
-    const int top = std::min(mousePosStartY, mousePosStopY);
-    shown.setSelection(mousePressed, wxRect(left, top, std::abs(mousePosStopX - mousePosStartX),
-                                            std::abs(mousePosStopY - mousePosStartY)));
+    int top = std::min(mousePosStartY, mousePosStopY);
+    int height = std::abs(mousePosStopY - mousePosStartY);
+    if (height < 3) {
+        top = GetViewStart().y;
+        height = GetClientSize().y;
+    }
+    shown.setSelection(mousePressed, wxRect(left, top, std::abs(mousePosStopX - mousePosStartX), height));
     shown.setMark(hasMark, searchRectPos, searchRectUntilPos, isPrimerSearch, searchRevComp);
     return shown;
 }

@@ -185,12 +185,17 @@ void StripPicture::drawRuler(wxDC& dc, int left, int right, const wxPoint& shift
         const double leftSample = (left - 64) / xScale;
         if (leftSample > 0) first = static_cast<int>(std::min(leftSample, static_cast<double>(samples))) / step * step;
     }
+    // Labels are centred on their sample but held wholly inside the
+    // curve's extent: "0" starts at the left edge, the last label ends at
+    // the last sample.
+    const int end = toPixel(samples * xScale);
     wxString label;
     for (int i = first; i < samples; i += step) {
         label.Printf("%d", i);
-        const int half = dc.GetTextExtent(label).x / 2;
-        const int x = toPixel(i * xScale - half);
-        if (x > right) break;
+        const int width = dc.GetTextExtent(label).x;
+        const int centred = toPixel(i * xScale - width / 2);
+        if (centred > right) break;
+        const int x = std::max(0, std::min(centred, end - width));
         dc.DrawText(label, x + shift.x, shift.y);
         if (i > samples - step) break;  // the next step would pass INT_MAX
     }
