@@ -134,6 +134,24 @@ double StripPicture::nextBaseRightOf(double x) const {
     return r < static_cast<std::size_t>(baseCount()) ? positionAt(baseOfRank(r)) : HUGE_VAL;
 }
 
+int StripPicture::baseNear(double x) const {
+    const std::size_t count = static_cast<std::size_t>(baseCount());
+    if (count == 0) return -1;
+    const std::size_t r = firstRankRightOf(x, true);
+    int best = -1;
+    double bestDistance = std::max(4.0, endSpacing * xScale / 2);
+    for (std::size_t candidate : {r - 1, r}) {
+        if (candidate >= count) continue;  // r - 1 wraps below 0
+        const int index = baseOfRank(candidate);
+        const double distance = std::fabs(positionAt(index) - x);
+        if (distance <= bestDistance) {
+            best = index;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 wxUniChar StripPicture::letterAt(int index) const {
     const std::string& bases = basesOf();
     if (!reversed) return letterOf(bases[index]);

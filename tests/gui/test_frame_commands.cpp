@@ -574,3 +574,36 @@ TEST_F(FrameTest, ReverseComplementKeepsTheSameBasesInView) {
     frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
     EXPECT_NEAR(static_cast<double>(leftEdgeSample(view)), static_cast<double>(left), 3.0);
 }
+
+// Over a letter or its quality bar the strip tells the base's number,
+// letter and quality, in the interface language; elsewhere nothing.
+TEST_F(FrameTest, StripTooltipNamesTheBaseAndItsQualityInTheLanguage) {
+    // smallAbifTrace gives base i the quality 10 + 7i mod 50: base 5 has 38.
+    frame->LoadFileIntoRead(writeAbif("tip.ab1", "ACGTGACGTA", 600));
+    guitest::settle();
+    ownBasesWindow& strip = *frame->WxScrolledWindowBases2;
+    const int x = static_cast<int>(strip.positions[4]) - strip.traceX;
+    const struct {
+        int language;
+        const char* tip;
+    } cases[] = {{0, "Base 5: G, Qualit\xc3\xa4t 38"}, {1, "Base 5 : G, qualit\xc3\xa9 38"}, {2, "Base 5: G, quality 38"}};
+    frame->fileWasLoaded = true;  // the frame's own language, not a settings file's
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        frame->languageSelected = c.language;
+        frame->WxSetLabelsInLanguage();
+        EXPECT_EQ(strip.tipAt(wxPoint(x, 25)), wxString::FromUTF8(c.tip));  // the letter
+        EXPECT_EQ(strip.tipAt(wxPoint(x + 1, 26)), wxString::FromUTF8(c.tip));
+    }
+    strip.showQuality(true);
+    EXPECT_EQ(strip.tipAt(wxPoint(x, 55)), "Base 5: G, quality 38");  // its bar
+    EXPECT_EQ(strip.tipAt(wxPoint(x, 5)), "");                        // the numbers' row
+    const int between = (static_cast<int>(strip.positions[4]) + static_cast<int>(strip.positions[5])) / 2;
+    EXPECT_EQ(strip.tipAt(wxPoint(between - strip.traceX + 1, 25)), "Base 6: A, quality 45");
+
+    // The complementary strand: its base 1 is the file's last base, complemented.
+    frame->WxCheckBox1C->SetValue(true);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    const int first = static_cast<int>(strip.positionsReverse[0]) - strip.traceX;
+    EXPECT_EQ(strip.tipAt(wxPoint(first, 25)), "Base 1: T, quality 23");
+}
