@@ -10,6 +10,7 @@
 
 #include "formats/shownRead.h"
 #include "print/glyphRuns.h"
+#include "views/drawHelpers.h"
 
 namespace {
 
@@ -80,31 +81,7 @@ void simplifyPolyline(const std::vector<wxPoint>& in, std::vector<wxPoint>& out)
     out.push_back(in[n - 1]);
 }
 
-// Keeps drawing inside `area` (logical units) while it lives. Through a
-// graphics context the context's own clip is used: the DC would clip anew to
-// its size when the clip goes, and a context made over a cairo surface (the
-// PDF) has no size, which would clip every later page away.
-class AreaClip {
-public:
-    AreaClip(wxDC& dc, const wxRect& area) : dc(dc), gc(dc.GetGraphicsContext()) {
-        if (gc) {
-            gc->PushState();
-            gc->Clip(area.x, area.y, area.width, area.height);
-        } else {
-            dc.SetClippingRegion(area);
-        }
-    }
-    ~AreaClip() {
-        if (gc) gc->PopState();
-        else dc.DestroyClippingRegion();
-    }
-    AreaClip(const AreaClip&) = delete;
-    AreaClip& operator=(const AreaClip&) = delete;
-
-private:
-    wxDC& dc;
-    wxGraphicsContext* gc;
-};
+using lumtraviews::AreaClip;
 
 }  // namespace
 

@@ -179,7 +179,7 @@ void StripPicture::draw(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     const wxPoint shift = at - visible.GetTopLeft();
     KeepDrawState keep(dc);
     switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
+    AreaClip clip(dc, wxRect(at, visible.GetSize()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(background));
     dc.DrawRectangle(wxRect(at, visible.GetSize()));

@@ -621,10 +621,12 @@ TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
 namespace {
 
 // Pixels of exactly `colour` in the picture.
-int pixelsOf(const wxImage& image, const wxColour& colour) {
+// Pixels of `colour` from row `top` down: below the strip only the curves
+// are drawn, so letters of the same colour do not count there.
+int pixelsOf(const wxImage& image, const wxColour& colour, int top = 0) {
     int n = 0;
-    const unsigned char* p = image.GetData();
-    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+    const unsigned char* p = image.GetData() + 3 * static_cast<std::size_t>(top) * image.GetWidth();
+    for (int i = top * image.GetWidth(); i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
         if (p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue()) ++n;
     return n;
 }
@@ -661,7 +663,7 @@ TEST_F(FrameTest, SaveAsImageWritesTheChromatogramAsShown) {
     EXPECT_EQ(picture.GetHeight(), height);
     const wxColour curves[] = {view.penG.GetColour(), view.penA.GetColour(), view.penT.GetColour(),
                                view.penC.GetColour()};
-    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(picture, curve), 20);
+    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(picture, curve, view.stripHeight()), 20);
 
     const wxString svg = frametest::scratchPath("shown.svg");
     wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(svg, 0));
@@ -712,5 +714,5 @@ TEST_F(FrameTest, ImageFromTheViewerEqualsTheCommandLinesImage) {
     EXPECT_TRUE(viewtest::sameImage(viewer, line)) << firstDifference(viewer, line);
     const wxColour curves[] = {view.penG.GetColour(), view.penA.GetColour(), view.penT.GetColour(),
                                view.penC.GetColour()};
-    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(viewer, curve), 50);
+    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(viewer, curve, view.stripHeight()), 50);
 }
