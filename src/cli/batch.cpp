@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "cli/cliMessages.h"
+
 #include <malloc.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -98,7 +100,7 @@ public:
         if (warnings.empty() && error.empty()) return;
         clear();
         std::cerr << warnings;
-        if (!error.empty()) std::cerr << "lumtra-trace: " << error << '\n';
+        if (!error.empty()) std::cerr << "lumtra-trace: " << cli::escaped(error) << '\n';
         std::cerr.flush();
         if (shown) draw();
     }
@@ -389,7 +391,7 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
 }
 
 void warning(const std::string& message) {
-    const std::string line = "lumtra-trace: " + message + "\n";
+    const std::string line = "lumtra-trace: " + cli::escaped(message) + "\n";
     if (pendingWarnings) {
         *pendingWarnings += line;
         return;

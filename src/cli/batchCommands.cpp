@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "cli/batch.h"
+#include "cli/cliMessages.h"
 #include "formats/atomicFile.h"
 #include "formats/quality.h"
 #include "formats/read.h"
@@ -19,15 +20,8 @@ namespace batch {
 
 namespace {
 
-int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
-    return 2;
-}
-
-int fileError(const std::string& file, const std::string& reason) {
-    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
-    return 1;
-}
+using cli::fileError;
+using cli::usageError;
 
 // The formats convert writes. Those with a `record` function, whose records
 // can follow one another in one file, may also go to a single --output of
@@ -204,7 +198,7 @@ int convertCommand(const std::vector<std::string>& args, const TraceOps& ops) {
     auto container = std::make_unique<read>();
     const std::string loadError = loadInto(*container, options.files, 0, ops);
     if (!loadError.empty()) {
-        std::cerr << "lumtra-trace: " << loadError << "\n";
+        cli::sayError(loadError);
         return 1;
     }
     const std::string saveError = ops.save(*container, target->mode, options.output);

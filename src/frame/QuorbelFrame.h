@@ -23,6 +23,7 @@
 #include <string>
 
 class read;
+struct ShownRead;
 class ownBasesWindow;
 class ownButton;
 class ownRawTracesWindow;
@@ -167,6 +168,8 @@ public:
 
     // State.
     std::unique_ptr<class read> myRead;
+    // What the views draw of the shown trace, made once per load.
+    std::shared_ptr<const ShownRead> shownRead;
     // Printout of the shown trace, replaced by every load.
     std::unique_ptr<myPrintout> printout;
     wxString appPath;
@@ -289,6 +292,7 @@ private:
     // Messages about a file that gave no trace, naming it.
     void showFileProblem(const char* const (&message)[3], const wxString& path);
     void showCannotOpen(const wxString& path);
+    void showWrongFormat(const wxString& path);
     void showNoTraceData(const wxString& path);
     // Widens the information page's left values whose right neighbour is empty.
     void fitLeftValues(const std::array<bool, 10>& rightUsed);

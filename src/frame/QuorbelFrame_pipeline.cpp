@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "formats/infoRows.h"
 #include "formats/quality.h"
 #include "formats/read.h"
+#include "formats/shownRead.h"
 #include "frame/QuorbelFrame.h"
 #include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "tools/toolsText.h"
+#include "views/drawHelpers.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
@@ -35,49 +38,6 @@ void showCellText(wxStaticText* cell, const wxString& text) {
         cell->UnsetToolTip();
 }
 
-// The four point arrays of one record: x the sample index, y the value.
-struct PointArrays {
-    std::vector<wxPoint> g, a, t, c;
-    explicit PointArrays(std::size_t n) : g(n), a(n), t(n), c(n) {}
-};
-
-// Number of samples every one of the given arrays really holds.
-template <typename A>
-std::size_t usableSamples(uint_4 samples, const A& g, const A& a, const A& t, const A& c) {
-    std::size_t n = samples;
-    for (const A* array : {&g, &a, &t, &c}) n = std::min(n, array->size());
-    return n;
-}
-
-template <typename A>
-PointArrays pointsOf(std::size_t n, const A& g, const A& a, const A& t, const A& c, int shift) {
-    PointArrays points(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = static_cast<int>(i);
-        points.g[i] = wxPoint(x, g[i] + shift);
-        points.a[i] = wxPoint(x, a[i] + shift);
-        points.t[i] = wxPoint(x, t[i] + shift);
-        points.c[i] = wxPoint(x, c[i] + shift);
-    }
-    return points;
-}
-
-// The called bases of a record and their peak samples.
-struct BaseData {
-    wxString bases;
-    std::vector<int> peaks;
-};
-
-BaseData baseDataOf(const Read& r) {
-    const std::size_t n =
-        std::min<std::size_t>({r.bases, r.base.size(), r.peak_Index.size()});
-    BaseData data;
-    data.bases = toolsText::fromBytes(reinterpret_cast<const char*>(r.base.data()), n);
-    data.peaks.resize(n);
-    for (std::size_t i = 0; i < n; ++i) data.peaks[i] = static_cast<int>(r.peak_Index[i]);
-    return data;
-}
-
 }  // namespace
 
 // A message about the file at `path`, text and caption in the interface
@@ -88,6 +48,13 @@ void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxStri
     wxMessageDialog box(this, wxString::FromUTF8(message[language]) + "\n" + path,
                         wxString::FromUTF8(caption[language]), wxOK | wxICON_ERROR);
     box.ShowModal();
+}
+
+// The German box of the layout, the file named under its text.
+void QuorbelFrame::showWrongFormat(const wxString& path) {
+    if (!WxFileError) WxFileError = new wxMessageDialog(this, "Falsches Dateiformat", "Ausnahmefehler", wxOK);
+    WxFileError->SetMessage("Falsches Dateiformat\n" + path);
+    WxFileError->ShowModal();
 }
 
 void QuorbelFrame::showCannotOpen(const wxString& path) {
@@ -128,11 +95,12 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     // before (the container keeps it), or the welcome picture.
     switch (myRead->loadError) {
     case read::cannotOpen: showCannotOpen(path); return;
-    case read::notATrace: WxFileError->ShowModal(); return;
+    case read::notATrace: showWrongFormat(path); return;
     case read::noTraceData: showNoTraceData(path); return;
     case read::loadOk: break;
     }
     WxStaticBitmapWelcome->Hide();
+    shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
 
     if (myRead->isScf) {
         for (wxWindow* control : std::initializer_list<wxWindow*>{
@@ -155,23 +123,14 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxScrolledWindow1->Enable();
         WxScrolledWindowBases1->Enable();
 
-        const Read& raw = myRead->rawRead;
-        const std::size_t n =
-            usableSamples(raw.samples, raw.sampleRaw_G, raw.sampleRaw_A, raw.sampleRaw_T, raw.sampleRaw_C);
-        // minRawVal is 0 or negative: the shift lifts every raw value to 0 or more.
-        PointArrays points = pointsOf(n, raw.sampleRaw_G, raw.sampleRaw_A, raw.sampleRaw_T,
-                                      raw.sampleRaw_C, -raw.minRawVal);
-        BaseData rawBases = baseDataOf(raw);
-        const int nrBases = static_cast<int>(rawBases.peaks.size());
-        WxScrolledWindow1->setPointArray(points.g.data(), points.a.data(), points.t.data(),
-                                         points.c.data(), static_cast<int>(n), raw.maxSampleVal,
-                                         nrBases, rawBases.peaks.data(), -raw.minRawVal);
-        WxScrolledWindowBases1->setBaseArray(rawBases.bases, nrBases, rawBases.peaks.data(),
-                                             static_cast<int>(n));
+        // The raw views share the record: no copy of the samples per view.
+        const ShownRead& shown = *shownRead;
+        WxScrolledWindow1->setShownRead(shownRead);
+        WxScrolledWindowBases1->setShownRead(shownRead, true);
         WxScrolledWindow1->setBaseWindow(WxScrolledWindowBases1);
         WxScrolledWindow1->scaleTrace(1, 7);
 
-        WxScalaWindow->setMinMax(-raw.minRawVal, raw.maxSampleVal);
+        WxScalaWindow->setMinMax(shown.rawShift, shown.rawMaxValue);
         WxScalaWindow->setFaktor(WxScrolledWindow1->firstTime ? 0.0f : WxScrolledWindow1->getFak());
         WxScalaWindow->drawScala(true);
         WxRadioBut1R->SetValue(true);
@@ -194,24 +153,10 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         control->Enable();
     WxCheckBox1C->SetValue(false);
 
-    const Read& calc = myRead->calcRead;
-    std::size_t n = 0;
-    PointArrays points(0);
-    if (calc.samples_size == 1) {
-        n = usableSamples(calc.samples, calc.sample1_G, calc.sample1_A, calc.sample1_T, calc.sample1_C);
-        points = pointsOf(n, calc.sample1_G, calc.sample1_A, calc.sample1_T, calc.sample1_C, 0);
-    } else {
-        n = usableSamples(calc.samples, calc.sample_G, calc.sample_A, calc.sample_T, calc.sample_C);
-        points = pointsOf(n, calc.sample_G, calc.sample_A, calc.sample_T, calc.sample_C, 0);
-    }
-    BaseData called = baseDataOf(calc);
-    const int nrBases = static_cast<int>(called.peaks.size());
-    WxScrolledWindow2->setPointArray(points.g.data(), points.a.data(), points.t.data(),
-                                     points.c.data(), static_cast<int>(n), calc.maxSampleVal,
-                                     nrBases, called.peaks.data(), 0);
-    WxScrolledWindowBases2->setBaseArray(called.bases, nrBases, called.peaks.data(),
-                                         static_cast<int>(n));
-    WxScrolledWindowBases2->setQualities(baseQualities(calc));
+    const ShownRead& shown = *shownRead;
+    const wxString calledBases = fromFileText(shown.bases);
+    WxScrolledWindow2->setShownRead(shownRead);
+    WxScrolledWindowBases2->setShownRead(shownRead, false);
     const bool hasQualities = WxScrolledWindowBases2->hasQualities();
     WxCheckBoxQualityC->Enable(hasQualities);
     WxCheckBoxQualityC->SetValue(hasQualities && qualityWanted);
@@ -226,24 +171,21 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
 
-    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(),
-                        static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
-                        static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    {
+        // The printout takes point arrays and keeps its own copy of them.
+        lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
+        std::vector<int> peaks = shown.peaks;
+        printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
+                            static_cast<int>(peaks.size()), calledBases, peaks.data(), shown.maxValue,
+                            WxStaticBitmapPrintLogo_BITMAP, fileName);
+    }
 
-    WxSearchDialog->setBases(called.bases);
-    WxPrimerDialog->setBases(called.bases);
+    WxSearchDialog->setBases(calledBases);
+    WxPrimerDialog->setBases(calledBases);
 
     WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
 
     if (myRead->isAbi) {
-        // G+C and A+T content; a base called in lower case counts as well.
-        int gc = 0, at = 0;
-        for (const wxUniChar c : called.bases) {
-            const wxUniChar upper = wxToupper(c);
-            if (upper == 'G' || upper == 'C') ++gc;
-            else if (upper == 'A' || upper == 'T') ++at;
-        }
-        textCont->SetLabelText(wxString::Format("GC(%d)  AT(%d)", gc, at));
         if (abiGeladen == 0) {
             abiGeladen = 1;
             LoadFileIntoRead(path);
@@ -263,14 +205,14 @@ void QuorbelFrame::clearText() {
 }
 
 void QuorbelFrame::printQuality() {
-    const QualitySummary quality = summariseQualities(baseQualities(myRead->calcRead));
-    if (!quality.hasValues) {
-        labelQUAL->SetLabelText(wxEmptyString);
-        showCellText(textQUAL, wxEmptyString);
-        return;
-    }
-    labelQUAL->SetLabelText("Quality");
-    showCellText(textQUAL, wxString::Format("QV20+ %d, mean %.1f", quality.atLeast20, quality.mean));
+    labelQUAL->SetLabelText(wxEmptyString);
+    showCellText(textQUAL, wxEmptyString);
+    if (!myRead) return;
+    for (const InfoRow& row : informationRows(*myRead))
+        if (row.id == InfoId::Quality) {
+            labelQUAL->SetLabelText("Quality");
+            showCellText(textQUAL, fromFileText(row.value));
+        }
 }
 
 // The value cells of the information page's left column: 200 pixels wide
@@ -293,44 +235,44 @@ void QuorbelFrame::fitLeftValues(const std::array<bool, 10>& rightUsed) {
 void QuorbelFrame::PrintAbi(wxWindow*) {
     if (fileWasLoaded) clearText();
     fitLeftValues({true, true, true, true, true, true, true, true, true, true});
-    const Read& r = myRead->calcRead;
     labelTTOP->SetLabelText("ABI INFORMATION ");
     labelTSUB->SetLabelText("=================");
-    struct Row {
+    // The captions are the format's own, the same in every language.
+    struct Place {
+        InfoId id;
         wxStaticText* label;
         const char* caption;
         wxStaticText* value;
-        wxString text;
     };
-    const Row rows[] = {
-        {labelCOMM, "SampleComment", textCOMM, fromFileText(r.comCOMM)},
-        {labelNAME, "Sample Name", textNAME, fromFileText(r.comNAME)},
-        {labelSCNR, "Scan Numbers", textSCNR, wxString::Format("%u", r.samples)},
-        {labelMACH, "Machine Name", textMACH, fromFileText(r.comMACH)},
-        {labelMODL, "Model", textMODL, fromFileText(r.comMODL)},
-        {labelCOLV, "Collect Ver.", textCOLV, fromFileText(r.comCOLV)},
-        {labelSTRD, "Start Run", textSTRD, fromFileText(r.comSTRD + "   " + r.comSTRT)},
-        {labelSTOD, "Stop  Run", textSTOD, fromFileText(r.comSTOD + "   " + r.comSTOT)},
-        {labelGELN, "Gel Type", textGELN, fromFileText(r.comGELN)},
-        {labelLANE, "Capillary", textLANE, fromFileText(r.comLANE)},
-        {labelAVGB, "Ave Signal", textAVGB,
-         fromFileText("G(" + r.comG + ")  A(" + r.comA + ")  T(" + r.comT + ")  C(" + r.comC + ")")},
-        {labelSPAC, "Spacing", textSPAC,
-         r.peakSpacing > 0 ? wxString::Format("%.2f", r.peakSpacing) : fromFileText(r.comSPAC)},
-        {labelDYEP, "Dye Primer", textDYEP, fromFileText(r.comDYEP)},
-        {labelMTXF, "Matrix", textMTXF, fromFileText(r.comMTXF)},
-        {labelBCAL, "Basecaller", textBCAL, fromFileText(r.comBCAL)},
-        {labelANAV, "Basecaller Ver.", textANAV, fromFileText(r.comANAV)},
-        {labelPRIM, "Primer Position", textPRIM, fromFileText(r.comPRIM)},
-        {labelASPt, "Base Call Start", textASPt, fromFileText(r.comASPt)},
-        {labelAEPt, "Base Call Stop", textAEPt, fromFileText(r.comAEPt)},
+    const Place places[] = {
+        {InfoId::SampleComment, labelCOMM, "SampleComment", textCOMM},
+        {InfoId::SampleName, labelNAME, "Sample Name", textNAME},
+        {InfoId::ScanNumbers, labelSCNR, "Scan Numbers", textSCNR},
+        {InfoId::MachineName, labelMACH, "Machine Name", textMACH},
+        {InfoId::Model, labelMODL, "Model", textMODL},
+        {InfoId::CollectVersion, labelCOLV, "Collect Ver.", textCOLV},
+        {InfoId::StartRun, labelSTRD, "Start Run", textSTRD},
+        {InfoId::StopRun, labelSTOD, "Stop  Run", textSTOD},
+        {InfoId::GelType, labelGELN, "Gel Type", textGELN},
+        {InfoId::Capillary, labelLANE, "Capillary", textLANE},
+        {InfoId::AverageSignal, labelAVGB, "Ave Signal", textAVGB},
+        {InfoId::Spacing, labelSPAC, "Spacing", textSPAC},
+        {InfoId::DyePrimer, labelDYEP, "Dye Primer", textDYEP},
+        {InfoId::Matrix, labelMTXF, "Matrix", textMTXF},
+        {InfoId::Basecaller, labelBCAL, "Basecaller", textBCAL},
+        {InfoId::BasecallerVersion, labelANAV, "Basecaller Ver.", textANAV},
+        {InfoId::PrimerPosition, labelPRIM, "Primer Position", textPRIM},
+        {InfoId::BaseCallStart, labelASPt, "Base Call Start", textASPt},
+        {InfoId::BaseCallStop, labelAEPt, "Base Call Stop", textAEPt},
+        {InfoId::Content, labelCont, "Content", textCont},
+        {InfoId::Quality, labelQUAL, "Quality", textQUAL},
     };
-    for (const Row& row : rows) {
-        row.label->SetLabelText(row.caption);
-        showCellText(row.value, row.text);
-    }
-    labelCont->SetLabelText("Content");
-    printQuality();
+    for (const InfoRow& row : informationRows(*myRead))
+        for (const Place& place : places)
+            if (place.id == row.id) {
+                place.label->SetLabelText(place.caption);
+                showCellText(place.value, fromFileText(row.value));
+            }
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {
@@ -346,15 +288,14 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         {labelDYEP, textDYEP}, {labelMTXF, textMTXF}, {labelBCAL, textBCAL}, {labelANAV, textANAV},
         {labelPRIM, textPRIM}, {labelASPt, textASPt}, {labelAEPt, textAEPt},
     };
-    // One row per comment line. A longer block shows its first 18 lines and
-    // "…" in the last row, whose tooltip holds every line.
-    std::vector<std::string> lines;
-    std::string remaining = infoText(myRead->calcRead);
-    while (!remaining.empty()) {
-        const std::size_t lineEnd = remaining.find('\n');
-        lines.push_back(remaining.substr(0, lineEnd));
-        remaining = lineEnd == std::string::npos ? std::string() : remaining.substr(lineEnd + 1);
+    std::vector<InfoRow> lines;
+    wxString quality;
+    for (InfoRow& row : informationRows(*myRead)) {
+        if (row.id == InfoId::CommentLine) lines.push_back(std::move(row));
+        if (row.id == InfoId::Quality) quality = fromFileText(row.value);
     }
+    // One row per comment line. A longer block shows its first 18 lines and
+    // "…" in the last row, whose tooltip holds the lines a screen can show.
     const std::size_t rowCount = std::size(rows);
     const bool cut = lines.size() > rowCount;
     const std::size_t shown = cut ? rowCount - 1 : lines.size();
@@ -365,19 +306,29 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         rightUsed[row] = row + 10 < shown || (cut && row + 10 == rowCount - 1);
     fitLeftValues(rightUsed);
     for (std::size_t i = 0; i < shown; ++i) {
-        const std::string& line = lines[i];
-        const std::size_t equals = line.find('=');
-        const std::string key = line.substr(0, equals);
-        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-        rows[i][0]->SetLabelText(fromFileText(key));
-        showCellText(rows[i][1], value.empty() ? wxString("-") : fromFileText(value));
+        rows[i][0]->SetLabelText(fromFileText(lines[i].key));
+        showCellText(rows[i][1], fromFileText(lines[i].value));
     }
     if (cut) {
-        std::string all;
-        for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+        // A tooltip taller than the screen cannot be read and costs its
+        // layout at every hover: it ends after this many lines.
+        constexpr std::size_t tooltipLines = 60;
+        const std::string comment = infoText(myRead->calcRead);
+        std::size_t end = std::string::npos;
+        for (std::size_t line = 0, from = 0; line < tooltipLines; ++line) {
+            end = comment.find('\n', from);
+            if (end == std::string::npos) break;
+            from = end + 1;
+        }
+        std::string all = comment.substr(0, end);
+        if (!all.empty() && all.back() == '\n') all.pop_back();
+        if (end != std::string::npos && end + 1 < comment.size()) all += "\n\xe2\x80\xa6";
         wxStaticText* const* last = rows[rowCount - 1];
         last[0]->SetLabelText(wxString::FromUTF8("\xe2\x80\xa6"));
         for (wxStaticText* cell : {last[0], last[1]}) cell->SetToolTip(fromFileText(all));
     }
-    printQuality();
+    if (!quality.empty()) {
+        labelQUAL->SetLabelText("Quality");
+        showCellText(textQUAL, quality);
+    }
 }
