@@ -263,10 +263,16 @@ TEST_F(Cli, DumpOfCountsAtTheCapStaysWithinBoundedMemory) {
     ASSERT_EQ(r.status, 0) << r.err;
     const json d = interop::parseJson(r.out);
     ASSERT_TRUE(d.is_object());
-    EXPECT_EQ(d["processed"]["samples"], size / 2);
-    EXPECT_EQ(d["processed"]["bases"], size);
-    EXPECT_EQ(d["raw"]["peaks"].size(), size);
-    EXPECT_EQ(d["raw"]["channels"]["C"].size(), size / 2);
+    // The counts are cut to the data between each item and the end of the
+    // file (the bases to that of PLOC, two bytes each): the trailer's worth
+    // at least, the file's at most.
+    const std::size_t trailer = 256 * 1024;
+    for (const std::size_t count : {d["processed"]["samples"].get<std::size_t>(),
+                                    d["processed"]["bases"].get<std::size_t>(),
+                                    d["raw"]["peaks"].size(), d["raw"]["channels"]["C"].size()}) {
+        EXPECT_GE(count, trailer / 2);
+        EXPECT_LE(count, size / 2);
+    }
 }
 
 // A file larger than the memory the process may use: one that is no trace
@@ -433,25 +439,44 @@ TEST_F(Cli, TraceFilesWithoutSamplesAreRefused) {
 
 // A file whose counts exceed it, or that is cut inside an item, is used as
 // far as it goes, with a warning.
-TEST_F(Cli, DamagedFilesAreReadWithAWarning) {
+TEST_F(Cli, DamagedFilesAreReadWithAWarningAndConvertedOnlyWithForce) {
     fixtures::ScfBuilder scf = fixtures::smallScfTrace("2.00", 2, "ACGTACGT");
     fixtures::Bytes cut = scf.build();
     cut.resize(cut.size() - 5);  // into the comment block
     interop::writeFile(path("cut.scf"), std::string(cut.begin(), cut.end()));
+    const std::string warning = "lumtra-trace: " + path("cut.scf") + ": warning: the file is damaged";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"dump", path("cut.scf")},
           std::vector<std::string>{"find", path("cut.scf"), "ACG"},
-          std::vector<std::string>{"convert", path("cut.scf"), path("again.scf")}}) {
-        SCOPED_TRACE(args[0]);
+          std::vector<std::string>{"convert", path("cut.scf"), path("again.scf"), "--force"},
+          std::vector<std::string>{"convert", "--force", "--to", "fasta", "--output-dir", path("forced"),
+                                   path("cut.scf")}}) {
+        SCOPED_TRACE(args[0] + " " + args[args.size() - 1]);
         const RunResult r = runTrace(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err.rfind("lumtra-trace: " + path("cut.scf") + ": warning: the file is damaged", 0), 0u)
-            << r.err;
+        EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
     EXPECT_EQ(runTrace({"find", path("cut.scf"), "ACG"}).out, "1\n5\n");
-    // The copy written is whole.
+    // The copy written with --force is whole.
     EXPECT_EQ(runTrace({"dump", path("again.scf")}).err, "");
+    EXPECT_TRUE(fs::is_regular_file(path("forced/cut.fas")));
+
+    // Without --force convert refuses it, in every form, and writes nothing.
+    const std::string refused = "lumtra-trace: " + path("cut.scf") + ": cut short: the file ends before the data it "
+                                "promises (--force converts what is there)\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", path("cut.scf"), path("no.scf")},
+          std::vector<std::string>{"convert", "--to", "fasta", "--output-dir", path("none"), path("cut.scf")},
+          std::vector<std::string>{"convert", "--to", "fastq", "--output", path("no.fastq"), path("cut.scf")}}) {
+        SCOPED_TRACE(args[1]);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, refused);
+    }
+    EXPECT_FALSE(fs::exists(path("no.scf")));
+    EXPECT_FALSE(fs::exists(path("none/cut.fas")));
+    EXPECT_FALSE(fs::exists(path("no.fastq")));
 }
 
 // Under a file-size limit the write fails instead of the program being
@@ -471,6 +496,51 @@ TEST_F(Cli, FileSizeLimitFailsTheSaveWithAMessage) {
     for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"big.ab1", "target.scf"}));
+}
+
+// A save reaches the disk before it replaces the target: the temporary file
+// is flushed before the rename, the folder after it (so that a power loss
+// leaves the old file or the whole new one). Seen through strace's log of
+// the calls; names of any length save, the temporary name staying short.
+TEST_F(Cli, ASaveIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace());
+    for (const std::string& name : {std::string("out.scf"), std::string(251, 'x') + ".fas"}) {
+        SCOPED_TRACE(name.size());
+        const std::string log = path("strace.log");
+        const RunResult r = interop::run({"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename",
+                                          "-o", log, LUMTRA_TRACE_EXE, "convert", ab1, path(name)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        // strace pads short calls before their result: one blank is kept.
+        std::string calls;
+        for (const char c : interop::readFile(log))
+            if (!(c == ' ' && !calls.empty() && calls.back() == ' ')) calls += c;
+        // The temporary file: created in the target's folder, its descriptor.
+        const std::size_t created = calls.find("/.lumtra-");
+        ASSERT_NE(created, std::string::npos) << calls;
+        const std::size_t createdEnd = calls.find('\n', created);
+        const std::string createLine = calls.substr(created, createdEnd - created);
+        ASSERT_NE(createLine.find("O_CREAT|O_EXCL"), std::string::npos) << createLine;
+        const std::string fd = createLine.substr(createLine.rfind("= ") + 2);
+        const std::size_t fileSynced = calls.find("fsync(" + fd + ") = 0", createdEnd);
+        const std::size_t renamed = calls.find("rename(\"" + dir + "/.lumtra-", createdEnd);
+        ASSERT_NE(fileSynced, std::string::npos) << calls;
+        ASSERT_NE(renamed, std::string::npos) << calls;
+        EXPECT_LT(fileSynced, renamed) << calls;
+        EXPECT_NE(calls.find(path(name) + "\") = 0", renamed), std::string::npos) << calls;
+        // Then the folder, opened as a folder, is flushed.
+        const std::size_t folderOpened = calls.find("O_DIRECTORY", renamed);
+        ASSERT_NE(folderOpened, std::string::npos) << calls;
+        const std::size_t folderLineEnd = calls.find('\n', folderOpened);
+        const std::size_t folderLineStart = calls.rfind('\n', folderOpened) + 1;
+        const std::string folderLine = calls.substr(folderLineStart, folderLineEnd - folderLineStart);
+        EXPECT_NE(folderLine.find("\"" + dir + "/\""), std::string::npos) << folderLine;
+        const std::string folderFd = folderLine.substr(folderLine.rfind("= ") + 2);
+        EXPECT_NE(calls.find("fsync(" + folderFd + ") = 0", folderLineEnd), std::string::npos) << calls;
+        EXPECT_TRUE(fs::exists(path(name)));
+    }
 }
 
 // A link to something that is not a regular file is refused, not replaced
@@ -510,9 +580,9 @@ TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {
 
     const RunResult toFas = runTrace({"convert", ab1, path("read.fas")});
     ASSERT_EQ(toFas.status, 0) << toFas.err;
-    EXPECT_EQ(interop::readFile(path("read.fas")), ">demo comment sample-1\nACGTNACGTA");
+    EXPECT_EQ(interop::readFile(path("read.fas")), ">sample-1\nACGTNACGTA\n");
 
-    // An SCF source keeps its comment block; its FASTA header has empty fields.
+    // An SCF source keeps its comment block; its FASTA header is its NAME line.
     const std::string scf = writeScf("tiny.scf", tinyScf("3.00", 1));
     ASSERT_EQ(runTrace({"convert", scf, path("again.scf")}).status, 0);
     const json again = dump(path("again.scf"))["processed"];
@@ -520,12 +590,12 @@ TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {
     EXPECT_EQ(again["channels"], dump(scf)["processed"]["channels"]);
     EXPECT_EQ(again["comment"], "NAME=M\u00fcller\nMACH=x\n");
     ASSERT_EQ(runTrace({"convert", scf, path("tiny.fas")}).status, 0);
-    EXPECT_EQ(interop::readFile(path("tiny.fas")), "> \nAc");
+    EXPECT_EQ(interop::readFile(path("tiny.fas")), ">M\xFC" "ller\nAc\n");
 
     // An existing target is replaced.
     interop::writeFile(path("old.fas"), "old contents that are longer than the new ones\n");
     ASSERT_EQ(runTrace({"convert", scf, path("old.fas")}).status, 0);
-    EXPECT_EQ(interop::readFile(path("old.fas")), "> \nAc");
+    EXPECT_EQ(interop::readFile(path("old.fas")), ">M\xFC" "ller\nAc\n");
 }
 
 TEST_F(Cli, ConvertWritesFastqAndWarnsForAReadWithoutValues) {
@@ -730,13 +800,16 @@ fixtures::AbifBuilder largeAbif(int samples) {
 
 // A trace that loads but whose handling needs more memory than the process
 // may have: every command says so for the file and exits 1, never aborts.
-// The limits span the window between "too large to load" (the file alone
-// is 167 MB) and "enough": which one a command meets first depends on its
-// needs, so each must meet "not enough memory" under one of them and never
-// anything else than that, the refused load or success.
+// Each command is run under address-space limits found by bisection
+// between one too small to load the file (33 MB) and one that is enough:
+// every run either succeeds or fails with one of the two messages, and the
+// largest limit that is still too small, just below what the command needs
+// after loading, gives "not enough memory". (The drawing commands are left
+// out: under such limits the toolkit's own libraries end the program where
+// it cannot step in, when a thread of theirs cannot start.)
 TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
     SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED();
-    const std::string big = writeAbif("big.ab1", largeAbif(10'000'000));
+    const std::string big = writeAbif("big.ab1", largeAbif(2'000'000));
     const std::vector<std::vector<std::string>> commands = {
         {"convert", big, path("o.scf")},
         {"convert", big, path("o.fas")},
@@ -746,7 +819,6 @@ TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
         {"convert", "--to", "scf", "--output", path("o2.scf"), big},
         {"convert", "--to", "fastq", "--output", "-", big},
         {"convert", "--to", "fasta", "--output-dir", path("od"), "--jobs", "1", big},
-        {"print", big, path("o.pdf")},
     };
     const std::string memory = "lumtra-trace: not enough memory for " + big + "\n";
     const std::string tooLarge = "lumtra-trace: " + big + ": cannot read: the file is larger than the memory available\n";
@@ -754,19 +826,31 @@ TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
         std::string shown;
         for (const std::string& a : args) shown += (a == big ? "BIG" : a) + " ";
         SCOPED_TRACE(shown);
-        bool toldOfMemory = false;
-        for (const char* limit : {"520000", "600000", "680000"}) {
-            std::vector<std::string> argv = {"sh", "-c", std::string("ulimit -v ") + limit +
+        const auto runUnder = [&](long limitKb) {
+            std::vector<std::string> argv = {"sh", "-c", "ulimit -v " + std::to_string(limitKb) +
                                                              " && exec env -u DISPLAY \"$0\" \"$@\" > /dev/null",
                                              LUMTRA_TRACE_EXE};
             argv.insert(argv.end(), args.begin(), args.end());
-            const RunResult r = interop::run(argv);
-            SCOPED_TRACE(limit);
-            if (r.status == 0) continue;
+            return interop::run(argv);
+        };
+        long tooSmall = 40'000, enough = 2'000'000;  // kB
+        RunResult below = runUnder(tooSmall);
+        ASSERT_EQ(runUnder(enough).status, 0);
+        while (enough - tooSmall > 6'000) {
+            const long middle = (tooSmall + enough) / 2;
+            const RunResult r = runUnder(middle);
+            SCOPED_TRACE(middle);
+            if (r.status == 0) {
+                enough = middle;
+                continue;
+            }
             EXPECT_EQ(r.status, 1) << r.err;
-            if (r.err == memory) toldOfMemory = true;
-            else EXPECT_EQ(r.err, tooLarge);
+            if (r.err != memory) {
+                EXPECT_EQ(r.err, tooLarge);
+            }
+            tooSmall = middle;
+            below = r;
         }
-        EXPECT_TRUE(toldOfMemory);
+        EXPECT_EQ(below.err, memory) << "under " << tooSmall << " kB";
     }
 }

@@ -1,6 +1,7 @@
 // lumtra-trace on many files in one run: convert into a folder, one
 // multi-FASTA, dump as JSON Lines; the same results for any number of jobs,
 // one error line per failed file, and the progress bar only on a terminal.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <regex>
 #include <map>
@@ -130,7 +132,8 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
     // Many files, so that eight jobs really overlap: the real traces again
     // and again, each copy with its own name, with broken files and files
     // cut short (read with a warning) among them. The 310 trace holds no
-    // quality values, so its FASTQ records come with a warning too.
+    // quality values, so its FASTQ records come with a warning too, and so do
+    // the cut files, which end inside their samples, before any base.
     const std::string whole = path("whole.scf");
     ASSERT_EQ(runTrace({"convert", real[2], whole}).status, 0);
     const std::string cut = interop::readFile(whole).substr(0, 60000);
@@ -146,11 +149,12 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
             interop::writeFile(files.back(), cut);
         }
     }
+    // (convert refuses a file cut short unless --force is given.)
     const std::vector<std::vector<std::string>> commands = {
-        {"convert", "--to", "scf", "--output-dir", "@"},
-        {"convert", "--to", "fasta", "--output-dir", "@"},
-        {"convert", "--to", "fasta", "--output", "@/all.fas"},
-        {"convert", "--to", "fastq", "--output", "-"},
+        {"convert", "--force", "--to", "scf", "--output-dir", "@"},
+        {"convert", "--force", "--to", "fasta", "--output-dir", "@"},
+        {"convert", "--force", "--to", "fasta", "--output", "@/all.fas"},
+        {"convert", "--force", "--to", "fastq", "--output", "-"},
         {"dump"},
     };
     for (const auto& command : commands) {
@@ -177,8 +181,8 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
         for (const std::string& line : lines(results[0].err))
             ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
         EXPECT_EQ(errors, 3u) << results[0].err;
-        const bool fastq = command.size() > 2 && command[2] == "fastq";
-        EXPECT_EQ(warnings, fastq ? 3u + 12u : 3u) << results[0].err;
+        const bool fastq = command.size() > 3 && command[3] == "fastq";
+        EXPECT_EQ(warnings, fastq ? 3u + 12u + 3u : 3u) << results[0].err;
         const std::vector<std::string> names = folderEntries(outDirs[0]);
         EXPECT_EQ(folderEntries(outDirs[1]), names);
         for (const std::string& name : names)
@@ -295,7 +299,8 @@ TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
 TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     const std::vector<std::string> order = {real[2], real[0], real[1]};
     std::string expected;
-    for (const std::string& f : order) expected += singleOutput(f, ".fas") + "\n";
+    // `cat` of the single files: each ends with a line feed.
+    for (const std::string& f : order) expected += singleOutput(f, ".fas");
 
     std::vector<std::string> args{"convert", "--to", "fasta", "--output", path("all.fas")};
     args.insert(args.end(), order.begin(), order.end());
@@ -308,11 +313,78 @@ TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     for (const std::string& line : lines(written))
         if (!line.empty() && line[0] == '>') headers.push_back(line);
     EXPECT_EQ(headers.size(), 3u);
+    // Named as FASTQ names them: the sample name, else the file's name.
+    for (std::size_t i = 0; i < headers.size() && i < order.size(); ++i) {
+        std::string fastq = singleOutput(order[i], ".fastq");
+        EXPECT_EQ(headers[i], ">" + fastq.substr(1, fastq.find('\n') - 1));
+        EXPECT_NE(headers[i], ">-");
+    }
 
     args[4] = "-";
     r = runTrace(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);
+}
+
+// The process whose parent is `parent`, or 0.
+pid_t childOf(pid_t parent) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (command) state ppid ...: the command may hold blanks.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// Stopped by SIGTERM or Ctrl+C while it saves, a batch removes the
+// temporary file of the save in progress before it ends. strace holds each
+// flush of a file for seconds, so the signal comes while one is there.
+TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    for (int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(stop));
+        const std::string out = path("out-" + std::to_string(stop));
+        fs::create_directories(out);
+        const pid_t tracer = fork();
+        if (tracer == 0) {
+            execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                   "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
+                   "--output-dir", out.c_str(), "--jobs", "2", real[0].c_str(), real[1].c_str(),
+                   real[2].c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(tracer, 0);
+        auto temporaries = [&out] {
+            std::vector<std::string> found;
+            for (const std::string& name : folderEntries(out))
+                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
+            return found;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (temporaries().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const pid_t traced = childOf(tracer);
+        EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
+        EXPECT_GT(traced, 0);
+        if (traced > 0) kill(traced, stop);
+        int status = 0;
+        waitpid(tracer, &status, 0);
+        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+        // What was saved before the signal is whole.
+        for (const std::string& name : folderEntries(out))
+            EXPECT_EQ(interop::readFile(out + "/" + name).substr(0, 4), ".scf") << name;
+    }
 }
 
 TEST_F(Batch, MultiFastaOfOnlyFailedFilesLeavesAnExistingOutput) {
@@ -474,25 +546,23 @@ TEST_F(Batch, ProgressBarOnlyWhenStandardErrorIsATerminal) {
     EXPECT_EQ(r.out.find("12/12"), std::string::npos);
 }
 
-// The drawing commands' batch forms, as a person runs them: print with no
-// display, image on a virtual display of its own.
+// The drawing commands' batch forms, run with no display.
 RunResult runDrawing(const std::vector<std::string>& args) {
-    std::vector<std::string> argv;
-    if (args[0] == "image")
-        argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", LUMTRA_TRACE_EXE};
-    else
-        argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE};
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     return interop::run(argv);
 }
 
-// A drawing's bytes without the PDF's creation time, which differs per run.
+// A drawing's bytes without what differs per run or per process: the
+// PDF's creation time and the number the SVG writer gives each drawing it
+// makes in a process.
 std::string drawnBytes(const std::string& path) {
-    return std::regex_replace(interop::readFile(path), std::regex("/CreationDate \\(D:[0-9Z+']*\\)"), "");
+    const std::string bytes =
+        std::regex_replace(interop::readFile(path), std::regex("/CreationDate \\(D:[0-9Z+']*\\)"), "");
+    return std::regex_replace(bytes, std::regex("id=\"surface[0-9]+\""), "id=\"surface\"");
 }
 
 TEST_F(Batch, PrintAndImageIntoAFolderMatchOneAtATimeForAnyJobCount) {
-    INTEROP_REQUIRE(interop::toolInPath("xvfb-run"), "xvfb-run not found");
     // Copies of the real traces with broken files between them, so that four
     // jobs overlap and the error lines could come out of order.
     std::vector<std::string> files;
