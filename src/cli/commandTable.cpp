@@ -48,7 +48,7 @@ const char* const kCommonOptions =
     "\n"
     "primers and find print nothing when there is nothing to report.\n"
     "A damaged file (a count larger than the file, or cut short) is read as far\n"
-    "as it goes, with a warning.\n"
+    "as it goes, with a warning (convert refuses it unless --force is given).\n"
     "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
     "file, holds no trace data or cannot be written (any of the files, for the\n"
     "batch forms), 2 for a wrong command line.\n";
@@ -69,7 +69,7 @@ const std::vector<Command> kCommands = {
      "      was read from it all the same.\n",
      false, PLAIN(cmdDump)},
     {"convert",
-     "  convert FILE OUT\n"
+     "  convert FILE OUT [--force]\n"
      "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
      "      in \".scf\", FASTA (the called sequence) when it ends in \".fasta\",\n"
      "      \".fas\", \".fa\" or \".fna\", FASTQ (the called sequence and each\n"
@@ -77,6 +77,9 @@ const std::vector<Command> kCommands = {
      "      \".fq\", in any case (\"OUT.SCF\" too), as in the viewer's save command.\n"
      "      A read without quality values is written with quality 0 throughout\n"
      "      and a warning. OUT is replaced only once the new file is complete.\n"
+     "      A file cut short (it ends before the data it promises) is refused;\n"
+     "      --force converts what is there, with a warning. The batch forms\n"
+     "      below take --force too.\n"
      "  convert --to scf|fasta|fastq --output-dir DIR FILE...\n"
      "      Converts each FILE into DIR (made when missing), named after it:\n"
      "      run1.ab1 becomes DIR/run1.scf, DIR/run1.fas or DIR/run1.fastq. An\n"
@@ -123,7 +126,7 @@ const std::vector<Command> kCommands = {
      "      \".svg\", in any case): zoom 1, 2 (default) or 3 are the viewer's\n"
      "      x0.5, x1 and x2 in a view 1260 pixels wide; the picture starts at\n"
      "      base BASE (default 1) and holds N bases, or the view's width. Needs\n"
-     "      a display (DISPLAY; xvfb-run gives one).\n"
+     "      no display.\n"
      "  image --to png|svg --output-dir DIR [--zoom 1|2|3] [--from BASE] [--bases N] FILE...\n"
      "      Draws each FILE into DIR (made when missing) as a picture named\n"
      "      after it: run1.ab1 becomes DIR/run1.png or DIR/run1.svg.\n",

@@ -36,8 +36,21 @@ const Ending kEndings[] = {
 
 }  // namespace
 
-int cmdConvert(const std::vector<std::string>& args) {
-    if (batch::isBatchConvert(args)) return batch::convertCommand(args, cli::traceOps());
+// convert takes --force (before any "--"): a file cut short is converted as
+// far as it goes instead of being refused.
+int cmdConvert(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    bool force = false;
+    for (auto it = args.begin(); it != args.end() && *it != "--";) {
+        if (*it == "--force") {
+            force = true;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const batch::TraceOps ops = cli::traceOps(!force);
+    if (batch::isBatchConvert(args)) return batch::convertCommand(args, ops);
     if (args.size() != 2) return cli::usageError("convert takes FILE and OUT");
     const std::string& in = args[0];
     const std::string& out = args[1];
@@ -50,8 +63,8 @@ int cmdConvert(const std::vector<std::string>& args) {
                                      ".fas, .fa, .fna, .fastq or .fq");
 
     auto container = std::make_unique<read>();
-    int status = 0;
-    if (!cli::loadTrace(*container, in, status)) return status;
+    const std::string loadWhy = ops.load(*container, in);
+    if (!loadWhy.empty()) return cli::loadError(in, loadWhy);
     const std::string why = cli::saveFailure(*container, mode, out);
     return why.empty() ? 0 : cli::fileError(out, why);
 }

@@ -74,10 +74,6 @@ protected:
     }
 };
 
-void logToStandardError() {
-    delete wxLog::SetActiveTarget(new ToolkitLog);
-}
-
 // wx without an application object and without a display: the colour
 // database and the stock lists, which an application would create, are
 // made here.
@@ -85,7 +81,7 @@ class Toolkit {
 public:
     Toolkit() {
         wxSetAssertHandler(reportAssert);
-        logToStandardError();
+        delete wxLog::SetActiveTarget(new ToolkitLog);
         if (initializer.IsOk() && !wxTheColourDatabase) {
             wxInitializeStockLists();
             ownStockLists = true;
@@ -132,30 +128,6 @@ Drawn writeFailed(const std::string& error) {
     Drawn drawn;
     drawn.status = 1;
     drawn.writeError = error;
-    return drawn;
-}
-
-// The image command's choices.
-struct ImageOptions {
-    long zoom = 2, from = 1, bases = 0;
-};
-
-// Draws the read at the zoom of `options` from base `from` (from 1) over
-// `bases` bases, or the view's width, as `out`; no window or display.
-Drawn drawViewImage(const class read& container, const ImageOptions& options, ViewImageFormat format,
-                    const std::string& out) {
-    ImageRequest request;
-    request.format = format;
-    request.zoom = static_cast<int>(options.zoom);
-    request.from = options.from;
-    request.bases = options.bases;
-    bool usage = false;
-    std::string error;
-    if (writeTraceImage(shownReadOf(container), request, out, error, usage)) return Drawn();
-    if (!usage) return writeFailed(error);
-    Drawn drawn;
-    drawn.status = 2;
-    drawn.wrongRange = error;
     return drawn;
 }
 
@@ -242,7 +214,8 @@ int cmdPrint(const std::vector<std::string>& args) {
     }
 
     Toolkit toolkit;
-    if (!toolkit.ok()) return fileError(single ? parsed.files[1] : parsed.outputDir, "cannot start the drawing library");
+    if (!toolkit.ok())
+        return fileError(single ? parsed.files[1] : parsed.outputDir, "cannot start the drawing library");
     for (const std::string& name : colours)
         if (!wxColour(name).IsOk())
             return usageError("unknown colour '" + name + "' in --colours");
@@ -272,36 +245,45 @@ int cmdImage(const std::vector<std::string>& args) {
                           "image takes FILE and OUT.png or OUT.svg", parsed, status))
         return status;
     const bool single = parsed.outputDir.empty();
-    ViewImageFormat format = ViewImageFormat::Png;
+    ImageRequest request;
     std::string extension;
     if (single) {
         if (!parsed.to.empty()) return usageError("--to needs --output-dir DIR");
-        if (!viewImageFormatOf(parsed.files[1], format))
+        if (!viewImageFormatOf(parsed.files[1], request.format))
             return usageError(parsed.files[1] + ": the output name must end in .png or .svg");
     } else if (parsed.to == "png" || parsed.to == "svg") {
         extension = "." + parsed.to;
-        format = parsed.to == "png" ? ViewImageFormat::Png : ViewImageFormat::Svg;
+        request.format = parsed.to == "png" ? ViewImageFormat::Png : ViewImageFormat::Svg;
     } else {
         return usageError(parsed.to.empty() ? std::string("image --output-dir needs --to png or svg")
                                             : "--to must be png or svg, not '" + parsed.to + "'");
     }
-    ImageOptions options;
+    long zoom = 2;
     for (const auto& option : parsed.other) {
-        if (option.first == "--zoom" && !parseCount(option.second, 1, 3, options.zoom))
+        if (option.first == "--zoom" && !parseCount(option.second, 1, 3, zoom))
             return usageError("--zoom must be 1, 2 or 3, not '" + option.second + "'");
-        if (option.first == "--from" && !parseCount(option.second, 1, 999999999, options.from))
+        if (option.first == "--from" && !parseCount(option.second, 1, 999999999, request.from))
             return usageError("--from must be a base number from 1, not '" + option.second + "'");
-        if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, options.bases))
+        if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, request.bases))
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");
     }
+    request.zoom = static_cast<int>(zoom);
 
     Toolkit toolkit;
-    if (!toolkit.ok()) return fileError(single ? parsed.files[1] : parsed.outputDir, "cannot start the drawing library");
+    if (!toolkit.ok())
+        return fileError(single ? parsed.files[1] : parsed.outputDir, "cannot start the drawing library");
     const DrawOne imageOne = [&](const std::string& in, const std::string& out) {
         auto container = std::make_unique<class read>();
         const std::string why = cli::loadFailure(*container, in);
         if (!why.empty()) return loadFailed(in, why);
-        return drawViewImage(*container, options, format, out);
+        std::string error;
+        bool usage = false;
+        if (writeTraceImage(shownReadOf(*container), request, out, error, usage)) return Drawn();
+        if (!usage) return writeFailed(error);
+        Drawn drawn;
+        drawn.status = 2;
+        drawn.wrongRange = error;
+        return drawn;
     };
     if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
     return drawIntoFolder(parsed, extension, imageOne);

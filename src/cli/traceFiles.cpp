@@ -27,7 +27,7 @@ bool endsWith(const std::string& text, const std::string& ending) {
 
 }  // namespace
 
-std::string loadFailure(class read& container, const std::string& path, bool force) {
+std::string loadFailure(class read& container, const std::string& path, bool force, bool refuseCut) {
     noteCurrentFile(path);
     if (container.transformFile(path.c_str()) == 0) return openFailureReason(container.openError);
     switch (container.loadError) {
@@ -38,6 +38,8 @@ std::string loadFailure(class read& container, const std::string& path, bool for
         return "";
     default: break;
     }
+    if (container.truncated && refuseCut)
+        return "cut short: the file ends before the data it promises (--force converts what is there)";
     if (container.truncated)
         batch::warning(path +
                        ": warning: the file is damaged (a count exceeds the file or the file "
@@ -67,10 +69,10 @@ std::string saveFailure(class read& container, int mode, const std::string& out)
     return cannotWriteText(container.writeError);
 }
 
-batch::TraceOps traceOps() {
+batch::TraceOps traceOps(bool refuseCut) {
     batch::TraceOps ops;
-    ops.load = [](class read& container, const std::string& path) {
-        return loadFailure(container, path);
+    ops.load = [refuseCut](class read& container, const std::string& path) {
+        return loadFailure(container, path, false, refuseCut);
     };
     ops.save = saveFailure;
     return ops;

@@ -439,25 +439,44 @@ TEST_F(Cli, TraceFilesWithoutSamplesAreRefused) {
 
 // A file whose counts exceed it, or that is cut inside an item, is used as
 // far as it goes, with a warning.
-TEST_F(Cli, DamagedFilesAreReadWithAWarning) {
+TEST_F(Cli, DamagedFilesAreReadWithAWarningAndConvertedOnlyWithForce) {
     fixtures::ScfBuilder scf = fixtures::smallScfTrace("2.00", 2, "ACGTACGT");
     fixtures::Bytes cut = scf.build();
     cut.resize(cut.size() - 5);  // into the comment block
     interop::writeFile(path("cut.scf"), std::string(cut.begin(), cut.end()));
+    const std::string warning = "lumtra-trace: " + path("cut.scf") + ": warning: the file is damaged";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"dump", path("cut.scf")},
           std::vector<std::string>{"find", path("cut.scf"), "ACG"},
-          std::vector<std::string>{"convert", path("cut.scf"), path("again.scf")}}) {
-        SCOPED_TRACE(args[0]);
+          std::vector<std::string>{"convert", path("cut.scf"), path("again.scf"), "--force"},
+          std::vector<std::string>{"convert", "--force", "--to", "fasta", "--output-dir", path("forced"),
+                                   path("cut.scf")}}) {
+        SCOPED_TRACE(args[0] + " " + args[args.size() - 1]);
         const RunResult r = runTrace(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err.rfind("lumtra-trace: " + path("cut.scf") + ": warning: the file is damaged", 0), 0u)
-            << r.err;
+        EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
     EXPECT_EQ(runTrace({"find", path("cut.scf"), "ACG"}).out, "1\n5\n");
-    // The copy written is whole.
+    // The copy written with --force is whole.
     EXPECT_EQ(runTrace({"dump", path("again.scf")}).err, "");
+    EXPECT_TRUE(fs::is_regular_file(path("forced/cut.fas")));
+
+    // Without --force convert refuses it, in every form, and writes nothing.
+    const std::string refused = "lumtra-trace: " + path("cut.scf") + ": cut short: the file ends before the data it "
+                                "promises (--force converts what is there)\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", path("cut.scf"), path("no.scf")},
+          std::vector<std::string>{"convert", "--to", "fasta", "--output-dir", path("none"), path("cut.scf")},
+          std::vector<std::string>{"convert", "--to", "fastq", "--output", path("no.fastq"), path("cut.scf")}}) {
+        SCOPED_TRACE(args[1]);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, refused);
+    }
+    EXPECT_FALSE(fs::exists(path("no.scf")));
+    EXPECT_FALSE(fs::exists(path("none/cut.fas")));
+    EXPECT_FALSE(fs::exists(path("no.fastq")));
 }
 
 // Under a file-size limit the write fails instead of the program being
@@ -783,13 +802,16 @@ fixtures::AbifBuilder largeAbif(int samples) {
 
 // A trace that loads but whose handling needs more memory than the process
 // may have: every command says so for the file and exits 1, never aborts.
-// The limits span the window between "too large to load" (the file alone
-// is 167 MB) and "enough": which one a command meets first depends on its
-// needs, so each must meet "not enough memory" under one of them and never
-// anything else than that, the refused load or success.
+// Each command is run under address-space limits found by bisection
+// between one too small to load the file (33 MB) and one that is enough:
+// every run either succeeds or fails with one of the two messages, and the
+// largest limit that is still too small, just below what the command needs
+// after loading, gives "not enough memory". (The drawing commands are left
+// out: under such limits the toolkit's own libraries end the program where
+// it cannot step in, when a thread of theirs cannot start.)
 TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
     SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED();
-    const std::string big = writeAbif("big.ab1", largeAbif(10'000'000));
+    const std::string big = writeAbif("big.ab1", largeAbif(2'000'000));
     const std::vector<std::vector<std::string>> commands = {
         {"convert", big, path("o.scf")},
         {"convert", big, path("o.fas")},
@@ -799,46 +821,38 @@ TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
         {"convert", "--to", "scf", "--output", path("o2.scf"), big},
         {"convert", "--to", "fastq", "--output", "-", big},
         {"convert", "--to", "fasta", "--output-dir", path("od"), "--jobs", "1", big},
-        {"print", big, path("o.pdf")},
     };
     const std::string memory = "lumtra-trace: not enough memory for " + big + "\n";
     const std::string tooLarge = "lumtra-trace: " + big + ": cannot read: the file is larger than the memory available\n";
-    // Runs the command under a limit of `limit` KiB of address space.
-    const auto runUnder = [&](const std::vector<std::string>& args, long limit) {
-        std::vector<std::string> argv = {"sh", "-c", "ulimit -v " + std::to_string(limit) +
-                                                         " && exec env -u DISPLAY \"$0\" \"$@\" > /dev/null",
-                                         LUMTRA_TRACE_EXE};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return interop::run(argv);
-    };
     for (const auto& args : commands) {
         std::string shown;
         for (const std::string& a : args) shown += (a == big ? "BIG" : a) + " ";
         SCOPED_TRACE(shown);
-        // The least limit (to 4 MiB) under which the command succeeds; just
-        // below it the command runs out of memory after the file has loaded.
-        long fails = 200000, succeeds = 1600000;
-        ASSERT_EQ(runUnder(args, succeeds).status, 0);
-        while (succeeds - fails > 4000) {
-            const long middle = (fails + succeeds) / 2;
-            const RunResult r = runUnder(args, middle);
+        const auto runUnder = [&](long limitKb) {
+            std::vector<std::string> argv = {"sh", "-c", "ulimit -v " + std::to_string(limitKb) +
+                                                             " && exec env -u DISPLAY \"$0\" \"$@\" > /dev/null",
+                                             LUMTRA_TRACE_EXE};
+            argv.insert(argv.end(), args.begin(), args.end());
+            return interop::run(argv);
+        };
+        long tooSmall = 40'000, enough = 2'000'000;  // kB
+        RunResult below = runUnder(tooSmall);
+        ASSERT_EQ(runUnder(enough).status, 0);
+        while (enough - tooSmall > 6'000) {
+            const long middle = (tooSmall + enough) / 2;
+            const RunResult r = runUnder(middle);
+            SCOPED_TRACE(middle);
             if (r.status == 0) {
-                succeeds = middle;
-            } else {
-                EXPECT_EQ(r.status, 1) << r.err;
-                EXPECT_TRUE(r.err == memory || r.err == tooLarge) << r.err;
-                fails = middle;
+                enough = middle;
+                continue;
             }
-        }
-        bool toldOfMemory = false;
-        for (const long below : {4000L, 12000L, 28000L}) {
-            const RunResult r = runUnder(args, succeeds - below);
-            SCOPED_TRACE(succeeds - below);
-            if (r.status == 0) continue;
             EXPECT_EQ(r.status, 1) << r.err;
-            if (r.err == memory) toldOfMemory = true;
-            else EXPECT_EQ(r.err, tooLarge);
+            if (r.err != memory) {
+                EXPECT_EQ(r.err, tooLarge);
+            }
+            tooSmall = middle;
+            below = r;
         }
-        EXPECT_TRUE(toldOfMemory);
+        EXPECT_EQ(below.err, memory) << "under " << tooSmall << " kB";
     }
 }

@@ -149,11 +149,12 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
             interop::writeFile(files.back(), cut);
         }
     }
+    // (convert refuses a file cut short unless --force is given.)
     const std::vector<std::vector<std::string>> commands = {
-        {"convert", "--to", "scf", "--output-dir", "@"},
-        {"convert", "--to", "fasta", "--output-dir", "@"},
-        {"convert", "--to", "fasta", "--output", "@/all.fas"},
-        {"convert", "--to", "fastq", "--output", "-"},
+        {"convert", "--force", "--to", "scf", "--output-dir", "@"},
+        {"convert", "--force", "--to", "fasta", "--output-dir", "@"},
+        {"convert", "--force", "--to", "fasta", "--output", "@/all.fas"},
+        {"convert", "--force", "--to", "fastq", "--output", "-"},
         {"dump"},
     };
     for (const auto& command : commands) {
@@ -180,7 +181,7 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
         for (const std::string& line : lines(results[0].err))
             ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
         EXPECT_EQ(errors, 3u) << results[0].err;
-        const bool fastq = command.size() > 2 && command[2] == "fastq";
+        const bool fastq = command.size() > 3 && command[3] == "fastq";
         EXPECT_EQ(warnings, fastq ? 3u + 12u + 3u : 3u) << results[0].err;
         const std::vector<std::string> names = folderEntries(outDirs[0]);
         EXPECT_EQ(folderEntries(outDirs[1]), names);
@@ -546,25 +547,23 @@ TEST_F(Batch, ProgressBarOnlyWhenStandardErrorIsATerminal) {
     EXPECT_EQ(r.out.find("12/12"), std::string::npos);
 }
 
-// The drawing commands' batch forms, as a person runs them: print with no
-// display, image on a virtual display of its own.
+// The drawing commands' batch forms, run with no display.
 RunResult runDrawing(const std::vector<std::string>& args) {
-    std::vector<std::string> argv;
-    if (args[0] == "image")
-        argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", LUMTRA_TRACE_EXE};
-    else
-        argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE};
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     return interop::run(argv);
 }
 
-// A drawing's bytes without the PDF's creation time, which differs per run.
+// A drawing's bytes without what differs per run or per process: the
+// PDF's creation time and the number the SVG writer gives each drawing it
+// makes in a process.
 std::string drawnBytes(const std::string& path) {
-    return std::regex_replace(interop::readFile(path), std::regex("/CreationDate \\(D:[0-9Z+']*\\)"), "");
+    const std::string bytes =
+        std::regex_replace(interop::readFile(path), std::regex("/CreationDate \\(D:[0-9Z+']*\\)"), "");
+    return std::regex_replace(bytes, std::regex("id=\"surface[0-9]+\""), "id=\"surface\"");
 }
 
 TEST_F(Batch, PrintAndImageIntoAFolderMatchOneAtATimeForAnyJobCount) {
-    INTEROP_REQUIRE(interop::toolInPath("xvfb-run"), "xvfb-run not found");
     // Copies of the real traces with broken files between them, so that four
     // jobs overlap and the error lines could come out of order.
     std::vector<std::string> files;

@@ -298,7 +298,6 @@ TEST(CliImage, WrongCommandLinesFail) {
 // clean-up and wait for a click there; on the command line it goes to
 // standard error and the program ends.
 TEST(CliImage, AFailedWriteEndsWithAMessageAndKeepsTheExistingFile) {
-    INTEROP_REQUIRE(interop::toolInPath("xvfb-run"), "xvfb-run not found");
     std::string why;
     const std::string trace = interop::realTrace("3730.ab1", &why);
     INTEROP_REQUIRE(!trace.empty(), why);
@@ -308,7 +307,7 @@ TEST(CliImage, AFailedWriteEndsWithAMessageAndKeepsTheExistingFile) {
         const std::string out = dir + "/" + name;
         interop::writeFile(out, "old contents");
         const RunResult r = interop::run(
-            {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
+            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "sh", "-c",
              "ulimit -f 50; trap '' XFSZ; exec timeout -k 5 20 \"$0\" image \"$1\" \"$2\" --zoom 3 --bases 3000",
              LUMTRA_TRACE_EXE, trace, out});
         EXPECT_EQ(r.status, 1) << r.err;  // timeout's 124 or 137 when it hangs
