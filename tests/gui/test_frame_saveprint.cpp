@@ -98,6 +98,9 @@ TEST_F(FrameTest, EveryLoadGivesThePrintoutItsRead) {
     EXPECT_EQ(*frame->printout->pagePicture().read().bases, "ACGTKACGTA");
     EXPECT_EQ(frame->printout->pagePicture().read().samples, 120);
     EXPECT_TRUE(frame->printout->pagePicture().logo().IsOk());
+    // The header names the viewer as its window does.
+    EXPECT_TRUE(frame->GetTitle().StartsWith(frame->printout->pagePicture().viewerName + " - "))
+        << frame->GetTitle() << " | " << frame->printout->pagePicture().viewerName;
     // The printout draws the frame's record of the read, not a copy of it.
     ASSERT_NE(frame->shownRead, nullptr);
     const PrintSource& drawn = frame->printout->pagePicture().read();
