@@ -216,13 +216,6 @@ TEST(CliPrint, AFailedWriteKeepsTheExistingFile) {
 
 namespace {
 
-// lumtra-trace on a virtual display of its own.
-RunResult runOnVirtualDisplay(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", LUMTRA_TRACE_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return interop::run(argv);
-}
-
 // The views' curve colours black, green, red and blue ("green" is the
 // toolkit's, 0 128 0 or 0 255 0).
 void expectCurveColours(const Picture& picture) {
@@ -239,23 +232,23 @@ Picture readPng(const std::string& path) {
 
 }  // namespace
 
-TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurves) {
-    for (const std::string tool : {"xvfb-run", "xmllint", "rsvg-convert", "convert"})
+// The image command draws with no display at all.
+TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurvesWithoutADisplay) {
+    for (const std::string tool : {"xmllint", "rsvg-convert", "convert"})
         INTEROP_REQUIRE(interop::toolInPath(tool), tool + " not found");
     std::string why;
     const std::string trace = interop::realTrace("3730.ab1", &why);
     INTEROP_REQUIRE(!trace.empty(), why);
     const std::string dir = interop::scratchDir();
 
-    const RunResult png = runOnVirtualDisplay({"image", trace, dir + "/view.png"});
+    const RunResult png = runHeadless({"image", trace, dir + "/view.png"});
     ASSERT_EQ(png.status, 0) << png.err;
     const Picture shown = readPng(dir + "/view.png");
     EXPECT_EQ(shown.width, 1260);
-    EXPECT_GT(shown.height, 300);  // the strip and the view less its scroll bar
-    EXPECT_LE(shown.height, 340);
+    EXPECT_EQ(shown.height, 340);  // the strip and the view
     expectCurveColours(shown);
 
-    const RunResult svg = runOnVirtualDisplay({"image", trace, dir + "/view.svg", "--zoom", "3", "--from", "200"});
+    const RunResult svg = runHeadless({"image", trace, dir + "/view.svg", "--zoom", "3", "--from", "200"});
     ASSERT_EQ(svg.status, 0) << svg.err;
     EXPECT_EQ(interop::run({"xmllint", "--noout", dir + "/view.svg"}).status, 0);
     ASSERT_EQ(interop::run({"rsvg-convert", "-o", dir + "/svg.png", dir + "/view.svg"}).status, 0);
@@ -267,7 +260,7 @@ TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurves) {
     int widths[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         const std::string out = dir + "/bases" + std::to_string(i) + ".png";
-        const RunResult r = runOnVirtualDisplay({"image", trace, out, "--from", "100", "--bases", i ? "200" : "100"});
+        const RunResult r = runHeadless({"image", trace, out, "--from", "100", "--bases", i ? "200" : "100"});
         ASSERT_EQ(r.status, 0) << r.err;
         widths[i] = readPng(out).width;
     }
@@ -275,7 +268,7 @@ TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurves) {
     EXPECT_NEAR(widths[1], 2.0 * widths[0], 0.2 * widths[0]);
 }
 
-TEST(CliImage, WrongCommandLinesAndNoDisplayFail) {
+TEST(CliImage, WrongCommandLinesFail) {
     std::string why;
     const std::string trace = interop::realTrace("3730.ab1", &why);
     INTEROP_REQUIRE(!trace.empty(), why);
@@ -291,14 +284,41 @@ TEST(CliImage, WrongCommandLinesAndNoDisplayFail) {
         {{"image", trace, dir + "/out.png", "--from", "0"}, 2, "--from must be a base number"},
         {{"image", trace, dir + "/out.png", "--bases", "-3"}, 2, "--bases must be a number"},
         {{"image", trace, dir + "/out.png", "--from", "100000"}, 2, "the read has"},
-        {{"image", trace, dir + "/out.png"}, 1, "needs a display"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        const bool onDisplay = std::string(c.says) == "the read has";
-        const RunResult r = onDisplay ? runOnVirtualDisplay(c.args) : runHeadless(c.args);
+        const RunResult r = runHeadless(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(interop::fileExists(dir + "/out.png"));
+    }
+}
+
+// A failed write logs through the toolkit, whose log would open a box at
+// clean-up and wait for a click there; on the command line it goes to
+// standard error and the program ends.
+TEST(CliImage, AFailedWriteEndsWithAMessageAndKeepsTheExistingFile) {
+    INTEROP_REQUIRE(interop::toolInPath("xvfb-run"), "xvfb-run not found");
+    std::string why;
+    const std::string trace = interop::realTrace("3730.ab1", &why);
+    INTEROP_REQUIRE(!trace.empty(), why);
+    const std::string dir = interop::scratchDir();
+    for (const char* name : {"kept.svg", "kept.png"}) {
+        SCOPED_TRACE(name);
+        const std::string out = dir + "/" + name;
+        interop::writeFile(out, "old contents");
+        const RunResult r = interop::run(
+            {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
+             "ulimit -f 50; trap '' XFSZ; exec timeout -k 5 20 \"$0\" image \"$1\" \"$2\" --zoom 3 --bases 3000",
+             LUMTRA_TRACE_EXE, trace, out});
+        EXPECT_EQ(r.status, 1) << r.err;  // timeout's 124 or 137 when it hangs
+        // The toolkit's own complaint may come first, as a line of ours.
+        std::vector<std::string> errors;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) errors.push_back(line);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back().rfind("lumtra-trace: " + out + ": ", 0), 0u) << r.err;
+        for (const std::string& line : errors) EXPECT_EQ(line.rfind("lumtra-trace: ", 0), 0u) << line;
+        EXPECT_EQ(interop::readFile(out), "old contents");
     }
 }
