@@ -316,7 +316,8 @@ private:
     // gives it the interface language and the run's page set-up.
     void setPrintColours();
     // The system print dialog and the printer: the default print runner.
-    PrintOutcome printThroughDialog(myPrintout& pages, wxPrintDialogData& settings);
+    // `problem` gets what the printing framework said of a failure.
+    PrintOutcome printThroughDialog(myPrintout& pages, wxPrintDialogData& settings, wxString& problem);
     // Puts the frame's texts into language 0, 1 or 2; others change nothing.
     void setTextsInLanguage(int language);
     // Gives the views the five colours G, A, T, C, N and the background.

@@ -2,6 +2,7 @@
 // print and its preview, the search and primer tools, the keyboard, close.
 #include <wx/cmndata.h>
 #include <wx/display.h>
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
@@ -260,11 +261,18 @@ void QuorbelFrame::setPrintColours() {
     printout->setPageSetup(&pageSetupData);
 }
 
-QuorbelFrame::PrintOutcome QuorbelFrame::printThroughDialog(myPrintout& pages, wxPrintDialogData& settings) {
+QuorbelFrame::PrintOutcome QuorbelFrame::printThroughDialog(myPrintout& pages, wxPrintDialogData& settings,
+                                                            wxString& problem) {
     wxPrinter printer(&settings);
     bool printed = false;
+    // What the printing framework says of a failure comes into the one box
+    // that reports it, not into a box of its own.
+    wxLogBuffer said;
+    wxLog* const shown = wxLog::SetActiveTarget(&said);
     // The dialog's Preview button opens our preview of the same pages.
     const bool previewPressed = runNotingDialogPreview([&] { printed = printer.Print(this, &pages, true); });
+    wxLog::SetActiveTarget(shown);
+    problem = said.GetBuffer().Strip(wxString::both);
     // The printer holds what the dialog chose: the printer, a file and its
     // name, the pages, the copies.
     settings = printer.GetPrintDialogData();
@@ -280,15 +288,16 @@ void QuorbelFrame::WxBitmapButtonPrintClick(wxCommandEvent&) {
     if (!printout) return;
     setPrintColours();
     wxPrintDialogData settings(pageSetupData.GetPrintData());
+    wxString problem;
     const PrintOutcome outcome =
-        printRunner ? printRunner(*printout, settings) : printThroughDialog(*printout, settings);
+        printRunner ? printRunner(*printout, settings) : printThroughDialog(*printout, settings, problem);
     // Kept for the run: the next print dialog starts where this one ended.
     pageSetupData.SetPrintData(settings.GetPrintData());
     if (outcome == PrintOutcome::Failed) {
         const char* const texts[3] = {"Das Chromatogramm konnte nicht gedruckt werden:",
                                       "Impossible d'imprimer le chromatogramme :",
                                       "The chromatogram could not be printed:"};
-        showFileProblem(texts, printout->fileName);
+        showFileProblem(texts, problem.empty() ? printout->fileName : printout->fileName + "\n" + problem);
     }
     Refresh();
 }

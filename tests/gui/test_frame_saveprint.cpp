@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/prntbase.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -97,6 +99,9 @@ TEST_F(FrameTest, EveryLoadGivesThePrintoutItsRead) {
     EXPECT_EQ(*frame->printout->pagePicture().read().bases, "ACGTKACGTA");
     EXPECT_EQ(frame->printout->pagePicture().read().samples, 120);
     EXPECT_TRUE(frame->printout->pagePicture().logo().IsOk());
+    // The header names the viewer as its window does.
+    EXPECT_TRUE(frame->GetTitle().StartsWith(frame->printout->pagePicture().viewerName + " - "))
+        << frame->GetTitle() << " | " << frame->printout->pagePicture().viewerName;
     // The printout draws the frame's record of the read, not a copy of it.
     ASSERT_NE(frame->shownRead, nullptr);
     const PrintSource& drawn = frame->printout->pagePicture().read();
@@ -562,6 +567,45 @@ TEST_F(FrameTest, PrintToFileThroughTheSystemDialogIsKeptAndLaidOutAsThePdf) {
     ASSERT_TRUE(printed.LoadFile(ppm + ".ppm", wxBITMAP_TYPE_PNM));
     const double expectedHeader = (10.0 + 200 * 25.4 / 600) / 297.0;
     EXPECT_NEAR(headerLineShare(printed), expectedHeader, 0.004);
+}
+
+namespace {
+
+// Lets every dialog show but message boxes, whose texts it keeps and which
+// it answers with OK.
+class MessagesOnly : public wxModalDialogHook {
+public:
+    MessagesOnly() { Register(); }
+    ~MessagesOnly() override { Unregister(); }
+    std::vector<wxString> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        seen.push_back(box->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+}  // namespace
+
+TEST_F(FrameTest, APrintThatFailsInTheSystemDialogsPrinterIsTold) {
+    frame->LoadFileIntoRead(writeAbif("unwritable.ab1", std::string(300, 'A'), 3000));
+    const RealPrintDialog realDialog(*frame, refuse);
+    // "Print to File" into a folder that does not exist.
+    PrintDialogAnswer answer{-5 /* GTK_RESPONSE_OK */, false, 0,
+                             "file://" + frametest::scratchPath("no-such-folder/out.pdf").ToStdString()};
+    const guint source = g_timeout_add(100, answerPrintDialog, &answer);
+    frame->languageSelected = 1;
+    MessagesOnly boxes;
+    frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+    if (!answer.answered && answer.tries <= 100) g_source_remove(source);
+    EXPECT_TRUE(answer.answered);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].Contains("Impossible d'imprimer le chromatogramme")) << boxes.seen[0];
+    EXPECT_TRUE(boxes.seen[0].Contains("unwritable.ab1")) << boxes.seen[0];
 }
 
 TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
