@@ -445,7 +445,9 @@ void QuorbelFrame::createNotebook() {
         window->SetSizer(sizer);
         return sizer;
     };
-    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, 0, 0);
+    // The raw-data page grows with the window as the chromatogram does; the
+    // raw view fits its curves to every new height.
+    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
     boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
     wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
     page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
@@ -475,7 +477,7 @@ void QuorbelFrame::createNotebook() {
     // takes part of the notebook's height (more on GTK than the layout
     // assumes), so the notebook asks for enough room to show every page
     // whole. The information page grows to hold its last row of run
-    // information; the raw-data page keeps its fixed height.
+    // information.
     growToContent(WxNoteBookPage3);
     wxSize pageArea(0, 0);
     for (size_t i = 0; i < WxNoteBook1->GetPageCount(); ++i)

@@ -610,3 +610,27 @@ TEST_F(FrameTest, StripTooltipNamesTheBaseAndItsQualityInTheLanguage) {
     const int first = static_cast<int>(strip.positionsReverse[0]) - strip.traceX;
     EXPECT_EQ(strip.tipAt(wxPoint(first, 25)), "Base 1: T, quality 23");
 }
+
+// Made taller after the load, the raw page fits its curves to the new
+// height: the largest value reaches the top again.
+TEST_F(FrameTest, TheRawPageFitsItsCurvesToEveryNewHeight) {
+    frame->SetSize(1200, 500);
+    frame->Show();
+    frame->LoadFileIntoRead(writeAbif("tall.ab1", "ACGTNACGTA", 600));
+    frame->WxNoteBook1->SetSelection(0);
+    guitest::settle();
+    ownRawTracesWindow& raw = *frame->WxScrolledWindow1;
+    const auto topOfCurves = [&] {
+        double top = 1e9;
+        for (const auto* channel : {&raw.pointsToPaintG, &raw.pointsToPaintA, &raw.pointsToPaintT, &raw.pointsToPaintC})
+            for (std::size_t i = 0; i < channel->size(); ++i) top = std::min(top, (*channel)[i].y);
+        return top - 5;  // drawn 5 pixels above
+    };
+    const int before = raw.GetClientSize().y;
+    EXPECT_NEAR(topOfCurves(), 0.0, 1.0);
+    frame->SetSize(frame->GetSize() + wxSize(0, 300));
+    ASSERT_TRUE(guitest::waitFor([&] { return raw.GetClientSize().y > before + 200; }));
+    guitest::settle(5);
+    EXPECT_NEAR(topOfCurves(), 0.0, 1.0);
+    EXPECT_NEAR(raw.groundZero - 5, raw.GetClientSize().y - 5 - raw.minValue * raw.fak, 1.0);
+}

@@ -301,3 +301,17 @@ TEST_F(Navigation, TheScaleLabelsFollowTheRawCurvesAtEveryPeakHeight) {
     for (int i = 0; i < 3; ++i) key(raw, WXK_DOWN);
     expectLabelsBesideTheirHeights("three times lower");
 }
+
+// Ctrl+G near the end of the read, or past it, goes there at the zoom shown.
+TEST_F(Navigation, CtrlGNearTheEndKeepsTheZoom) {
+    const double scale = view->pointsToPaintG[1].x;
+    for (const char* typed : {"380", "395", "400", "99999"}) {
+        SCOPED_TRACE(typed);
+        wxTEST_DIALOG(key(view, 'G', true), typeBase(typed));
+        guitest::settle(3);
+        EXPECT_DOUBLE_EQ(view->pointsToPaintG[1].x, scale);
+        EXPECT_EQ(view->faktorX, 2);
+        EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 1.0);
+        EXPECT_EQ(start(), lastStart());
+    }
+}

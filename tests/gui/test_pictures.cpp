@@ -149,3 +149,35 @@ TEST(StripLetters, CloserThanTheirWidthEverySecondBaseIsLettered) {
 }
 
 }  // namespace
+
+namespace {
+
+// The raw picture draws a fifth dye (the size standard) in its own colour
+// where the record holds one, and none where it holds none.
+TEST(RawPicture, DrawsTheSizeStandardWhereTheRecordHasOne) {
+    auto read = std::make_shared<ShownRead>();
+    const int samples = 600;
+    for (auto& channel : read->rawChannels) channel.assign(samples, 10);
+    read->rawSizeStandard.assign(samples, 10);
+    for (int i = 290; i < 310; ++i) read->rawSizeStandard[i] = 900;
+    read->rawSamples = samples;
+    read->rawMaxValue = 1000;
+    read->hasRaw = true;
+    const wxColour orange(255, 140, 0);
+    const auto drawn = [&](const std::shared_ptr<ShownRead>& r) {
+        lumtraviews::RawPicture picture;
+        picture.setRead(r);
+        picture.setHeight(200);
+        picture.setFit(0.19f, 200);
+        picture.setScale(1.0);
+        picture.setSizeStandardPen(wxPen(orange));
+        return guitest::drawToImage(samples, 200, [&](wxDC& dc) { picture.draw(dc, wxRect(0, 0, samples, 200)); });
+    };
+    const wxImage with = drawn(read);
+    EXPECT_TRUE(viewtest::anyPixel(with, wxRect(290, 0, 20, 100), orange)) << "the size standard's peak";
+    auto without = std::make_shared<ShownRead>(*read);
+    without->rawSizeStandard.clear();
+    EXPECT_FALSE(viewtest::anyPixel(drawn(without), wxRect(0, 0, samples, 200), orange));
+}
+
+}  // namespace
