@@ -290,6 +290,9 @@ private:
     void showFileProblem(const char* const (&message)[3], const wxString& path);
     void showCannotOpen(const wxString& path);
     void showWrongFormat(const wxString& path);
+    // A folder, named pipe, device or other file that is not regular, by
+    // its stat mode.
+    void showNotRegular(const wxString& path, unsigned mode);
     void showNoTraceData(const wxString& path);
     // Widens the information page's left values whose right neighbour is empty.
     void fitLeftValues(const std::array<bool, 10>& rightUsed);

@@ -3,6 +3,8 @@
 // the called sequence for the tool dialogs.
 #include <wx/filefn.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -106,6 +108,29 @@ void QuorbelFrame::showCannotOpen(const wxString& path) {
     showFileProblem(message, path);
 }
 
+void QuorbelFrame::showNotRegular(const wxString& path, unsigned mode) {
+    static const char* const folder[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist ein Ordner:",
+                                         "Seuls les fichiers ordinaires sont ouverts ; ceci est un dossier :",
+                                         "Only regular files are opened; this is a folder:"};
+    static const char* const pipe[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist eine benannte Pipe:",
+                                       "Seuls les fichiers ordinaires sont ouverts ; ceci est un tube nomm\xc3\xa9 :",
+                                       "Only regular files are opened; this is a named pipe:"};
+    static const char* const device[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist ein Ger\xc3\xa4t:",
+                                         "Seuls les fichiers ordinaires sont ouverts ; ceci est un p\xc3\xa9riph\xc3\xa9rique :",
+                                         "Only regular files are opened; this is a device:"};
+    static const char* const other[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist keine:",
+                                        "Seuls les fichiers ordinaires sont ouverts ; ceci n'en est pas un :",
+                                        "Only regular files are opened; this is none:"};
+    if (S_ISDIR(mode))
+        showFileProblem(folder, path);
+    else if (S_ISFIFO(mode))
+        showFileProblem(pipe, path);
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        showFileProblem(device, path);
+    else
+        showFileProblem(other, path);
+}
+
 void QuorbelFrame::showNoTraceData(const wxString& path) {
     static const char* const message[] = {"Die Datei enth\xc3\xa4lt keine Messdaten:",
                                           "Le fichier ne contient aucune donn\xc3\xa9" "e de mesure :",
@@ -117,12 +142,15 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     if (path.empty()) return;
 
     const wxString fileName = path.AfterLast('/');
-    // A folder opens like a file on this platform but holds no bytes to read.
-    if (wxDirExists(path)) {
-        showCannotOpen(path);
+    const wxScopedCharBuffer nativePath = path.fn_str();
+    // Only regular files are read: opening a named pipe waits for a writer
+    // that may never come, a device may never end, a folder holds no bytes.
+    // A name that cannot be looked up is left to the reader, which says why.
+    struct stat status {};
+    if (stat(nativePath.data(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        showNotRegular(path, status.st_mode);
         return;
     }
-    const wxScopedCharBuffer nativePath = path.fn_str();
 
     if (!fileWasLoaded) {
         myRead = std::make_unique<class read>();

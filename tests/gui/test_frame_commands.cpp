@@ -1,10 +1,17 @@
 // The main window's commands: dropped files, zoom radio buttons, the
 // reverse-complement check box, the tool dialogs and unusable files.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <wx/display.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures.h"
@@ -396,7 +403,7 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         {missing, "The file cannot be opened:\n" + missing + "|Error"},
         {noTrace, wrongFormat(noTrace)},
         {empty, wrongFormat(empty)},
-        {folder, "The file cannot be opened:\n" + folder + "|Error"},
+        {folder, "Only regular files are opened; this is a folder:\n" + folder + "|Error"},
         {magicOnly, noTraceData(magicOnly)},
         {scfMagicOnly, noTraceData(scfMagicOnly)},
         {cut, noTraceData(cut)},
@@ -419,6 +426,67 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
     // The container still serves the trace it shows.
     frame->LoadFileIntoRead(good);
     EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
+}
+
+// Watches a named pipe from a thread of its own: should anyone open it for
+// reading, it is opened for writing and closed at once, so the reader sees
+// its end instead of waiting for ever, and the watch says it happened.
+class PipeWatch {
+public:
+    explicit PipeWatch(const wxString& path) : path(path.ToStdString()), thread([this] { watch(); }) {}
+    ~PipeWatch() {
+        stop = true;
+        thread.join();
+    }
+    bool opened() const { return wasOpened; }
+
+private:
+    void watch() {
+        while (!stop) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {  // only succeeds while a reader has it open
+                wasOpened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::string path;
+    std::atomic<bool> stop{false}, wasOpened{false};
+    std::thread thread;
+};
+
+// A named pipe from the command line, a drop or the open dialog is never
+// opened (that would wait for a writer before any window shows): the box
+// says what it is, and the trace shown stays.
+TEST_F(FrameTest, NamedPipesAreNotOpenedFromAnyWay) {
+    const wxString good = writeAbif("good.ab1");
+    frame->LoadFileIntoRead(good);
+    const wxString fifo = frametest::scratchPath("pipe.ab1");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    PipeWatch watch(fifo);
+    const wxString expected = "Only regular files are opened; this is a named pipe:\n" + fifo + "|Error";
+    const struct {
+        const char* way;
+        std::function<void()> load;
+    } ways[] = {
+        {"command line", [&] { frame->LoadFileIntoRead(fifo); }},
+        {"drop", [&] { frametest::dropFiles(*frame, {fifo}); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        wxString seen;
+        wxTEST_DIALOG(w.load(), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, expected);
+        EXPECT_FALSE(watch.opened());
+        EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "good.ab1");
+    }
+    wxString seen;
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON), frametest::chooseFile(fifo),
+                  frametest::expectMessage(&seen));
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(watch.opened());
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "good.ab1");
 }
 
 TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
