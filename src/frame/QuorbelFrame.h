@@ -293,6 +293,14 @@ private:
     // A folder, named pipe, device or other file that is not regular, by
     // its stat mode.
     void showNotRegular(const wxString& path, unsigned mode);
+    void showOutOfMemory(const wxString& path);
+    // Fills the pages from `myRead`, which holds a trace.
+    void showTrace(const wxString& fileName);
+    // After a load that ran out of memory: shows `myRead` (the trace shown
+    // before) again, or no trace when there is none or no room for it.
+    void restoreShownTrace();
+    // The path of the trace shown; empty before the first.
+    wxString shownFile;
     void showNoTraceData(const wxString& path);
     // Widens the information page's left values whose right neighbour is empty.
     void fitLeftValues(const std::array<bool, 10>& rightUsed);

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -152,22 +154,74 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         return;
     }
 
-    if (!fileWasLoaded) {
-        myRead = std::make_unique<class read>();
-        myRead->wasLoaded = false;
-        myRead->transformFile(nativePath.data());
-        myRead->wasLoaded = true;
-    } else {
-        myRead->transformFile(nativePath.data());
+    // Each file is read into a container of its own, which replaces the
+    // shown one only once it holds a trace: a file that gives none, or that
+    // runs out of memory, leaves the window and the container as they were.
+    try {
+        auto next = std::make_unique<class read>();
+        next->wasLoaded = false;
+        next->transformFile(nativePath.data());
+        next->wasLoaded = true;
+        switch (next->loadError) {
+        case read::cannotOpen:
+            // The file's bytes did not fit in memory.
+            if (next->openError == ENOMEM) throw std::bad_alloc();
+            showCannotOpen(path);
+            return;
+        case read::notATrace: showWrongFormat(path); return;
+        case read::noTraceData: showNoTraceData(path); return;
+        case read::loadOk: break;
+        }
+        std::unique_ptr<class read> previous = std::move(myRead);
+        myRead = std::move(next);
+        const bool anyShown = fileWasLoaded;
+        try {
+            showTrace(fileName);
+        } catch (const std::bad_alloc&) {
+            // The new trace is half in the views: the one shown before goes
+            // back (it fitted before, and the new one's arrays are gone).
+            myRead = std::move(previous);
+            fileWasLoaded = anyShown;
+            restoreShownTrace();
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        showOutOfMemory(path);
+        return;
     }
-    // A file that gives no trace leaves the window as it was: the trace shown
-    // before (the container keeps it), or the welcome picture.
-    switch (myRead->loadError) {
-    case read::cannotOpen: showCannotOpen(path); return;
-    case read::notATrace: showWrongFormat(path); return;
-    case read::noTraceData: showNoTraceData(path); return;
-    case read::loadOk: break;
+    shownFile = path;
+
+    if (myRead->isAbi && abiGeladen == 0) {
+        abiGeladen = 1;
+        LoadFileIntoRead(path);
     }
+}
+
+void QuorbelFrame::restoreShownTrace() {
+    try {
+        if (myRead) {
+            showTrace(shownFile.AfterLast('/'));
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    // Nothing to go back to, or no memory for it either: no trace is shown.
+    myRead.reset();
+    printout.reset();
+    fileWasLoaded = false;
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             WxBitmapButtonSave, WxBitmapButtonPrint, WxBitmapButtonSearch, WxBitmapButtonPrimer})
+        button->Disable();
+}
+
+void QuorbelFrame::showOutOfMemory(const wxString& path) {
+    static const char* const message[] = {"Nicht genug Speicher f\xc3\xbcr die Datei:",
+                                          "Pas assez de m\xc3\xa9moire pour le fichier :",
+                                          "Not enough memory for the file:"};
+    showFileProblem(message, path);
+}
+
+void QuorbelFrame::showTrace(const wxString& fileName) {
     WxStaticBitmapWelcome->Hide();
 
     if (myRead->isScf) {
@@ -271,12 +325,6 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
 
     WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
 
-    if (myRead->isAbi) {
-        if (abiGeladen == 0) {
-            abiGeladen = 1;
-            LoadFileIntoRead(path);
-        }
-    }
 }
 
 void QuorbelFrame::clearText() {

@@ -13,9 +13,11 @@
 #include "fixtures.h"
 #include "frame/QuorbelFrame.h"
 #include "frame_test_facts.h"
+#include "failing_allocations.h"
 #include "frame_test_support.h"
 #include "test_views_fixture.h"
 #include "gui_support.h"
+#include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/drawHelpers.h"
@@ -723,4 +725,64 @@ TEST_F(FrameTest, TextsWithBytesAbove127ShowAsLatin1) {
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     EXPECT_EQ(frame->textCOMM->GetLabelText(), latin1(comment));
     EXPECT_NE(frame->textCOMM->GetLabelText().Find(wxUniChar(0xe6)), wxNOT_FOUND);
+}
+
+// Out of memory at each large allocation of a load in turn (the reader's
+// arrays, the views' copies, the printout's): a box says so in the
+// interface language and names the file, and the trace shown before stays
+// in the views and in the container, which still saves it.
+TEST_F(FrameTest, RunningOutOfMemoryWhileLoadingKeepsTheTraceShown) {
+    const wxString small = frametest::scratchPath("small.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace("GGGAAACCCTTT", 120).write(small.ToStdString()));
+    const wxString large = frametest::scratchPath("large.ab1");
+    std::string longRead;
+    for (int i = 0; i < 500; ++i) longRead += "ACGT";
+    ASSERT_TRUE(fixtures::smallAbifTrace(longRead, 70000).write(large.ToStdString()));
+    frame->LoadFileIntoRead(small);
+    const std::vector<wxPoint> shownG = frame->WxScrolledWindow2->pointsG;
+    ASSERT_EQ(shownG.size(), 120u);
+
+    // Only the large trace's arrays (70 000 samples) reach this size.
+    constexpr std::size_t largeAllocation = 128 * 1024;
+    const wxString expected = "Not enough memory for the file:\n" + large + "|Error";
+    int failures = 0;
+    bool loaded = false;
+    for (int nth = 1; nth <= 400 && !loaded; ++nth) {
+        SCOPED_TRACE(nth);
+        frame->abiGeladen = 1;  // one pass per load
+        wxString seen;
+        int made = 0;
+        {
+            failingAllocations::Armed armed(largeAllocation, nth);
+            wxTEST_DIALOG(frame->LoadFileIntoRead(large), frametest::expectMessage(&seen).Optional());
+            made = failingAllocations::disarm();
+        }
+        if (made < nth) {
+            loaded = true;  // the load ran with no failure left to meet
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "small.ab1");
+        EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
+        EXPECT_EQ(frame->WxScrolledWindowBases2->bases, "GGGAAACCCTTT");
+        EXPECT_EQ(traceFacts(*frame).calc.samples, 120u);
+        ASSERT_NE(frame->printout, nullptr);
+        EXPECT_EQ(frame->printout->fileName, "small.ab1");
+    }
+    EXPECT_GE(failures, 4);  // the reader, the views and the printout each allocate
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "large.ab1");
+    EXPECT_EQ(frame->WxScrolledWindow2->pointsG.size(), 70000u);
+
+    // In German too.
+    frame->languageSelected = 0;
+    wxString seen;
+    {
+        failingAllocations::Armed armed(largeAllocation, 1);
+        wxTEST_DIALOG(frame->LoadFileIntoRead(small), frametest::expectMessage(&seen).Optional());
+        wxTEST_DIALOG(frame->LoadFileIntoRead(large), frametest::expectMessage(&seen));
+    }
+    EXPECT_EQ(seen, wxString::FromUTF8("Nicht genug Speicher f\xc3\xbcr die Datei:\n") + large + "|Fehler");
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "small.ab1");
 }
