@@ -136,7 +136,6 @@ void QuorbelFrame::CreateGUIControls() {
                            wxPoint(panelSize.GetWidth() / 2 - 250, panelSize.GetHeight() / 2 - 75),
                            wxSize(450, 150), wxNO_BORDER);
 
-    createDialogs();
     DragAcceptFiles(true);
 
     WxBitmapButtonSave->Disable();
@@ -601,26 +600,64 @@ void QuorbelFrame::createInformationTexts() {
                         wxSize(columnWidth[1], 15));
 }
 
-void QuorbelFrame::createDialogs() {
-    WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
-                                         "Specify your filename", saveFileFilter(), wxFD_SAVE);
+wxFileDialog* QuorbelFrame::saveFileDialog() {
+    if (!WxSaveFileDialog1) {
+        WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
+                                             "Specify your filename", saveFileFilter(), wxFD_SAVE);
+        if (fileWasLoaded) WxSaveFileDialog1->SetFilename(saveProposal);
+    }
+    return WxSaveFileDialog1;
+}
+
+wxFileDialog* QuorbelFrame::openFileDialog() {
     // The toolkit's patterns match letter case exactly: each letter of an
     // extension is given in both cases. ABIF files also come as .fsa.
-    WxOpenFileDialog1 = new wxFileDialog(
-        this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
-        "SCF and ABI files (*.scf;*.ab1;*.abi;*.fsa)|"
-        "*.[sS][cC][fF];*.[aA][bB]1;*.[aA][bB][iI];*.[fF][sS][aA]|"
-        "All files (*)|*",
-        wxFD_OPEN);
+    if (!WxOpenFileDialog1)
+        WxOpenFileDialog1 = new wxFileDialog(
+            this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
+            "SCF and ABI files (*.scf;*.ab1;*.abi;*.fsa)|"
+            "*.[sS][cC][fF];*.[aA][bB]1;*.[aA][bB][iI];*.[fF][sS][aA]|"
+            "All files (*)|*",
+            wxFD_OPEN);
+    return WxOpenFileDialog1;
+}
 
-    WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
-                                          wxSize(400, 300), WxMyConfigDialogStyle);
+WxMyConfigDialog* QuorbelFrame::configDialog() {
+    if (!WxConfigDialog)
+        WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
+                                              wxSize(400, 300), WxMyConfigDialogStyle);
+    return WxConfigDialog;
+}
 
-    WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
-                                          wxSize(800, 300),
-                                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    WxSearchDialog->setTraceWindow(WxScrolledWindow2);
-    WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
-                                          wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-    WxPrimerDialog->setTraceWindow(WxScrolledWindow2);
+// A tool dialog built now gets what the ones built at the start would have
+// been given since: the trace window, the language, the bases, the direction.
+template <typename Dialog>
+static void prepareToolDialog(Dialog* dialog, ownTracesWindow* traceWindow, int language,
+                              bool traceShown, const wxString& bases, bool reverse) {
+    dialog->setTraceWindow(traceWindow);
+    dialog->setLanguage(language);
+    if (!traceShown) return;
+    dialog->setBases(bases);
+    if (reverse) dialog->toggleDirection();
+}
+
+WxMySearchDialog* QuorbelFrame::searchDialog() {
+    if (!WxSearchDialog) {
+        WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
+                                              wxSize(800, 300),
+                                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+        prepareToolDialog(WxSearchDialog, WxScrolledWindow2, toolLanguage, fileWasLoaded, toolBases,
+                          toolReverse);
+    }
+    return WxSearchDialog;
+}
+
+WxMyPrimerDialog* QuorbelFrame::primerDialog() {
+    if (!WxPrimerDialog) {
+        WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
+                                              wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        prepareToolDialog(WxPrimerDialog, WxScrolledWindow2, toolLanguage, fileWasLoaded, toolBases,
+                          toolReverse);
+    }
+    return WxPrimerDialog;
 }

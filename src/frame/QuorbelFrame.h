@@ -176,13 +176,20 @@ public:
     // the command line or dropped before the open command was ever used).
     int abiGeladen = 0;
 
-    // Dialogs, created once and owned by the frame's window tree.
+    // Dialogs, each built on its first use (a window that never opens one
+    // builds none) and then kept for the run, owned by the frame's window
+    // tree. Reach them through the functions below, which build them.
     WxMyConfigDialog* WxConfigDialog = nullptr;
     WxMySearchDialog* WxSearchDialog = nullptr;
     WxMyPrimerDialog* WxPrimerDialog = nullptr;
     wxFileDialog* WxSaveFileDialog1 = nullptr;
     wxFileDialog* WxOpenFileDialog1 = nullptr;
     wxMessageDialog* WxFileError = nullptr;
+    WxMyConfigDialog* configDialog();
+    WxMySearchDialog* searchDialog();
+    WxMyPrimerDialog* primerDialog();
+    wxFileDialog* saveFileDialog();
+    wxFileDialog* openFileDialog();
 
     // Pictures the frame keeps.
     wxBitmap WxStaticBitmapNavLinks_BITMAP;
@@ -285,7 +292,17 @@ private:
     void createNotebook();
     void createFooter();
     void createInformationTexts();
-    void createDialogs();
+    // What the dialogs are given before they exist, handed to each when it
+    // is built: the called bases of the trace shown and its direction, the
+    // language of the tool dialogs, the name the save dialog proposes.
+    wxString toolBases;
+    bool toolReverse = false;
+    int toolLanguage = 2;
+    wxString saveProposal;
+    // Where the file dialogs start: the shown file's folder (absolute), and
+    // the folder of the last save, once there was one.
+    wxString shownFolder;
+    wxString lastSaveFolder;
     // Messages about a file that gave no trace, naming it.
     void showFileProblem(const char* const (&message)[3], const wxString& path);
     void showCannotOpen(const wxString& path);

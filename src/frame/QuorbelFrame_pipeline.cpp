@@ -2,6 +2,7 @@
 // peak lists for the views, run information for the information page, and
 // the called sequence for the tool dialogs.
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <sys/stat.h>
 
@@ -190,6 +191,9 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         return;
     }
     shownFile = path;
+    wxFileName absolute(path);
+    absolute.MakeAbsolute();
+    shownFolder = absolute.GetPath();
 
     if (myRead->isAbi && abiGeladen == 0) {
         abiGeladen = 1;
@@ -320,10 +324,14 @@ void QuorbelFrame::showTrace(const wxString& fileName) {
                         static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
                         static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
 
-    WxSearchDialog->setBases(called.bases);
-    WxPrimerDialog->setBases(called.bases);
+    // The tool dialogs show the new read forward.
+    toolBases = called.bases;
+    toolReverse = false;
+    if (WxSearchDialog) WxSearchDialog->setBases(called.bases);
+    if (WxPrimerDialog) WxPrimerDialog->setBases(called.bases);
 
-    WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
+    saveProposal = fileName.Contains(".") ? fileName.BeforeLast('.') : wxString();
+    if (WxSaveFileDialog1) WxSaveFileDialog1->SetFilename(saveProposal);
 
 }
 

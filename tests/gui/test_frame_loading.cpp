@@ -89,8 +89,8 @@ void expectChromatogramShows(QuorbelFrame& f, const wxString& fileName) {
 
     const wxString bases = basesOf(calc);
     EXPECT_EQ(f.WxScrolledWindowBases2->bases, bases);
-    EXPECT_EQ(f.WxSearchDialog->basen, bases);
-    EXPECT_EQ(f.WxPrimerDialog->basen, bases);
+    EXPECT_EQ(f.searchDialog()->basen, bases);
+    EXPECT_EQ(f.primerDialog()->basen, bases);
 
     EXPECT_TRUE(f.WxRadioBut2C->GetValue());
     EXPECT_FALSE(f.WxRadioBut1C->GetValue());
@@ -212,7 +212,7 @@ TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
         expectChromatogramShows(*frame, "trace.scf");
         EXPECT_EQ(basesOf(traceFacts(*frame).calc), "ACGTNACGTAccgT");
         expectRawPageBlank(*frame);
-        EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "trace");
+        EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "trace");
         EXPECT_EQ(frame->labelTTOP->GetLabelText(), "SCF INFORMATION ");
         EXPECT_EQ(frame->textCont->GetLabelText(), "");
         EXPECT_EQ(frame->abiGeladen, 0);  // SCF files are read once
@@ -230,7 +230,7 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     expectRawPageShows(*frame, "run7.ab1");
     expectAbiInformation(*frame);
     EXPECT_EQ(frame->textCont->GetLabelText(), "GC(7)  AT(8)");
-    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "run7");
+    EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "run7");
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
 }
 
@@ -632,7 +632,7 @@ TEST_F(FrameTest, NamesAndExtensions) {
 
     frame->LoadFileIntoRead(dir + "/two.dots.scf");
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "two.dots.scf");
-    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "two.dots");
+    EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "two.dots");
 
     // A relative path without any folder shows as it is; no dot, no proposal.
     const wxString before = wxGetCwd();
@@ -640,7 +640,7 @@ TEST_F(FrameTest, NamesAndExtensions) {
     frame->LoadFileIntoRead("noext");
     wxSetWorkingDirectory(before);
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "noext");
-    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "");
+    EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "");
 
     // An empty path does nothing.
     frame->LoadFileIntoRead(wxString());
