@@ -109,8 +109,6 @@ QuorbelFrame::~QuorbelFrame() {
 void QuorbelFrame::CreateGUIControls() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
-    SetSizeHints(GetMinSize(), wxSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), 1024));
-    Center(wxBOTH);
     SetIcon(wxIcon(lumtraIconXpm()));
 
     WxBoxSizer1 = new wxBoxSizer(wxVERTICAL);
@@ -123,8 +121,7 @@ void QuorbelFrame::CreateGUIControls() {
 
     SetSizer(WxBoxSizer1);
     WxBoxSizer1->SetSizeHints(this);
-    SetSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), GetSize().GetHeight());
-    Center(wxVERTICAL | wxCENTRE_ON_SCREEN);
+    placeAtFirstStart();
 
     createInformationTexts();
 

@@ -164,6 +164,12 @@ public:
     void keepGeometryIn(const std::string& file);
     // Writes the geometry file now (nothing when none was given).
     bool keepGeometry();
+    // Shows the window and, once it is on the screen, puts it at the place
+    // it was given (a window manager places a window as it maps it).
+    void showInPlace();
+    // The work area of the display the window is on (the first display's
+    // when it is on none): the screen without the desktop's panels.
+    wxRect workArea() const;
 
     // State.
     std::unique_ptr<class read> myRead;
@@ -287,6 +293,13 @@ private:
     std::string geometryFile;
     wxRect normalRect;  // the last place while neither maximised nor iconised
     void rememberNormalRect();
+    // Without a stored place: about four fifths of the work area (at least
+    // the window's least size, at most 1600 x 1000), centred on it. The
+    // window is never larger than the work area, maximised or not.
+    void placeAtFirstStart();
+    // The place given to the window before it was shown.
+    wxRect placeWanted;
+    bool placeMaximised = false;
 
     void createToolBar();
     void createNotebook();

@@ -337,22 +337,25 @@ TEST_F(FrameTest, PictureButtonsShowTheirWholePictureInsideTheBar) {
     }
 }
 
-TEST_F(FrameTest, FitsTheScreenAndIsBoundedInSize) {
-    const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
-    EXPECT_EQ(frame->GetMaxSize(), wxSize(screenWidth, 1024));
-    EXPECT_EQ(frame->GetSize().GetWidth(), screenWidth);
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    EXPECT_TRUE(screen.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
-                                                         << frame->GetScreenRect().y;
-    // At the left edge and centred vertically.
+// Without a stored place the window takes four fifths of the display's
+// work area, centred on it; it never grows past the work area (so a
+// maximised window fits it) nor shrinks below what its sizers need.
+TEST_F(FrameTest, FirstStartTakesFourFifthsOfTheWorkAreaCentred) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_EQ(frame->workArea(), area);
+    EXPECT_EQ(frame->GetMaxSize(), area.GetSize());
+    const wxSize expected(std::min(area.width * 4 / 5, 1600), std::min(area.height * 4 / 5, 1000));
     const wxRect opened = frame->GetScreenRect();
-    EXPECT_EQ(opened.x, screen.x);
-    EXPECT_NEAR(opened.y - screen.y, (screen.height - opened.height) / 2, 1);
-    // Neither larger than the limits nor smaller than the sizer's minimum.
+    EXPECT_EQ(opened.GetSize(), expected);
+    EXPECT_EQ(opened.x, area.x + (area.width - expected.x) / 2);
+    EXPECT_EQ(opened.y, area.y + (area.height - expected.y) / 2);
     frame->SetSize(4000, 4000);
     guitest::settle();
-    EXPECT_LE(frame->GetSize().GetHeight(), 1024);
-    EXPECT_LE(frame->GetSize().GetWidth(), screenWidth);
+    EXPECT_LE(frame->GetSize().GetHeight(), area.height);
+    EXPECT_LE(frame->GetSize().GetWidth(), area.width);
+    frame->SetSize(10, 10);
+    guitest::settle();
+    EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
 }
 
 TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
@@ -360,7 +363,10 @@ TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
         frame->SetSize(frame->GetSize().GetWidth(), frame->GetSize().GetHeight() + by);
         guitest::settle();
     };
-    // The fitted window is lower than the raw-data container: give it room.
+    // The window at its least height is lower than the raw-data container:
+    // give it room.
+    frame->SetSize(frame->GetSize().GetWidth(), frame->GetMinSize().GetHeight());
+    guitest::settle();
     taller(200);
     frame->WxNoteBook1->SetSelection(0);
     guitest::settle();
