@@ -151,15 +151,7 @@ const SaveFormat saveFormats[] = {
 
 // Why the container's last write failed, for the message.
 std::string writeFailure(const class read& container) {
-    switch (container.writeError) {
-        case 0: return "";
-        case read::badSampleSize: return "SCF stores samples of 1 or 2 bytes only";
-        case read::tooLarge: return "the trace is too large for an SCF file";
-        case read::shortArrays: return "the record holds fewer values than its counts";
-        case read::unknownMode: return "no such output format";
-        case SaveTargetNotRegular: return "it exists and is not a regular file";
-        default: return std::strerror(container.writeError);
-    }
+    return saveErrorText(container.writeError);
 }
 
 const SaveFormat* saveFormatFor(const wxString& extension) {
