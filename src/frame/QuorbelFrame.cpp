@@ -595,6 +595,9 @@ void QuorbelFrame::createInformationTexts() {
     labelQUAL = text(columnX[0], 55 + 15 * 10, columnWidth[0]);
     textQUAL = makeCell(textPanel, wxEmptyString, wxPoint(columnX[1], 55 + 15 * 10),
                         wxSize(columnWidth[1], 15));
+    labelORDR = text(columnX[2], 55 + 15 * 10, columnWidth[2]);
+    textORDR = makeCell(textPanel, wxEmptyString, wxPoint(columnX[3], 55 + 15 * 10),
+                        wxSize(columnWidth[3], 15));
 }
 
 wxFileDialog* QuorbelFrame::saveFileDialog() {

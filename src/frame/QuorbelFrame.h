@@ -288,6 +288,8 @@ public:
     wxStaticText *labelLANE = nullptr, *textLANE = nullptr, *labelCont = nullptr, *textCont = nullptr;
     // Row 11, left: how many bases reach quality 20 and the mean quality.
     wxStaticText *labelQUAL = nullptr, *textQUAL = nullptr;
+    // Row 11, right: an ABIF file without a base order says so.
+    wxStaticText *labelORDR = nullptr, *textORDR = nullptr;
 
     // Footer.
     wxStaticText* labelFussNote = nullptr;
@@ -320,13 +322,15 @@ private:
     wxString shownFolder;
     wxString lastSaveFolder;
     // Messages about a file that gave no trace, naming it.
-    void showFileProblem(const char* const (&message)[3], const wxString& path);
+    void showFileProblem(const char* const (&message)[3], const wxString& path, bool warning = false);
     void showCannotOpen(const wxString& path);
     void showWrongFormat(const wxString& path);
     // A folder, named pipe, device or other file that is not regular, by
     // its stat mode.
     void showNotRegular(const wxString& path, unsigned mode);
     void showOutOfMemory(const wxString& path);
+    // The file ended before the data it promises; what it holds is shown.
+    void showFileCut(const wxString& path);
     // Fills the pages from `myRead`, which holds a trace.
     void showTrace(const wxString& fileName);
     // After a load that ran out of memory: shows `myRead` (the trace shown

@@ -47,11 +47,13 @@ void showCellText(wxStaticText* cell, const wxString& text) {
 
 // A message about the file at `path`, text and caption in the interface
 // language (German, French, English; any other number reads English).
-void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxString& path) {
+void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxString& path, bool warning) {
     static const char* const caption[] = {"Fehler", "Erreur", "Error"};
+    static const char* const warningCaption[] = {"Warnung", "Avertissement", "Warning"};
     const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
     wxMessageDialog box(this, wxString::FromUTF8(message[language]) + "\n" + path,
-                        wxString::FromUTF8(caption[language]), wxOK | wxICON_ERROR);
+                        wxString::FromUTF8((warning ? warningCaption : caption)[language]),
+                        wxOK | (warning ? wxICON_WARNING : wxICON_ERROR));
     box.ShowModal();
 }
 
@@ -156,8 +158,20 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
 
     if (myRead->isAbi && abiGeladen == 0) {
         abiGeladen = 1;
-        LoadFileIntoRead(path);
+        LoadFileIntoRead(path);  // says so itself if the file is cut
+        return;
     }
+    if (myRead->truncated) showFileCut(path);
+}
+
+void QuorbelFrame::showFileCut(const wxString& path) {
+    static const char* const message[] = {
+        "Die Datei ist abgeschnitten: Sie endet vor den Daten, die sie ank\xc3\xbcndigt. "
+        "Gezeigt wird, was sie enth\xc3\xa4lt:",
+        "Le fichier est tronqu\xc3\xa9 : il se termine avant les donn\xc3\xa9" "es qu'il annonce. "
+        "Ce qu'il contient est affich\xc3\xa9 :",
+        "The file is cut: it ends before the data it announces. What it holds is shown:"};
+    showFileProblem(message, path, true);
 }
 
 void QuorbelFrame::restoreShownTrace() {
@@ -283,7 +297,7 @@ void QuorbelFrame::clearText() {
           labelMODL, textMODL, labelBCAL, textBCAL, labelCOLV, textCOLV, labelANAV, textANAV,
           labelSTRD, textSTRD, labelPRIM, textPRIM, labelSTOD, textSTOD, labelASPt, textASPt,
           labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont,
-          labelQUAL, textQUAL})
+          labelQUAL, textQUAL, labelORDR, textORDR})
         showCellText(control, wxEmptyString);
 }
 
@@ -350,12 +364,24 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
         {InfoId::Content, labelCont, "Content", textCont},
         {InfoId::Quality, labelQUAL, "Quality", textQUAL},
     };
-    for (const InfoRow& row : informationRows(*myRead))
+    for (const InfoRow& row : informationRows(*myRead)) {
         for (const Place& place : places)
             if (place.id == row.id) {
                 place.label->SetLabelText(place.caption);
                 showCellText(place.value, fromFileText(row.value));
             }
+        if (row.id == InfoId::ChannelOrderGuessed) {
+            // In the interface language: it is the viewer's own remark.
+            static const char* const caption[] = {"Basenfolge", "Ordre des bases", "Base order"};
+            static const char* const value[] = {"nicht in der Datei, gelesen als ", "absente du fichier, lue comme ",
+                                                "not in the file, read as "};
+            const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
+            wxString order;
+            for (const char letter : row.value) order += wxString(order.empty() ? "" : ", ") + letter;
+            labelORDR->SetLabelText(wxString::FromUTF8(caption[language]));
+            showCellText(textORDR, wxString::FromUTF8(value[language]) + order);
+        }
+    }
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {

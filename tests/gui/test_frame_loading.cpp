@@ -786,3 +786,77 @@ TEST_F(FrameTest, RunningOutOfMemoryWhileLoadingKeepsTheTraceShown) {
     EXPECT_EQ(seen, wxString::FromUTF8("Nicht genug Speicher f\xc3\xbcr die Datei:\n") + large + "|Fehler");
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "small.ab1");
 }
+
+// A cut file is shown as far as it holds data, with a warning that names
+// it, in the interface language, once per load (ABIF files are read twice).
+TEST_F(FrameTest, ACutFileIsShownWithAWarningNamingIt) {
+    const struct {
+        const char* name;
+        fixtures::Bytes bytes;
+    } files[] = {
+        {"cut.scf", fixtures::smallScfTrace("3.00", 2, "ACGTACGTACGTACGT").build()},
+        {"cut.ab1", fixtures::smallAbifTrace("ACGTACGTACGTACGT", 400).build()},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const wxString path = frametest::scratchPath(file.name);
+        // The longest cut that the reader takes as a trace of a cut file.
+        bool found = false;
+        for (std::size_t length = file.bytes.size() - 1; length > 4 && !found; --length) {
+            ASSERT_TRUE(fixtures::writeBytes(path.ToStdString(),
+                                             fixtures::Bytes(file.bytes.begin(), file.bytes.begin() + length)));
+            const frametest::FileReading reading = frametest::readFile(path.ToStdString());
+            found = reading.trace && reading.truncated;
+        }
+        ASSERT_TRUE(found);
+        for (int language : {2, 0}) {
+            frame->languageSelected = language;
+            frame->abiGeladen = 0;  // as the open command: ABIF is read twice
+            int boxes = 0;
+            wxString seen;
+            wxTEST_DIALOG(frame->LoadFileIntoRead(path), frametest::ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                              ++boxes;
+                              seen = box->GetMessage() + "|" + box->GetTitle();
+                              return wxID_OK;
+                          }).Optional());
+            EXPECT_EQ(boxes, 1);
+            EXPECT_EQ(seen, language == 2
+                                ? "The file is cut: it ends before the data it announces. What it holds is shown:\n" +
+                                      path + "|Warning"
+                                : wxString::FromUTF8("Die Datei ist abgeschnitten: Sie endet vor den Daten, die sie "
+                                                     "ank\xc3\xbcndigt. Gezeigt wird, was sie enth\xc3\xa4lt:\n") +
+                                      path + "|Warnung");
+            EXPECT_EQ(frame->WxFileNameC->GetLabelText(), file.name);
+            EXPECT_TRUE(traceFacts(*frame).truncated);
+        }
+    }
+    // A whole file says nothing.
+    const wxString whole = frametest::scratchPath("whole.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(whole.ToStdString()));
+    frame->LoadFileIntoRead(whole);
+    EXPECT_FALSE(traceFacts(*frame).truncated);
+}
+
+// An ABIF file without a base order says on the information page, in the
+// interface language, that its channels were read as G, A, T, C.
+TEST_F(FrameTest, AGuessedBaseOrderIsNamedOnTheInformationPage) {
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace("ACGTA", 60);
+    fixtures::AbifBuilder withoutOrder;
+    for (const fixtures::AbifEntry& entry : full.entries())
+        if (entry.tag != "FWO_") withoutOrder.add(entry);
+    const wxString guessed = frametest::scratchPath("no-order.ab1");
+    ASSERT_TRUE(withoutOrder.write(guessed.ToStdString()));
+    const wxString ordered = frametest::scratchPath("ordered.ab1");
+    ASSERT_TRUE(full.write(ordered.ToStdString()));
+
+    frame->LoadFileIntoRead(guessed);
+    EXPECT_EQ(frame->labelORDR->GetLabelText(), "Base order");
+    EXPECT_EQ(frame->textORDR->GetLabelText(), "not in the file, read as G, A, T, C");
+    frame->languageSelected = 1;
+    frame->LoadFileIntoRead(guessed);
+    EXPECT_EQ(frame->labelORDR->GetLabelText(), "Ordre des bases");
+    EXPECT_EQ(frame->textORDR->GetLabelText(), wxString::FromUTF8("absente du fichier, lue comme G, A, T, C"));
+    frame->LoadFileIntoRead(ordered);
+    EXPECT_EQ(frame->labelORDR->GetLabelText(), "");
+    EXPECT_EQ(frame->textORDR->GetLabelText(), "");
+}
