@@ -264,12 +264,18 @@ void QuorbelFrame::showTrace(const wxString& fileName) {
     WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
     WxScrolledWindow2->scaleTrace(2, 4);
 
-    // The keys of the chromatogram (arrows, Page Up/Down, Ctrl+G, ...)
-    // work at once.
-    WxScrolledWindow2->SetFocus();
     WxRadioBut2C->SetValue(true);
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
+    // The keys of the chromatogram (arrows, Page Up/Down, End, Ctrl+G, ...)
+    // work at once: the view of the page shown takes the keyboard after the
+    // page switch (which may hand it to the tabs), and again once pending
+    // focus changes have run (a closing file dialog gives the focus back to
+    // where it was before).
+    WxScrolledWindow2->SetFocus();
+    CallAfter([this] {
+        if (WxNoteBook1->GetSelection() == 1) WxScrolledWindow2->SetFocus();
+    });
 
     {
         // The printout takes point arrays and keeps its own copy of them.
