@@ -40,6 +40,11 @@ class WxMyConfigDialog;
 constexpr long QuorbelFrameStyle = wxCAPTION | wxSUNKEN_BORDER | wxCLOSE_BOX | wxSYSTEM_MENU |
                                    wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER;
 
+// A tool-bar button shows its normal picture again after the modal dialog
+// it brought up (which kept the pointer's leaving from it), unless the
+// pointer is on it.
+void unhighlight(ownButton* button);
+
 // Reads a PNG held in memory into a bitmap; a 1 x 1 bitmap when the bytes
 // are no PNG, so that a broken picture never stops the window from opening.
 wxBitmap _wxGetBitmapFromMemory(const unsigned char* data, std::size_t length);

@@ -4,6 +4,7 @@
 #include <wx/display.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,9 @@ void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
     // where it was used last.
     const wxString folder = shownFolder.empty() ? dialog->GetDirectory() : shownFolder;
     if (!folder.empty()) dialog->SetDirectory(folder);
-    if (dialog->ShowModal() == wxID_OK) LoadFileIntoRead(dialog->GetPath());
+    const bool chosen = dialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonOpen);
+    if (chosen) LoadFileIntoRead(dialog->GetPath());
 }
 
 void QuorbelFrame::WxFileDropped(wxDropFilesEvent& event) {
@@ -72,6 +75,19 @@ void QuorbelFrame::WxCheckBoxClicked(wxCommandEvent&) {
 void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent&) {
     qualityWanted = WxCheckBoxQualityC->GetValue();
     WxScrolledWindowBases2->showQuality(qualityWanted && WxScrolledWindowBases2->hasQualities());
+}
+
+namespace {
+
+// A button that brought up a modal dialog never hears the pointer leave
+// (the dialog holds it): it shows its normal picture again when the dialog
+// is gone, unless the pointer is back on it.
+}  // namespace
+
+void unhighlight(ownButton* button) {
+    wxPoint pointer;
+    if (wxFindWindowAtPointer(pointer) == button) return;
+    if (button->norBitmap.IsOk()) button->SetBitmapLabel(button->norBitmap);
 }
 
 namespace {
@@ -120,9 +136,15 @@ void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
 
 }  // namespace
 
-void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) { runToolDialog(*this, searchDialog()); }
+void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) {
+    runToolDialog(*this, searchDialog());
+    unhighlight(WxBitmapButtonSearch);
+}
 
-void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) { runToolDialog(*this, primerDialog()); }
+void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) {
+    runToolDialog(*this, primerDialog());
+    unhighlight(WxBitmapButtonPrimer);
+}
 
 void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) {
     keepGeometry();
@@ -184,7 +206,9 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
     // It starts where the last save went, else in the shown file's folder.
     const wxString folder = lastSaveFolder.empty() ? shownFolder : lastSaveFolder;
     if (!folder.empty()) dialog->SetDirectory(folder);
-    if (dialog->ShowModal() != wxID_OK) return;
+    const bool chosen = dialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonSave);
+    if (!chosen) return;
     wxString path = dialog->GetPath();
     lastSaveFolder = wxPathOnly(path);
     if (path.empty() || !myRead) return;

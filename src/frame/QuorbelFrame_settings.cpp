@@ -78,7 +78,9 @@ void QuorbelFrame::WxSetColours() {
 
 void QuorbelFrame::WxBitmapButtonConfigClick(wxCommandEvent&) {
     loadDialog(configDialog(), settingsFileToRead());
-    if (WxConfigDialog->ShowModal() != wxID_OK) return;
+    const bool confirmed = WxConfigDialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonOption);
+    if (!confirmed) return;
     const WxMyConfigDialog& d = *WxConfigDialog;
     const wxString base[5] = {d.colorG, d.colorA, d.colorT, d.colorC, d.colorN};
     languageSelected = d.languageSelected;

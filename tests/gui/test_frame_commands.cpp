@@ -696,3 +696,62 @@ TEST_F(FrameTest, RealFileWithRawDataOnlyLoads) {
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "test.fsa");
     EXPECT_FALSE(frame->WxStaticBitmapWelcome->IsShown());
 }
+
+namespace {
+
+// The button's picture as shown now, as an image to compare.
+wxImage shownPicture(ownButton& button) { return button.GetBitmapLabel().ConvertToImage(); }
+
+bool samePicture(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+void pointerEnters(wxWindow& window) {
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    enter.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(enter);
+}
+
+}  // namespace
+
+// The pointer on a tool button highlights it; the dialog it brings up
+// keeps the pointer's leaving from it, so after the dialog the button shows
+// its normal picture again (the pointer is elsewhere).
+TEST_F(FrameTest, ToolButtonsAreNotHighlightedAfterTheirDialogs) {
+    frame->LoadFileIntoRead(writeAbif("buttons.ab1"));
+    // The pointer stays off the window while the dialogs run.
+    frame->Move(200, 200);
+    guitest::settle();
+    const struct {
+        const char* what;
+        ownButton* button;
+        std::function<void()> run;
+    } cases[] = {
+        {"search", frame->WxBitmapButtonSearch,
+         [&] {
+             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
+                           frametest::ExpectDialog<WxMySearchDialog>([](WxMySearchDialog*) { return wxID_CANCEL; }));
+         }},
+        {"primer", frame->WxBitmapButtonPrimer,
+         [&] {
+             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonPrimer, wxEVT_BUTTON),
+                           frametest::ExpectDialog<WxMyPrimerDialog>([](WxMyPrimerDialog*) { return wxID_CANCEL; }));
+         }},
+        {"open", frame->WxBitmapButtonOpen,
+         [&] {
+             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON),
+                           frametest::ExpectDialog<wxFileDialog>([](wxFileDialog*) { return wxID_CANCEL; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxImage normal = c.button->norBitmap.ConvertToImage();
+        const wxImage highlighted = c.button->selBitmap.ConvertToImage();
+        ASSERT_FALSE(samePicture(normal, highlighted));
+        pointerEnters(*c.button);
+        ASSERT_TRUE(samePicture(shownPicture(*c.button), highlighted));
+        c.run();
+        EXPECT_TRUE(samePicture(shownPicture(*c.button), normal));
+    }
+}
