@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -429,7 +430,11 @@ void QuorbelFrame::createNotebook() {
         if (event.GetEventObject() == WxScrolledWindow1) raw[level - 1]->SetValue(true);
     });
 
-    textPanel = makePanel(WxNoteBookPage3Middle, wxID_ANY, wxSize(525, 220), wxSUNKEN_BORDER);
+    // The rows scroll when the page is too low to show them all.
+    auto* informationPanel = new wxScrolledWindow(WxNoteBookPage3Middle, wxID_ANY, wxDefaultPosition,
+                                                  wxSize(525, 220), wxSUNKEN_BORDER | wxVSCROLL | wxHSCROLL);
+    informationPanel->SetScrollRate(10, 15);
+    textPanel = informationPanel;
     textPanel->SetBackgroundColour(*wxWHITE);
     WxStaticBitmapP3BackMitte =
         new wxStaticBitmap(WxNoteBookPage3Middle, ID_WXSTATICBITMAPP3BACKMITTE,
@@ -598,6 +603,12 @@ void QuorbelFrame::createInformationTexts() {
     labelORDR = text(columnX[2], 55 + 15 * 10, columnWidth[2]);
     textORDR = makeCell(textPanel, wxEmptyString, wxPoint(columnX[3], 55 + 15 * 10),
                         wxSize(columnWidth[3], 15));
+    // The grid with a margin below and right of it is what scrolls.
+    constexpr int margin = 10;
+    wxSize grid(0, 0);
+    for (wxWindow* cell : textPanel->GetChildren())
+        grid.IncTo(wxSize(cell->GetRect().GetRight() + 1, cell->GetRect().GetBottom() + 1));
+    static_cast<wxScrolledWindow*>(textPanel)->SetVirtualSize(grid.x + margin, grid.y + margin);
 }
 
 wxFileDialog* QuorbelFrame::saveFileDialog() {

@@ -482,3 +482,27 @@ TEST_F(FrameTest, OpensTallEnoughForWholePages) {
         << "text panel " << frame->textPanel->GetClientSize().GetHeight();
     EXPECT_GE(frame->WxNoteBookPage1->GetSize().GetHeight(), 230);
 }
+
+// At any window height the information page's rows can be read whole:
+// they fit in the panel with room to spare before its border, or the panel
+// scrolls to them.
+TEST_F(FrameTest, InformationRowsFitOrScrollAtEveryHeight) {
+    frame->WxNoteBook1->SetSelection(2);
+    for (int height : {frame->GetMinSize().GetHeight(), frame->GetMinSize().GetHeight() + 40, 700}) {
+        SCOPED_TRACE(height);
+        frame->SetSize(frame->GetSize().GetWidth(), height);
+        guitest::settle();
+        wxWindow* panel = frame->textPanel;
+        const int rowsBottom = std::max({frame->textQUAL->GetRect().GetBottom(), frame->labelQUAL->GetRect().GetBottom(),
+                                         frame->textORDR->GetRect().GetBottom()}) + 1;
+        auto* scrolled = dynamic_cast<wxScrolledWindow*>(panel);
+        const int margin = 5;
+        if (rowsBottom + margin <= panel->GetClientSize().GetHeight()) continue;
+        ASSERT_NE(scrolled, nullptr) << "rows end at " << rowsBottom << ", the panel at "
+                                     << panel->GetClientSize().GetHeight();
+        int unitX = 0, unitY = 0;
+        scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+        EXPECT_GT(unitY, 0);
+        EXPECT_GE(scrolled->GetVirtualSize().GetHeight(), rowsBottom + margin);
+    }
+}
