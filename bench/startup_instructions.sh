@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Instructions from process start to the first paint, counted by callgrind
 # (whole process: dynamic linking, toolkit start, window, first paint):
-# a bare wx frame (bench_bare_frame), the viewer with no file, and the
+# a bare wx frame (bare_frame), the viewer with no file, and the
 # viewer loading a real 3730 trace. Instruction counts hardly depend on the
 # machine's load, unlike times. Optional second argument: another build's
 # viewer to count beside this one (for a before/after comparison).
@@ -10,21 +10,15 @@ set -u
 build=$(cd "${1:-build}" && pwd)
 other=${2:-}
 viewer="$build/src/app/lumtra-viewer"
-bare="$build/bench/bench_bare_frame"
+bare="$build/bench/bare_frame"
 here=$(cd "$(dirname "$0")" && pwd)
 for program in "$viewer" "$bare"; do
   [ -x "$program" ] || { echo "startup_instructions.sh: $program not built"; exit 0; }
 done
 command -v valgrind >/dev/null || { echo "startup_instructions.sh: valgrind missing"; exit 0; }
-data="$build/bench-data"
-mkdir -p "$data"
-trace="$data/3730.ab1"
-if [ ! -f "$trace" ]; then
-  source "$build/lumtra-paths.sh"
-  gz=$real_trace_dir/3730.ab1.gz
-  [ -f "$gz" ] || { echo "startup_instructions.sh: $gz missing (python-biopython-doc)"; exit 0; }
-  gunzip -c "$gz" >"$trace"
-fi
+# shellcheck source=bench/trace-data.bash
+source "$here/trace-data.bash"
+bench_trace "$build" || exit 0
 if [ -z "${DISPLAY:-}" ]; then
   exec "$here/../tests/run-with-xvfb" bash "$0" "$@"
 fi

@@ -15,16 +15,22 @@ mkdir -p "$(dirname "$place")"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
+# waitWindow NAME-PATTERN: waits up to 15 s for a visible window of the
+# viewer so named and prints its id.
+waitWindow() {
+  local id=
+  for _ in $(seq 1 150); do
+    id=$(xdotool search --onlyvisible --pid $pid --name "$1" 2>/dev/null | head -n1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
 # start ARGS...: starts the viewer, sets $pid and $window (its main window).
 start() {
   "$viewer" "$@" >"$work/viewer.log" 2>&1 &
   pid=$!
-  window=
-  for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --pid $pid --name '^LumtraViewer 1\.00' 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  window=$(waitWindow '^LumtraViewer 1\.00')
 }
 # The window's client area on the screen: "x y width height".
 clientArea() {
@@ -72,12 +78,7 @@ close
 # A box at start-up is centred on the main window.
 echo "100 250 1102 675 0" >"$place"
 start "$work/missing.ab1"
-box=
-for _ in $(seq 1 100); do
-  box=$(xdotool search --onlyvisible --pid $pid --name '^Error$' 2>/dev/null | head -n1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+box=$(waitWindow '^Error$')
 if [ -z "$box" ]; then
   fail "no box about the missing file"
 else
