@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,11 +29,16 @@
 
 void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
     abiGeladen = 0;
+    wxFileDialog* dialog = openFileDialog();
     // GTK's chooser starts in its list of recent files whenever it is shown
-    // without being told a folder: told, it opens where it was used last.
-    const wxString lastFolder = WxOpenFileDialog1->GetDirectory();
-    if (!lastFolder.empty()) WxOpenFileDialog1->SetDirectory(lastFolder);
-    if (WxOpenFileDialog1->ShowModal() == wxID_OK) LoadFileIntoRead(WxOpenFileDialog1->GetPath());
+    // without being told a folder. Told, it opens in the folder of the file
+    // shown (however it came: the command line, a drop, this dialog), else
+    // where it was used last.
+    const wxString folder = shownFolder.empty() ? dialog->GetDirectory() : shownFolder;
+    if (!folder.empty()) dialog->SetDirectory(folder);
+    const bool chosen = dialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonOpen);
+    if (chosen) LoadFileIntoRead(dialog->GetPath());
 }
 
 void QuorbelFrame::WxFileDropped(wxDropFilesEvent& event) {
@@ -62,13 +68,27 @@ void QuorbelFrame::WxRadioButtonClicked(wxCommandEvent& event) {
 // and resets the view and both dialogs to the reading direction.
 void QuorbelFrame::WxCheckBoxClicked(wxCommandEvent&) {
     WxScrolledWindow2->reverseComplement();
-    WxSearchDialog->toggleDirection();
-    WxPrimerDialog->toggleDirection();
+    toolReverse = !toolReverse;
+    if (WxSearchDialog) WxSearchDialog->toggleDirection();
+    if (WxPrimerDialog) WxPrimerDialog->toggleDirection();
 }
 
 void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent&) {
     qualityWanted = WxCheckBoxQualityC->GetValue();
     WxScrolledWindowBases2->showQuality(qualityWanted && WxScrolledWindowBases2->hasQualities());
+}
+
+namespace {
+
+// A button that brought up a modal dialog never hears the pointer leave
+// (the dialog holds it): it shows its normal picture again when the dialog
+// is gone, unless the pointer is back on it.
+}  // namespace
+
+void unhighlight(ownButton* button) {
+    wxPoint pointer;
+    if (wxFindWindowAtPointer(pointer) == button) return;
+    if (button->norBitmap.IsOk()) button->SetBitmapLabel(button->norBitmap);
 }
 
 namespace {
@@ -117,9 +137,15 @@ void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
 
 }  // namespace
 
-void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) { runToolDialog(*this, WxSearchDialog); }
+void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) {
+    runToolDialog(*this, searchDialog());
+    unhighlight(WxBitmapButtonSearch);
+}
 
-void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) { runToolDialog(*this, WxPrimerDialog); }
+void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) {
+    runToolDialog(*this, primerDialog());
+    unhighlight(WxBitmapButtonPrimer);
+}
 
 void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) {
     keepGeometry();
@@ -185,13 +211,20 @@ wxString QuorbelFrame::saveFileFilter() {
 }
 
 void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
-    if (WxSaveFileDialog1->ShowModal() != wxID_OK) return;
-    wxString path = WxSaveFileDialog1->GetPath();
+    wxFileDialog* dialog = saveFileDialog();
+    // It starts where the last save went, else in the shown file's folder.
+    const wxString folder = lastSaveFolder.empty() ? shownFolder : lastSaveFolder;
+    if (!folder.empty()) dialog->SetDirectory(folder);
+    const bool chosen = dialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonSave);
+    if (!chosen) return;
+    wxString path = dialog->GetPath();
+    lastSaveFolder = wxPathOnly(path);
     if (path.empty() || !myRead) return;
     // GTK's dialog appends the selected filter's extension to a name typed
     // without one; a name that still has none gets it here.
     if (!path.AfterLast('/').Contains(".")) {
-        const int index = WxSaveFileDialog1->GetFilterIndex();
+        const int index = dialog->GetFilterIndex();
         if (index >= 0 && index < static_cast<int>(WXSIZEOF(saveFormats)))
             path += wxString(".") + saveFormats[index].extensions.front();
     }

@@ -127,12 +127,14 @@ void QuorbelFrame::WxSetLabelsInLanguage() {
             language = stored->language;
             fromFile = true;
         } else {
-            languageSelected = WxConfigDialog->languageSelected;
+            languageSelected =
+                WxConfigDialog ? WxConfigDialog->languageSelected : configFile::Values().language;
             language = languageSelected;
         }
     }
-    WxSearchDialog->setLanguage(language);
-    WxPrimerDialog->setLanguage(language);
+    toolLanguage = language;
+    if (WxSearchDialog) WxSearchDialog->setLanguage(language);
+    if (WxPrimerDialog) WxPrimerDialog->setLanguage(language);
     setTextsInLanguage(language);
     if (fromFile && language >= 0 && language <= 2) languageSelected = language;
 }

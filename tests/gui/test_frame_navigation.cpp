@@ -14,6 +14,7 @@
 
 #include "fixtures.h"
 #include "frame/QuorbelFrame.h"
+#include "views/ownButton.h"
 #include "frame_test_support.h"
 #include "gui_support.h"
 #include "views/ownBasesWindow.h"
@@ -314,4 +315,27 @@ TEST_F(Navigation, CtrlGNearTheEndKeepsTheZoom) {
         EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 1.0);
         EXPECT_EQ(start(), lastStart());
     }
+}
+
+// After a load the keys reach the view of the page shown (End scrolls the
+// chromatogram instead of switching the notebook's page), also once the
+// toolkit has run its pending focus changes.
+TEST_F(FrameTest, AfterALoadTheShownViewHasTheKeyboard) {
+    frame->WxNoteBook1->SetFocus();  // where the focus sat after a click on a tab
+    guitest::settle();
+    const wxString path = frametest::scratchPath("focus.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    guitest::settle();
+    ASSERT_EQ(frame->WxNoteBook1->GetSelection(), 1);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->WxScrolledWindow2);
+
+    // Through the open dialog, from the tabs of another page.
+    frame->WxNoteBook1->SetSelection(2);
+    frame->WxNoteBook1->SetFocus();
+    guitest::settle();
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON), frametest::chooseFile(path));
+    guitest::settle();
+    ASSERT_EQ(frame->WxNoteBook1->GetSelection(), 1);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->WxScrolledWindow2);
 }
