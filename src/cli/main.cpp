@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/analysisOptions.h"
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/drawCommands.h"
@@ -350,8 +351,22 @@ int cmdDump(std::vector<std::string> args) {
     return batch::dumpCommand(args, forced);
 }
 
-int cmdConvert(const std::vector<std::string>& args) {
-    if (batch::isBatchConvert(args)) return batch::convertCommand(args, kTraceOps);
+int cmdConvert(std::vector<std::string> args) {
+    // --trim [--cutoff C] and --mixed [--ratio R]: trimmed or mixed FASTA
+    // and FASTQ, in either form of the command.
+    cli::AnalysisOptions analysisOptions;
+    analysis::ExportForm form;
+    std::string error;
+    if (!cli::takeAnalysisOptions(args, {"--trim", "--mixed", "--cutoff", "--ratio"},
+                                  analysisOptions, error) ||
+        !cli::exportFormOf(analysisOptions, form, error))
+        return usageError(error);
+    const char* const notForScf = "--trim and --mixed apply to FASTA and FASTQ, not to SCF";
+    const batch::TraceOps ops = cli::withExportForm(kTraceOps, form);
+    if (batch::isBatchConvert(args)) {
+        if (!form.plain() && cli::optionValue(args, "--to") == "scf") return usageError(notForScf);
+        return batch::convertCommand(args, ops);
+    }
     if (args.size() != 2) return usageError("convert takes FILE and OUT");
     const std::string& in = args[0];
     const std::string& out = args[1];
@@ -362,12 +377,13 @@ int cmdConvert(const std::vector<std::string>& args) {
     else if (ext == "fastq") mode = 3;
     else
         return usageError(out + ": unsupported output name: it must end in .scf, .fas or .fastq");
+    if (mode == 2 && !form.plain()) return usageError(notForScf);
 
     auto container = std::make_unique<read>();
-    int status = 0;
-    if (!loadTrace(*container, in.c_str(), status)) return status;
-    const std::string why = saveFailure(*container, mode, out);
-    return why.empty() ? 0 : fileError(out, why);
+    const std::string why = ops.load(*container, in);
+    if (!why.empty()) return loadError(in, why);
+    const std::string saveError = saveFailure(*container, mode, out);
+    return saveError.empty() ? 0 : fileError(out, saveError);
 }
 
 // Splits the arguments of primers/find into positional ones and options.
@@ -481,6 +497,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return cmdConvert(args);
     if (command == "primers") return cmdPrimers(args);
     if (command == "find") return cmdFind(args);
+    if (command == "qc") return cli::qcCommand(args, kTraceOps);
     if (command == "print") return cmdPrint(args, loadTrace);
     if (command == "image") return cmdImage(args, loadTrace);
     if (command == "help") return showUsage();
