@@ -40,9 +40,4 @@ std::string optionValue(const std::vector<std::string>& args, const std::string&
 // bases.
 batch::TraceOps withExportForm(const batch::TraceOps& ops, const analysis::ExportForm& form);
 
-// `lumtra-trace qc FILE... [--cutoff C] [--ratio R] [--json] [--jobs N]`:
-// one line of figures per file (a table with a header line, or JSON Lines),
-// in the order given.
-int qcCommand(const std::vector<std::string>& args, const batch::TraceOps& ops);
-
 }  // namespace cli

@@ -1,4 +1,5 @@
-// lumtra-trace qc: the quality figures of each read, one line per file.
+// qc: the quality figures of each read, one line per file (a table with a
+// header line, or JSON Lines), in the order of the files.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,11 +14,14 @@
 #include "analysis/readAnalysis.h"
 #include "cli/analysisOptions.h"
 #include "cli/batch.h"
+#include "cli/cliMessages.h"
+#include "cli/commands.h"
+#include "cli/traceFiles.h"
 #include "formats/read.h"
 
-namespace cli {
-
 namespace {
+
+using cli::AnalysisOptions;
 
 using Json = nlohmann::ordered_json;
 
@@ -111,22 +115,18 @@ void writeJsonRow(std::ostream& out, const Row& row) {
     out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
-int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
-    return 2;
-}
-
 }  // namespace
 
-int qcCommand(const std::vector<std::string>& args, const batch::TraceOps& ops) {
+int cmdQc(const std::vector<std::string>& args) {
     std::vector<std::string> rest = args;
     AnalysisOptions options;
     std::string error;
-    if (!takeAnalysisOptions(rest, {"--cutoff", "--ratio", "--json"}, options, error))
-        return usageError(error);
+    if (!cli::takeAnalysisOptions(rest, {"--cutoff", "--ratio", "--json"}, options, error))
+        return cli::usageError(error);
     batch::Options parsed;
-    if (!batch::parseOptions(rest, {}, parsed, error)) return usageError(error);
-    if (parsed.files.empty()) return usageError("qc takes at least one FILE");
+    if (!batch::parseOptions(rest, {}, parsed, error)) return cli::usageError(error);
+    if (parsed.files.empty()) return cli::usageError("qc takes at least one FILE");
+    const batch::TraceOps ops = cli::traceOps();
     const double cutoff = options.cutoff.value_or(analysis::kDefaultCutoff);
     const double ratio = options.ratio.value_or(analysis::kDefaultRatio);
     const auto writeRow = options.json ? writeJsonRow : writeTableRow;
@@ -157,11 +157,6 @@ int qcCommand(const std::vector<std::string>& args, const batch::TraceOps& ops) 
     const unsigned jobs = parsed.jobs ? parsed.jobs : batch::defaultJobs();
     const batch::Outcome outcome = batch::run(parsed.files, jobs, work, std::cout);
     std::cout.flush();
-    if (outcome.sinkFailed || !std::cout) {
-        std::cerr << "lumtra-trace: standard output: write failed\n";
-        return 1;
-    }
+    if (outcome.sinkFailed || !std::cout) return cli::fileError("standard output", "write failed");
     return outcome.failed ? 1 : 0;
 }
-
-}  // namespace cli

@@ -1,0 +1,172 @@
+// The table of lumtra-trace's commands (see commands.h).
+//
+// To add a command: write int cmd<Name>(const std::vector<std::string>&)
+// in src/cli/<name>Command.cpp, declare it in commands.h, add its entry
+// below with PLAIN(cmd<Name>) (or, for a command that draws, draws = true
+// and DRAWING(cmd<Name>)), and list the file with the program's sources in
+// src/cli/CMakeLists.txt. The help text and the man page follow by
+// themselves.
+#include "cli/commands.h"
+
+#if defined(LUMTRA_COMMAND_TEXTS_ONLY)
+#define PLAIN(function) nullptr
+#define DRAWING(function) nullptr
+#elif defined(LUMTRA_DRAW_PROGRAM)
+#define PLAIN(function) nullptr
+#define DRAWING(function) function
+#else
+#define PLAIN(function) function
+#define DRAWING(function) nullptr
+#endif
+
+namespace cli {
+
+namespace {
+
+const char* const kIntroduction =
+    "Usage: lumtra-trace COMMAND ARGUMENTS\n"
+    "\n"
+    "Reads ABIF (.ab1, .abi) and SCF (.scf) chromatogram files; the format is\n"
+    "recognised by the first four bytes of the file (\"ABIF\" or \".scf\"; \"ABIF\"\n"
+    "also behind a 128-byte prefix).\n"
+    "\n"
+    "Commands:\n";
+
+const char* const kCommonOptions =
+    "\n"
+    "dump, qc and the batch forms of convert work on several files at once:\n"
+    "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
+    "The output is the same for any N, each output file is replaced only once\n"
+    "it is complete, and a FILE that fails gives one line on standard error\n"
+    "while the others go on. With many files and standard error on a\n"
+    "terminal, a progress bar is shown there.\n"
+    "\n"
+    "  -h, --help   shows this text.\n"
+    "  --version    shows the program's version.\n"
+    "\n"
+    "primers and find print nothing when there is nothing to report.\n"
+    "A damaged file (a count larger than the file, or cut short) is read as far\n"
+    "as it goes, with a warning.\n"
+    "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
+    "file, holds no trace data or cannot be written (any of the files, for the\n"
+    "batch forms), 2 for a wrong command line.\n";
+
+const std::vector<Command> kCommands = {
+    {"dump",
+     "  dump FILE... [--force]\n"
+     "      Prints for each FILE one line holding one JSON object (JSON Lines)\n"
+     "      {\"format\": \"abif\"|\"scf\", \"processed\": REC,\n"
+     "      \"raw\": REC}. Each REC holds the counts (samples, samples_size, bases),\n"
+     "      max_sample, min_raw, left_clip, right_clip, the four signal channels\n"
+     "      (G, A, T, C), the called sequence, the peak sample of each base, the\n"
+     "      per-base probabilities (A, C, G, T, and prob_sub, prob_ins, prob_del),\n"
+     "      the comment text and the 23 run-information strings (run_info).\n"
+     "      For SCF files \"raw\" repeats the processed trace. Bytes 0x80 and above\n"
+     "      in texts are shown as the Latin-1 characters of the same code.\n"
+     "      A trace file without a single sample is refused; --force prints what\n"
+     "      was read from it all the same.\n",
+     false, PLAIN(cmdDump)},
+    {"convert",
+     "  convert FILE OUT\n"
+     "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
+     "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\",\n"
+     "      FASTQ (the called sequence and each base's quality as Phred+33\n"
+     "      characters) when it ends in \".fastq\" (lower case, as in the\n"
+     "      viewer's save command). A read without quality values is written\n"
+     "      with quality 0 throughout and a warning. OUT is replaced only once\n"
+     "      the new file is complete.\n"
+     "  convert --to scf|fasta|fastq --output-dir DIR FILE...\n"
+     "      Converts each FILE into DIR (made when missing), named after it:\n"
+     "      run1.ab1 becomes DIR/run1.scf, DIR/run1.fas or DIR/run1.fastq. An\n"
+     "      output that another FILE already gives, or that would replace an\n"
+     "      input, is refused for that FILE.\n"
+     "  convert --to fasta|fastq --output OUT FILE...\n"
+     "      Writes one FASTA or FASTQ file with a record per FILE, in the order\n"
+     "      given; OUT - writes it to standard output. When every FILE fails,\n"
+     "      an existing OUT is left as it was. (--to scf --output OUT takes a\n"
+     "      single FILE.)\n"
+     "  convert --trim [--cutoff C] FILE OUT.fas|OUT.fastq\n"
+     "  convert --mixed [--ratio R] FILE OUT.fas|OUT.fastq\n"
+     "      Trimmed and mixed FASTA and FASTQ, also with the forms --to fasta|fastq\n"
+     "      above; both options may be given together. --trim keeps only the\n"
+     "      read's clear range: modified Mott trimming, each base scoring\n"
+     "      C - 10^(-Q/10) for its quality Q (C from 0.001 to 0.5, default 0.05);\n"
+     "      a read without quality values, or without a base above the cutoff,\n"
+     "      has none and gives a record without bases and a warning. --mixed\n"
+     "      writes a base called A, C, G or T as the IUPAC code of its letter and\n"
+     "      of every other channel whose value at the base's peak is at least R\n"
+     "      times the called channel's (R from 0.05 to 0.95, default 0.25). SCF\n"
+     "      files are written as they are, without these options.\n",
+     false, PLAIN(cmdConvert)},
+    {"primers",
+     "  primers FILE [--length 17|18|19] [--reverse]\n"
+     "      Scans the called sequence for sequencing primers of the given length\n"
+     "      (default 17; designed for a melting temperature of 52-56 C) and\n"
+     "      prints one line per primer, the fields separated by tabs: its 1-based\n"
+     "      position, its bases, its G+C share in percent and its melting\n"
+     "      temperature in degrees Celsius (nearest-neighbour method with\n"
+     "      SantaLucia's 1998 unified parameters, 50 mM Na+, 250 nM primer).\n"
+     "      --reverse scans the reverse complement of the sequence instead.\n",
+     false, PLAIN(cmdPrimers)},
+    {"find",
+     "  find FILE STRING [--reverse]\n"
+     "      Prints the 1-based position of every occurrence of STRING (upper-\n"
+     "      cased; overlapping hits included) in the called sequence, or in its\n"
+     "      reverse complement with --reverse, one position per line.\n",
+     false, PLAIN(cmdFind)},
+    {"qc",
+     "  qc FILE... [--cutoff C] [--ratio R] [--json]\n"
+     "      Prints the quality figures of each FILE, one line per file in the\n"
+     "      order given: a table of tab-separated columns under the header line\n"
+     "      file sample bases qv20 mean_quality trace_score crl clear_start\n"
+     "      clear_end mixed signal_g signal_a signal_t signal_c\n"
+     "      or, with --json, one JSON object per line with these keys. They are\n"
+     "      the FILE as given, its sample name, the count of called bases, of\n"
+     "      bases of quality 20 or more, the mean quality, the trace score (mean\n"
+     "      quality inside the clear range), the contiguous read length (the\n"
+     "      longest run of bases whose mean quality over the 21 bases centred on\n"
+     "      them, fewer at the read's ends, is 20 or more), the clear range's\n"
+     "      first and last base (1-based; see convert --trim, cutoff C), the\n"
+     "      mixed bases inside it (see convert --mixed, ratio R; in the whole\n"
+     "      read when it holds no quality values) and each channel's mean value\n"
+     "      at the peaks of the called bases. Means have one decimal. A figure\n"
+     "      that a read cannot give (no quality values, no clear range) is\n"
+     "      empty, null in JSON. A FILE that fails gives its error on standard\n"
+     "      error and a line with its name and empty figures. A tab or line end\n"
+     "      in a file or sample name becomes a space in the table.\n",
+     false, PLAIN(cmdQc)},
+    {"print",
+     "  print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]\n"
+     "      Writes the chromatogram printout of FILE as a PDF: seven rows of\n"
+     "      curves, letters and base numbers per page, 95 bases to a row, on A4\n"
+     "      (default) or Letter paper. --colours names the colours of G, A, T,\n"
+     "      C and N (colour names such as black, green, red, blue, light grey);\n"
+     "      the default is black,green,red,blue,light grey. Needs no display.\n",
+     true, DRAWING(cmdPrint)},
+    {"image",
+     "  image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N]\n"
+     "      Draws the chromatogram as the viewer shows it (letters, numbers and\n"
+     "      curves) as a PNG picture or an SVG drawing: zoom 1, 2 (default) or 3\n"
+     "      are the viewer's x0.5, x1 and x2 in a view 1260 pixels wide; the\n"
+     "      picture starts at base BASE (default 1) and holds N bases, or the\n"
+     "      view's width. Needs a display (DISPLAY; xvfb-run gives one).\n",
+     true, DRAWING(cmdImage)},
+};
+
+}  // namespace
+
+const std::vector<Command>& commands() { return kCommands; }
+
+const Command* commandNamed(const std::string& name) {
+    for (const Command& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+std::string usageText() {
+    std::string text = kIntroduction;
+    for (const Command& command : kCommands) text += command.usage;
+    return text + kCommonOptions;
+}
+
+}  // namespace cli
