@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "analysis/exportForm.h"
 #include "analysis/readAnalysis.h"
 #include "fixtures.h"
+#include "formats/quality.h"
 #include "formats/read.h"
 
 namespace analysis {
@@ -359,6 +362,81 @@ TEST(TraceOf, CopiesTheProcessedRecord) {
     const analysis::ReadMetrics m = analysis::readMetrics(small);
     EXPECT_FALSE(m.hasQualities);
     EXPECT_DOUBLE_EQ(m.signal[2].value_or(-1), (14 + 200) / 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The export forms replace the record's arrays with fresh ones: copies of
+// the record that share the old blocks (the container's reader, the shown
+// read) keep the called letters.
+TEST(ExportForm, TrimsAndCodesFreshArraysOnly) {
+    Read record;
+    record.samples = 60;
+    record.samples_size = 2;
+    for (Array<uint_2>* channel : {&record.sample_G, &record.sample_A, &record.sample_T,
+                                   &record.sample_C})
+        *channel = Array<uint_2>(60);
+    const std::string letters = "GATCGa";
+    record.bases = 6;
+    record.base = Array<uint_1>(6);
+    record.quality = Array<uint_1>(6);
+    record.peak_Index = Array<uint_4>(6);
+    const int qualities[6] = {2, 30, 30, 30, 30, 3};
+    for (int i = 0; i < 6; ++i) {
+        record.base[i] = static_cast<uint_1>(letters[i]);
+        record.quality[i] = static_cast<uint_1>(qualities[i]);
+        record.peak_Index[i] = static_cast<uint_4>(5 + 10 * i);
+    }
+    // Base 2 (A) has a G under it, base 6 (a) a C: both mixed at 0.25.
+    record.sample_A[15] = 800;
+    record.sample_G[15] = 400;
+    record.sample_A[55] = 800;
+    record.sample_C[55] = 400;
+    const Read before = record;
+
+    const struct Case {
+        bool trim, mixed;
+        const char* bases;
+        std::vector<int> qualities, peaks;
+        int mixedBases;
+    } cases[] = {
+        {false, false, "GATCGa", {2, 30, 30, 30, 30, 3}, {5, 15, 25, 35, 45, 55}, 0},
+        {true, false, "ATCG", {30, 30, 30, 30}, {15, 25, 35, 45}, 0},
+        {false, true, "GRTCGm", {2, 30, 30, 30, 30, 3}, {5, 15, 25, 35, 45, 55}, 2},
+        {true, true, "RTCG", {30, 30, 30, 30}, {15, 25, 35, 45}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trim ? "trim " : "") + (c.mixed ? "mixed" : ""));
+        Read copy = before;
+        analysis::ExportForm form;
+        form.trim = c.trim;
+        form.mixed = c.mixed;
+        const analysis::ExportOutcome outcome = analysis::applyExportForm(copy, form);
+        EXPECT_EQ(outcome.mixedBases, c.mixedBases);
+        if (c.trim) {
+            EXPECT_EQ(outcome.clear, (ClearRange{2, 5}));
+        }
+        ASSERT_EQ(copy.bases, std::strlen(c.bases));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy.base.data()), copy.bases), c.bases);
+        EXPECT_EQ(baseQualities(copy), c.qualities);
+        EXPECT_EQ(std::vector<int>(copy.peak_Index.data(), copy.peak_Index.data() + copy.peak_Index.size()),
+                  c.peaks);
+        // The original's blocks are untouched.
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.base.data()), 6), letters);
+        EXPECT_EQ(record.quality[5], 3);
+        EXPECT_EQ(record.peak_Index.size(), 6u);
+    }
+
+    // Trimming a read without a clear range keeps no base.
+    Read bad = before;
+    bad.quality = Array<uint_1>(6);
+    analysis::ExportForm trim;
+    trim.trim = true;
+    EXPECT_TRUE(analysis::applyExportForm(bad, trim).noClearRange());
+    EXPECT_EQ(bad.bases, 0u);
+    EXPECT_EQ(bad.base.size(), 0u);
 }
 
 }  // namespace
