@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/copyText.h"
 #include "analysis/exportForm.h"
 #include "analysis/readAnalysis.h"
 #include "fixtures.h"
@@ -437,6 +438,31 @@ TEST(ExportForm, TrimsAndCodesFreshArraysOnly) {
     EXPECT_TRUE(analysis::applyExportForm(bad, trim).noClearRange());
     EXPECT_EQ(bad.bases, 0u);
     EXPECT_EQ(bad.base.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CopyText, FastaOfAStretchInTheDirectionShown) {
+    const std::string bases = "AACGTTGCAN";
+    EXPECT_EQ(analysis::fastaText("s1", bases, 1, 10, false), ">s1 1-10\nAACGTTGCAN\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 2, 4, false), ">s1 2-4\nACG\n");
+    // Reversed: the stretch's reverse complement; the numbers stay the
+    // file's.
+    EXPECT_EQ(analysis::fastaText("s1", bases, 1, 4, true), ">s1 1-4 reverse complement\nCGTT\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 7, 10, true), ">s1 7-10 reverse complement\nNTGC\n");
+    // Held to the read; nothing for an empty stretch.
+    EXPECT_EQ(analysis::fastaText("s1", bases, -3, 2, false), ">s1 1-2\nAA\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 9, 400, false), ">s1 9-10\nAN\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 0, 0, false), "");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 6, 5, false), "");
+    EXPECT_EQ(analysis::fastaText("s1", "", 1, 1, false), "");
+    // Lines of 60 bases.
+    const std::string longRead(130, 'G');
+    EXPECT_EQ(analysis::fastaText("r", longRead, 1, 130, false),
+              ">r 1-130\n" + std::string(60, 'G') + "\n" + std::string(60, 'G') + "\n" +
+                  std::string(10, 'G') + "\n");
 }
 
 }  // namespace
