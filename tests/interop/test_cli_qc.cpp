@@ -320,7 +320,7 @@ TEST_F(TrimmedExport, BatchFormsWriteTheSameRecords) {
         const std::string one = dir + "/one.fas", oneQ = dir + "/one.fastq";
         ASSERT_EQ(runTrace({"convert", file, one, "--trim", "--mixed"}).status, 0);
         ASSERT_EQ(runTrace({"convert", file, oneQ, "--trim", "--mixed"}).status, 0);
-        expectedFasta += interop::readFile(one) + "\n";
+        expectedFasta += interop::readFile(one);
         expectedFastq += interop::readFile(oneQ);
     }
     std::vector<std::string> args = {"convert", "--to", "fasta", "--output", "-", "--trim",
@@ -348,9 +348,11 @@ TEST_F(TrimmedExport, ReadWithoutClearRangeGivesAnEmptyRecordAndAWarning) {
     const RunResult r = runTrace({"convert", real[0], out, "--trim"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("no clear range"), std::string::npos) << r.err;
+    // The header line and an empty line of bases.
     const std::vector<std::string> record = lines(interop::readFile(out));
-    ASSERT_EQ(record.size(), 1u);  // the header line, no bases
-    EXPECT_EQ(record[0][0], '>');
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[0], ">D11F");
+    EXPECT_EQ(record[1], "");
 }
 
 TEST_F(TrimmedExport, WrongCombinationsExitWith2AndWriteNothing) {
