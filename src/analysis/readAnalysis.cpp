@@ -91,6 +91,19 @@ ClearRange clearRange(const std::vector<int>& qualities, double cutoff) {
     return range;
 }
 
+ClearSamples clearSamples(const std::vector<int>& peaks, const ClearRange& range, int samples) {
+    ClearSamples span;
+    const int count = static_cast<int>(peaks.size());
+    if (range.empty() || range.start > count || samples <= 0) return span;
+    const int first = range.start - 1;               // 0-based
+    const int last = std::min(range.end, count) - 1;
+    span.any = true;
+    span.from = first == 0 ? -0.5 : (peaks[first - 1] + peaks[first]) / 2.0;
+    span.to = last == count - 1 ? samples - 0.5 : (peaks[last] + peaks[last + 1]) / 2.0;
+    if (span.from > span.to) std::swap(span.from, span.to);
+    return span;
+}
+
 char iupacCode(unsigned baseBits) {
     // Index: the bits 1 A, 2 C, 4 G, 8 T.
     static const char codes[16] = {0,   'A', 'C', 'M', 'G', 'R', 'S', 'V',

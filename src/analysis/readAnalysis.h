@@ -44,6 +44,18 @@ bool validRatio(double ratio);
 // default); a negative quality counts as 0.
 ClearRange clearRange(const std::vector<int>& qualities, double cutoff = kDefaultCutoff);
 
+// The stretch of samples a clear range covers, for shading what lies
+// outside it: from halfway between the peak before its first base and that
+// base's peak to halfway between its last base's peak and the next one; a
+// range that reaches an end of the read reaches the end of the samples
+// (-0.5 and samples - 0.5). An empty range covers nothing (`any` false).
+struct ClearSamples {
+    bool any = false;
+    double from = 0.0;
+    double to = 0.0;
+};
+ClearSamples clearSamples(const std::vector<int>& peaks, const ClearRange& range, int samples);
+
 // The processed signal the mixed calls and the metrics read: the four
 // channels' sample values, in the channel order G, A, T, C.
 struct Channels {

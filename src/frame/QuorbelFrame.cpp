@@ -158,6 +158,8 @@ void QuorbelFrame::CreateGUIControls() {
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'P', wxID_PREVIEW},
         {wxACCEL_CTRL, 'F', ID_WXBITMAPBUTTONSEARCH},
         {wxACCEL_CTRL, 'Q', wxID_EXIT},
+        {wxACCEL_CTRL, 'C', ID_COPYREAD},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'C', ID_COPYVIEW},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(shortcuts), shortcuts));
 }
@@ -376,6 +378,7 @@ void QuorbelFrame::createNotebook() {
                                         wxDefaultSize, wxALIGN_RIGHT);
     WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
     WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
+    createAnalysisControls();
 
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
@@ -599,6 +602,7 @@ void QuorbelFrame::createInformationTexts() {
     labelQUAL = text(columnX[0], 55 + 15 * 10, columnWidth[0]);
     textQUAL = makeCell(textPanel, wxEmptyString, wxPoint(columnX[1], 55 + 15 * 10),
                         wxSize(columnWidth[1], 15));
+    createFigureTexts();
 }
 
 void QuorbelFrame::createDialogs() {

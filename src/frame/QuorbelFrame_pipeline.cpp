@@ -161,6 +161,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxCheckBoxQualityC->Enable(hasQualities);
     WxCheckBoxQualityC->SetValue(hasQualities && qualityWanted);
     WxScrolledWindowBases2->showQuality(hasQualities && qualityWanted);
+    analyseShownRead();
     WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
     WxScrolledWindow2->scaleTrace(2, 4);
 
