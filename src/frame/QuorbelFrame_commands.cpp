@@ -228,9 +228,13 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
                            : nullptr;
     if (!format) {
         wxString endings;
+        std::vector<wxString> listed;  // the trimmed and mixed forms repeat extensions
         for (const SaveFormat& f : saveFormats)
-            for (const char* known : f.extensions)
+            for (const char* known : f.extensions) {
+                if (std::find(listed.begin(), listed.end(), known) != listed.end()) continue;
+                listed.push_back(known);
                 endings += wxString(endings.empty() ? "" : ", ") + "." + known;
+            }
         const char* const texts[3] = {
             "Nicht gespeichert. Der Dateiname muss auf eine dieser Endungen enden:",
             "Non enregistr\xc3\xa9. Le nom du fichier doit finir par l'une de ces extensions :",
