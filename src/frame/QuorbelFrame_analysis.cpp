@@ -49,14 +49,15 @@ bool writeToClipboard(const wxString& text) {
 
 void QuorbelFrame::createAnalysisControls() {
     WxCheckBoxTrimC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXTRIMC, "Trim",
-                                     wxPoint(WxCheckBoxQualityC->GetRect().GetRight() + 16, 9),
+                                     wxPoint(WxCheckBoxQualityC->GetRect().GetRight() + 12, 9),
                                      wxDefaultSize, wxALIGN_RIGHT);
     WxCheckBoxMixedC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXMIXEDC, "Mixed",
-                                      wxPoint(WxCheckBoxTrimC->GetRect().GetRight() + 16, 9),
+                                      wxPoint(WxCheckBoxTrimC->GetRect().GetRight() + 12, 9),
                                       wxDefaultSize, wxALIGN_RIGHT);
+    // A small button: the header has little room left; its tooltip names it.
     WxButtonAnalysisC = new wxButton(WxNoteBookPage2Top, ID_WXBUTTONANALYSISC,
-                                     wxString::FromUTF8("Thresholds\xe2\x80\xa6"),
-                                     wxPoint(WxCheckBoxMixedC->GetRect().GetRight() + 16, 4),
+                                     wxString::FromUTF8("\xe2\x80\xa6"),
+                                     wxPoint(WxCheckBoxMixedC->GetRect().GetRight() + 8, 4),
                                      wxDefaultSize, wxBU_EXACTFIT);
     WxCheckBoxTrimC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxTrimClicked, this);
     WxCheckBoxMixedC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxMixedClicked, this);
@@ -71,12 +72,12 @@ void QuorbelFrame::createAnalysisControls() {
 }
 
 void QuorbelFrame::placeAnalysisControls() {
-    int x = WxCheckBoxQualityC->GetRect().GetRight() + 16;
+    int x = WxCheckBoxQualityC->GetRect().GetRight() + 12;
     for (wxWindow* control : std::initializer_list<wxWindow*>{WxCheckBoxTrimC, WxCheckBoxMixedC,
                                                               WxButtonAnalysisC}) {
         control->SetSize(control->GetBestSize());
         control->Move(x, control->GetPosition().y);
-        x = control->GetRect().GetRight() + 16;
+        x = control->GetRect().GetRight() + (control == WxCheckBoxMixedC ? 8 : 12);
     }
 }
 
@@ -202,9 +203,18 @@ void QuorbelFrame::showReadFigures(int language) {
         wxString::Format("%d", m.mixed),
         signal,
     };
+    // Values reach to the panel's edge at most; a value cut there has its
+    // whole text as its tooltip.
+    const int room = std::clamp(textPanel->GetClientSize().GetWidth() - 10 - 750, 60, 230);
     for (std::size_t i = 0; i < figureCaptions.size(); ++i) {
         figureCaptions[i]->SetLabel(tr(captions[row][i]));
-        figureValues[i]->SetLabel(values[i]);
+        wxStaticText* cell = figureValues[i];
+        cell->SetSize(room, cell->GetSize().GetHeight());
+        cell->SetLabel(values[i]);
+        if (cell->GetTextExtent(values[i]).GetWidth() > room)
+            cell->SetToolTip(values[i]);
+        else
+            cell->UnsetToolTip();
     }
 }
 

@@ -97,7 +97,6 @@ void QuorbelFrame::setTextsInLanguage(int language) {
         {labelOf(WxCheckBoxQualityC), {"Qualität", "Qualité", "Quality"}},
         {labelOf(WxCheckBoxTrimC), {"Trimmen", "Rognage", "Trim"}},
         {labelOf(WxCheckBoxMixedC), {"Gemischt", "Mixte", "Mixed"}},
-        {labelOf(WxButtonAnalysisC), {"Schwellen…", "Seuils…", "Thresholds…"}},
         {toolTipOf(WxButtonAnalysisC),
          {"Trimm-Schwelle und Verhältnis gemischter Basen",
           "Seuil de rognage et rapport des bases mixtes", "Trim cutoff and mixed-base ratio"}},

@@ -196,9 +196,22 @@ TEST_F(AnalysisFrame, InformationPageShowsTheReadsFigures) {
     EXPECT_EQ(frame->figureValues[1]->GetLabel(), "60 (rapport 0.5)");
     EXPECT_EQ(frame->WxCheckBoxTrimC->GetLabel(), "Rognage");
     EXPECT_EQ(frame->WxCheckBoxMixedC->GetLabel(), "Mixte");
-    // The boxes stay in one row after the longer captions.
-    EXPECT_GT(frame->WxCheckBoxTrimC->GetPosition().x, frame->WxCheckBoxQualityC->GetRect().GetRight());
-    EXPECT_GT(frame->WxCheckBoxMixedC->GetPosition().x, frame->WxCheckBoxTrimC->GetRect().GetRight());
+    // The boxes stay in one row after the captions of each language, inside
+    // the header also at the window's least width.
+    frame->SetSize(frame->GetMinSize().GetWidth(), frame->GetSize().GetHeight());
+    ASSERT_TRUE(guitest::waitFor([&] { return frame->GetSize().GetWidth() == frame->GetMinSize().GetWidth(); }));
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        frame->languageSelected = language;
+        frame->WxSetLabelsInLanguage();
+        frame->Layout();
+        guitest::settle();
+        const int headerWidth = frame->WxNoteBookPage2Top->GetClientSize().GetWidth();
+        EXPECT_GT(frame->WxCheckBoxTrimC->GetPosition().x, frame->WxCheckBoxQualityC->GetRect().GetRight());
+        EXPECT_GT(frame->WxCheckBoxMixedC->GetPosition().x, frame->WxCheckBoxTrimC->GetRect().GetRight());
+        EXPECT_GT(frame->WxButtonAnalysisC->GetPosition().x, frame->WxCheckBoxMixedC->GetRect().GetRight());
+        EXPECT_LE(frame->WxButtonAnalysisC->GetRect().GetRight(), headerWidth);
+    }
 }
 
 TEST_F(AnalysisFrame, AReadWithoutQualityValuesSaysItHasNoClearRange) {
