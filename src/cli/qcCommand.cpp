@@ -51,24 +51,10 @@ std::optional<std::string> textOf(const std::optional<double>& value) {
     return oneDecimal(*value);
 }
 
-// Bytes as Latin-1 characters in UTF-8, as dump shows the file's texts.
-std::string latin1ToUtf8(const std::string& bytes) {
-    std::string out;
-    for (const unsigned char c : bytes) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 Row rowOf(const std::string& file, const std::string& sample, const analysis::ReadMetrics& m) {
     Row row(kColumnCount);
     row[0] = file;
-    row[1] = latin1ToUtf8(sample);
+    row[1] = cli::latin1ToUtf8(sample);
     row[2] = std::to_string(m.bases);
     row[3] = textOf(m.qv20);
     row[4] = textOf(m.meanQuality);

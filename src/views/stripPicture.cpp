@@ -254,6 +254,14 @@ void StripPicture::drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shi
 void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, const wxPoint& shift) {
     if (mixedLetters.empty()) return;
     dc.SetFont(mixedFont);
+    // Widths of the few letters of this font, measured once per drawing.
+    std::vector<std::pair<char, int>> widths;
+    auto widthOf = [&](char letter, const wxString& text) {
+        for (const auto& [known, width] : widths)
+            if (known == letter) return width;
+        widths.emplace_back(letter, dc.GetTextExtent(text).x);
+        return widths.back().second;
+    };
     const int count = baseCount();
     for (std::size_t r = from; r < to; ++r) {
         const int index = baseOfRank(r);
@@ -263,7 +271,7 @@ void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, const w
         const char letter = reversed ? complementOf(mixedLetters[fileIndex]) : mixedLetters[fileIndex];
         const wxString text(letterOf(letter));
         dc.SetTextForeground(colours[colourSlotOf(text[0])]);
-        const int width = dc.GetTextExtent(text).x;
+        const int width = widthOf(letter, text);
         dc.DrawText(text, toPixel(positionAt(index) - width / 2.0) + shift.x, 40 + shift.y);
     }
 }
