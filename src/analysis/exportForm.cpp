@@ -10,7 +10,7 @@ namespace analysis {
 ExportOutcome applyExportForm(Read& record, const ExportForm& form) {
     ExportOutcome outcome;
     if (form.plain()) return outcome;
-    const Trace trace = traceOf(record);
+    const ShownRead trace = processedRead(record);
     // Every letter the writers would write (also those past the last peak,
     // which a damaged file can hold) with its quality.
     const std::size_t n = std::min<std::size_t>(record.bases, record.base.size());

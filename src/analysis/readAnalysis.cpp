@@ -213,42 +213,22 @@ ReadMetrics readMetrics(const Channels& channels, const std::string& bases,
     return m;
 }
 
-Trace traceOf(const Read& record) {
-    Trace trace;
-    auto copyChannels = [&trace, &record](const auto& g, const auto& a, const auto& t,
-                                          const auto& c) {
-        std::size_t n = record.samples;
-        for (std::size_t size : {g.size(), a.size(), t.size(), c.size()}) n = std::min(n, size);
-        trace.g.assign(g.data(), g.data() + n);
-        trace.a.assign(a.data(), a.data() + n);
-        trace.t.assign(t.data(), t.data() + n);
-        trace.c.assign(c.data(), c.data() + n);
-    };
-    if (record.samples_size == 1)
-        copyChannels(record.sample1_G, record.sample1_A, record.sample1_T, record.sample1_C);
-    else
-        copyChannels(record.sample_G, record.sample_A, record.sample_T, record.sample_C);
-
-    const std::size_t n = std::min<std::size_t>(
-        {record.bases, record.base.size(), record.peak_Index.size()});
-    trace.bases.assign(reinterpret_cast<const char*>(record.base.data()), n);
-    const uint_4 lastSample = trace.g.empty() ? 0 : uint_4(trace.g.size() - 1);
-    trace.peaks.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        trace.peaks[i] = static_cast<int>(std::min(record.peak_Index[i], lastSample));
-
-    std::vector<int> qualities = baseQualities(record);
-    qualities.resize(n, 0);
-    if (summariseQualities(qualities).hasValues) trace.qualities = std::move(qualities);
-    return trace;
+ShownRead processedRead(const Read& record) {
+    ShownRead shown;
+    fillProcessed(shown, record);
+    return shown;
 }
 
-ReadMetrics readMetrics(const Trace& trace, double cutoff, double ratio) {
-    return readMetrics(trace.channels(), trace.bases, trace.peaks, trace.qualities, cutoff, ratio);
+Channels channelsOf(const ShownRead& shown) {
+    return Channels{shown.channels[0], shown.channels[1], shown.channels[2], shown.channels[3]};
 }
 
-std::vector<MixedCall> mixedCalls(const Trace& trace, double ratio) {
-    return mixedCalls(trace.channels(), trace.bases, trace.peaks, ratio);
+ReadMetrics readMetrics(const ShownRead& shown, double cutoff, double ratio) {
+    return readMetrics(channelsOf(shown), shown.bases, shown.peaks, shown.qualities, cutoff, ratio);
+}
+
+std::vector<MixedCall> mixedCalls(const ShownRead& shown, double ratio) {
+    return mixedCalls(channelsOf(shown), shown.bases, shown.peaks, ratio);
 }
 
 }  // namespace analysis

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/shownRead.h"
+
 struct Read;
 
 namespace analysis {
@@ -123,22 +125,14 @@ ReadMetrics readMetrics(const Channels& channels, const std::string& bases,
                         const std::vector<int>& peaks, const std::vector<int>& qualities,
                         double cutoff = kDefaultCutoff, double ratio = kDefaultRatio);
 
-// A read's processed signal as the analysis takes it, copied out of a
-// record: the channels (the one-byte arrays for one-byte samples), as many
-// samples as all four hold; the bases that have a letter and a peak, each
-// peak moved into [0, samples - 1]; their qualities, empty when no base has
-// a value above 0.
-struct Trace {
-    std::vector<int> g, a, t, c;
-    std::string bases;
-    std::vector<int> peaks;
-    std::vector<int> qualities;
-    Channels channels() const { return Channels{g, a, t, c}; }
-};
-Trace traceOf(const Read& record);
+// The processed part of a record as the views draw it (formats/shownRead.h):
+// the channels, the bases with a letter and a peak, the peaks held to the
+// samples, the qualities (empty when no base has a value above 0).
+ShownRead processedRead(const Read& record);
+Channels channelsOf(const ShownRead& shown);
 
-ReadMetrics readMetrics(const Trace& trace, double cutoff = kDefaultCutoff,
+ReadMetrics readMetrics(const ShownRead& shown, double cutoff = kDefaultCutoff,
                         double ratio = kDefaultRatio);
-std::vector<MixedCall> mixedCalls(const Trace& trace, double ratio = kDefaultRatio);
+std::vector<MixedCall> mixedCalls(const ShownRead& shown, double ratio = kDefaultRatio);
 
 }  // namespace analysis

@@ -136,7 +136,7 @@ int cmdQc(const std::vector<std::string>& args) {
             return named ? why : file + ": " + why;
         }
         const analysis::ReadMetrics metrics =
-            analysis::readMetrics(analysis::traceOf(container->calcRead), cutoff, ratio);
+            analysis::readMetrics(analysis::processedRead(container->calcRead), cutoff, ratio);
         writeRow(out, rowOf(file, container->sampleName(), metrics));
         return "";
     };

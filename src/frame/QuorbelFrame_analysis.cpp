@@ -12,6 +12,7 @@
 
 #include "analysis/copyText.h"
 #include "formats/read.h"
+#include "formats/shownRead.h"
 #include "frame/QuorbelFrame.h"
 #include "tools/ownAnalysisDialog.h"
 #include "views/ownBasesWindow.h"
@@ -82,12 +83,11 @@ void QuorbelFrame::placeAnalysisControls() {
 }
 
 void QuorbelFrame::analyseShownRead() {
-    if (!myRead) return;
-    const analysis::Trace trace = analysis::traceOf(myRead->calcRead);
-    readFigures = analysis::readMetrics(trace, trimCutoff, mixedRatio);
-    mixedCallsShown = analysis::mixedCalls(trace, mixedRatio);
-    clearSpan = analysis::clearSamples(trace.peaks, readFigures.clear,
-                                       static_cast<int>(trace.g.size()));
+    if (!myRead || !shownRead) return;
+    const ShownRead& shown = *shownRead;
+    readFigures = analysis::readMetrics(shown, trimCutoff, mixedRatio);
+    mixedCallsShown = analysis::mixedCalls(shown, mixedRatio);
+    clearSpan = analysis::clearSamples(shown.peaks, readFigures.clear, shown.samples);
     // Trimming needs quality values; a read without them shows the box off.
     WxCheckBoxTrimC->Enable(readFigures.hasQualities);
     WxCheckBoxTrimC->SetValue(readFigures.hasQualities && trimWanted);
@@ -219,34 +219,33 @@ void QuorbelFrame::showReadFigures(int language) {
 }
 
 wxString QuorbelFrame::readCopyText() const {
-    if (!fileWasLoaded || !myRead) return wxString();
-    const analysis::Trace trace = analysis::traceOf(myRead->calcRead);
-    const int count = static_cast<int>(trace.bases.size());
-    int first = 1, last = count;
+    if (!fileWasLoaded || !myRead || !shownRead) return wxString();
+    const std::string& bases = shownRead->bases;
+    int first = 1, last = static_cast<int>(bases.size());
     if (WxCheckBoxTrimC->GetValue()) {
         if (readFigures.clear.empty()) return wxString();
         first = readFigures.clear.start;
         last = readFigures.clear.end;
     }
-    const std::string text = analysis::fastaText(myRead->sampleName(), trace.bases, first, last,
+    const std::string text = analysis::fastaText(myRead->sampleName(), bases, first, last,
                                                  WxScrolledWindowBases2->reverseDirection);
     return wxString::From8BitData(text.data(), text.size());
 }
 
 wxString QuorbelFrame::viewCopyText() const {
-    if (!fileWasLoaded || !myRead) return wxString();
+    if (!fileWasLoaded || !myRead || !shownRead) return wxString();
     const wxRect view = WxScrolledWindow2->visibleArea();
     // The bases in view, counted in the direction shown, then in the file's.
     const std::pair<int, int> shown =
         WxScrolledWindowBases2->basesBetween(view.x, view.x + view.width - 1);
     if (shown.first > shown.second) return wxString();
-    const analysis::Trace trace = analysis::traceOf(myRead->calcRead);
-    const int count = static_cast<int>(trace.bases.size());
+    const std::string& bases = shownRead->bases;
+    const int count = static_cast<int>(bases.size());
     const bool reversed = WxScrolledWindowBases2->reverseDirection;
     const int first = reversed ? count - shown.second : shown.first + 1;
     const int last = reversed ? count - shown.first : shown.second + 1;
     const std::string text =
-        analysis::fastaText(myRead->sampleName(), trace.bases, first, last, reversed);
+        analysis::fastaText(myRead->sampleName(), bases, first, last, reversed);
     return wxString::From8BitData(text.data(), text.size());
 }
 

@@ -18,11 +18,11 @@ void check(bool holds) {
 }
 
 void analyse(const Read& record) {
-    const analysis::Trace trace = analysis::traceOf(record);
+    const ShownRead trace = analysis::processedRead(record);
     const int bases = static_cast<int>(trace.bases.size());
     check(trace.peaks.size() == trace.bases.size());
     check(trace.qualities.empty() || trace.qualities.size() == trace.bases.size());
-    for (int peak : trace.peaks) check(peak >= 0 && (trace.g.empty() || peak < int(trace.g.size())));
+    for (int peak : trace.peaks) check(peak >= 0 && (trace.samples == 0 || peak < trace.samples));
 
     const analysis::ReadMetrics m = analysis::readMetrics(trace, 0.05, 0.25);
     check(m.bases == bases);
@@ -37,7 +37,7 @@ void analyse(const Read& record) {
         check(calls[i].mixed() || calls[i].code == trace.bases[i]);
 
     const analysis::ClearSamples span =
-        analysis::clearSamples(trace.peaks, m.clear, static_cast<int>(trace.g.size()));
+        analysis::clearSamples(trace.peaks, m.clear, trace.samples);
     if (span.any) check(span.from <= span.to);
 
     Read copy = record;

@@ -322,28 +322,9 @@ TEST(ReadMetrics, EmptyReadAndShortQualityArrays) {
     EXPECT_EQ(shortQ.qv20, 2);
 }
 
-// The record conversion: channels of the width the record holds, peaks
-// moved into the samples, qualities only when the read has some.
-TEST(TraceOf, CopiesTheProcessedRecord) {
-    class read container;
-    TraceStream s;
-    const fixtures::Bytes abif = fixtures::smallAbifTrace("ACGTN", 60).build();
-    s.assign(abif.data(), abif.size());
-    container.transformFile(&s);
-    ASSERT_TRUE(container.isAbi);
-    const analysis::Trace t = analysis::traceOf(container.calcRead);
-    EXPECT_EQ(t.bases, "ACGTN");
-    ASSERT_EQ(t.g.size(), 60u);
-    EXPECT_EQ(t.peaks.size(), 5u);
-    for (std::size_t i = 0; i < t.peaks.size(); ++i)
-        EXPECT_EQ(t.peaks[i], int(container.calcRead.peak_Index[i]));
-    EXPECT_EQ(t.qualities, (std::vector<int>{10, 17, 24, 31, 38}));
-    for (std::size_t k = 0; k < 60; ++k) {
-        EXPECT_EQ(t.g[k], container.calcRead.sample_G[k]);
-        EXPECT_EQ(t.c[k], container.calcRead.sample_C[k]);
-    }
-
-    // One-byte SCF samples, a peak past the last sample, no quality values.
+// The figures of a loaded record: one-byte SCF samples, a peak past the
+// last sample (taken at the last one), no quality values.
+TEST(ReadMetrics, OfALoadedRecordWithoutQualityValues) {
     fixtures::ScfBuilder scf;
     scf.sampleSize = 1;
     scf.A = {1, 2, 3, 4};
@@ -352,17 +333,18 @@ TEST(TraceOf, CopiesTheProcessedRecord) {
     scf.T = {13, 14, 15, 200};
     scf.bases = {{1, 0, 0, 0, 0, 'A', 0, 0, 0}, {9, 0, 0, 0, 0, 'T', 0, 0, 0}};
     const fixtures::Bytes bytes = scf.build();
+    TraceStream s;
     s.assign(bytes.data(), bytes.size());
+    class read container;
     container.transformFile(&s);
     ASSERT_TRUE(container.isScf);
-    const analysis::Trace small = analysis::traceOf(container.calcRead);
-    EXPECT_EQ(small.a, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(small.t, (std::vector<int>{13, 14, 15, 200}));
-    EXPECT_EQ(small.peaks, (std::vector<int>{1, 3}));
-    EXPECT_TRUE(small.qualities.empty());
-    const analysis::ReadMetrics m = analysis::readMetrics(small);
+    const analysis::ReadMetrics m = analysis::readMetrics(analysis::processedRead(container.calcRead));
+    EXPECT_EQ(m.bases, 2);
     EXPECT_FALSE(m.hasQualities);
+    EXPECT_TRUE(m.clear.empty());
+    // T at samples 1 and 3 (the peak 9 held to the last sample).
     EXPECT_DOUBLE_EQ(m.signal[2].value_or(-1), (14 + 200) / 2.0);
+    EXPECT_DOUBLE_EQ(m.signal[1].value_or(-1), (2 + 4) / 2.0);
 }
 
 }  // namespace
