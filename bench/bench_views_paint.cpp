@@ -268,15 +268,24 @@ int main(int argc, char** argv) {
             v.strip->draw(dc, wxRect(area.x, 0, area.width, v.strip->GetClientSize().y));
         };
         v.strip->setMixedLetters(secondaries);
-        const double without = drawVisible(v.traces, both, runs);
-        v.strip->showMixed(true);
-        v.strip->setClearShading(true, clear);
-        v.traces->setClearShading(true, clear);
-        pump();
-        const double with = drawVisible(v.traces, both, runs);
-        v.strip->showMixed(false);
-        v.strip->setClearShading(false, clear);
-        v.traces->setClearShading(false, clear);
+        // Without and with, in turns, so that a change of the machine's load
+        // falls on both alike.
+        auto shown = [&](bool on) {
+            v.strip->showMixed(on);
+            v.strip->setClearShading(on, clear);
+            v.traces->setClearShading(on, clear);
+        };
+        std::vector<double> withoutRuns, withRuns;
+        for (int run = 0; run < runs; ++run)
+            for (bool on : {false, true}) {
+                shown(on);
+                (on ? withRuns : withoutRuns).push_back(drawVisible(v.traces, both, 1));
+            }
+        shown(false);
+        std::sort(withoutRuns.begin(), withoutRuns.end());
+        std::sort(withRuns.begin(), withRuns.end());
+        const double without = withoutRuns[withoutRuns.size() / 2];
+        const double with = withRuns[withRuns.size() / 2];
         std::printf("%-5d %9.3f %9.3f %6.2f  %s\n", level, without, with, with / without,
                     with <= 1.2 * without ? "met" : "MISSED");
     }
