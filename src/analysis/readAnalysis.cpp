@@ -20,8 +20,8 @@ double clampedOr(double value, double low, double high, double fallback) {
 // the order of the additions, so two stretches of equal scores tie exactly
 // (a rise after a dip that the exact sums bring back to the same height
 // stays a tie instead of winning by a rounding error). A billionth is finer
-// than the difference between any two quality values up to 90, and the sum
-// of 2^32 bases' scores stays far inside 64 bits.
+// than the difference between the scores of any two quality values up to 80,
+// and the sum of 2^32 bases' scores (each at most 1 in size) fits 64 bits.
 constexpr double kScoreUnit = 1e9;
 
 // The score of each quality value 0..kTopQuality; higher values score as the
@@ -67,9 +67,6 @@ bool valuesAt(const Channels& channels, int sample, std::array<int, 4>& values) 
 
 }  // namespace
 
-bool validCutoff(double cutoff) { return cutoff >= kMinCutoff && cutoff <= kMaxCutoff; }
-bool validRatio(double ratio) { return ratio >= kMinRatio && ratio <= kMaxRatio; }
-
 ClearRange clearRange(const std::vector<int>& qualities, double cutoff) {
     const auto scores = scoreTable(clampedOr(cutoff, kMinCutoff, kMaxCutoff, kDefaultCutoff));
     int64_t sum = 0;       // S_i
@@ -98,8 +95,9 @@ ClearSamples clearSamples(const std::vector<int>& peaks, const ClearRange& range
     const int first = range.start - 1;               // 0-based
     const int last = std::min(range.end, count) - 1;
     span.any = true;
-    span.from = first == 0 ? -0.5 : (peaks[first - 1] + peaks[first]) / 2.0;
-    span.to = last == count - 1 ? samples - 0.5 : (peaks[last] + peaks[last + 1]) / 2.0;
+    auto halfway = [&peaks](int i) { return (double(peaks[i]) + double(peaks[i + 1])) / 2.0; };
+    span.from = first == 0 ? -0.5 : halfway(first - 1);
+    span.to = last == count - 1 ? samples - 0.5 : halfway(last);
     if (span.from > span.to) std::swap(span.from, span.to);
     return span;
 }
@@ -115,8 +113,9 @@ std::vector<MixedCall> mixedCalls(const Channels& channels, const std::string& b
                                   const std::vector<int>& peaks, double ratio) {
     ratio = clampedOr(ratio, kMinRatio, kMaxRatio, kDefaultRatio);
     // A ratio typed as a decimal (0.3) is a binary fraction a hair away from
-    // it; the allowance keeps "at least 0.3 of 1000" true for 300. Sample
-    // values are whole numbers far below a millionth's reach.
+    // it; the allowance keeps "at least 0.3 of 1000" true for 300. It is a
+    // billionth of the threshold, far below 1 for any sample value, so a
+    // whole number under the threshold stays under it.
     const double allowance = 1e-9;
     std::vector<MixedCall> calls(bases.size());
     for (std::size_t i = 0; i < bases.size(); ++i) {

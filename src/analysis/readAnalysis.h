@@ -34,9 +34,6 @@ constexpr double kMaxCutoff = 0.5;
 constexpr double kDefaultRatio = 0.25;
 constexpr double kMinRatio = 0.05;
 constexpr double kMaxRatio = 0.95;
-// True when the value lies in the settable range (NaN does not).
-bool validCutoff(double cutoff);
-bool validRatio(double ratio);
 
 // Modified Mott trimming over per-base quality values Q1..Qn: base i scores
 // cutoff - 10^(-Qi/10); S0 = 0, Si = max(0, Si-1 + score i); m is the first i
