@@ -1,7 +1,10 @@
 // Paint cost of the processed and the raw trace view for a long (16 000
 // samples) and a short (1 000 samples) read at each zoom level, measured in
 // one run. Prints medians in milliseconds and the long/short ratio; the cost
-// should follow what is visible, not the read's length.
+// should follow what is visible, not the read's length. Then the processed
+// view and its strip drawn with the read analysis shown (shading outside a
+// clear range that ends in view, every third base mixed with its second
+// letter row) against the same without it: at most 1.2 times.
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/readAnalysis.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownRawTracesWindow.h"
 #include "views/ownTracesWindow.h"
@@ -241,6 +245,51 @@ int main(int argc, char** argv) {
         row("raw", level, t);
         std::printf("  %.3f / %.3f\n", allLong, allShort);
     }
+    // The analysis shown: strip and curves of the view in the middle of the
+    // long read, the clear range ending a third into the view.
+    std::printf("\nread analysis shown (strip + processed view, long read, medians in ms)\n");
+    std::printf("%-5s %9s %9s %6s  %s\n", "level", "without", "with", "ratio", "goal <= 1.20");
+    for (int level : {1, 2, 3}) {
+        load(v, longRead);
+        v.traces->scaleTrace(level, 4);
+        toMiddle(v.traces);
+        pump();
+        const int count = static_cast<int>(longRead.peaks.size());
+        std::vector<char> secondaries(count, 0);
+        for (int i = 0; i < count; i += 3) secondaries[i] = "AGCT"[i % 4];
+        const double middleSample =
+            (v.traces->GetViewStart().x + v.traces->GetClientSize().x / 3.0) / v.traces->scalaTest;
+        int lastClear = 1;
+        while (lastClear < count && longRead.peaks[lastClear - 1] < middleSample) ++lastClear;
+        const analysis::ClearSamples clear = analysis::clearSamples(
+            longRead.peaks, analysis::ClearRange{1, lastClear}, static_cast<int>(longRead.ch[0].size()));
+        auto both = [&](wxDC& dc, const wxRect& area) {
+            v.traces->draw(dc, area);
+            v.strip->draw(dc, wxRect(area.x, 0, area.width, v.strip->GetClientSize().y));
+        };
+        v.strip->setMixedLetters(secondaries);
+        // Without and with, in turns, so that a change of the machine's load
+        // falls on both alike.
+        auto shown = [&](bool on) {
+            v.strip->showMixed(on);
+            v.strip->setClearShading(on, clear);
+            v.traces->setClearShading(on, clear);
+        };
+        std::vector<double> withoutRuns, withRuns;
+        for (int run = 0; run < runs; ++run)
+            for (bool on : {false, true}) {
+                shown(on);
+                (on ? withRuns : withoutRuns).push_back(drawVisible(v.traces, both, 1));
+            }
+        shown(false);
+        std::sort(withoutRuns.begin(), withoutRuns.end());
+        std::sort(withRuns.begin(), withRuns.end());
+        const double without = withoutRuns[withoutRuns.size() / 2];
+        const double with = withRuns[withRuns.size() / 2];
+        std::printf("%-5d %9.3f %9.3f %6.2f  %s\n", level, without, with, with / without,
+                    with <= 1.2 * without ? "met" : "MISSED");
+    }
+
     std::printf("processed view %d x %d, raw view %d x %d\n", v.traces->GetClientSize().x,
                 v.traces->GetClientSize().y, v.raw->GetClientSize().x,
                 v.raw->GetClientSize().y);

@@ -20,8 +20,8 @@ double clampedOr(double value, double low, double high, double fallback) {
 // the order of the additions, so two stretches of equal scores tie exactly
 // (a rise after a dip that the exact sums bring back to the same height
 // stays a tie instead of winning by a rounding error). A billionth is finer
-// than the difference between any two quality values up to 90, and the sum
-// of 2^32 bases' scores stays far inside 64 bits.
+// than the difference between the scores of any two quality values up to 80,
+// and the sum of 2^32 bases' scores (each at most 1 in size) fits 64 bits.
 constexpr double kScoreUnit = 1e9;
 
 // The score of each quality value 0..kTopQuality; higher values score as the
@@ -67,9 +67,6 @@ bool valuesAt(const Channels& channels, int sample, std::array<int, 4>& values) 
 
 }  // namespace
 
-bool validCutoff(double cutoff) { return cutoff >= kMinCutoff && cutoff <= kMaxCutoff; }
-bool validRatio(double ratio) { return ratio >= kMinRatio && ratio <= kMaxRatio; }
-
 ClearRange clearRange(const std::vector<int>& qualities, double cutoff) {
     const auto scores = scoreTable(clampedOr(cutoff, kMinCutoff, kMaxCutoff, kDefaultCutoff));
     int64_t sum = 0;       // S_i
@@ -91,6 +88,20 @@ ClearRange clearRange(const std::vector<int>& qualities, double cutoff) {
     return range;
 }
 
+ClearSamples clearSamples(const std::vector<int>& peaks, const ClearRange& range, int samples) {
+    ClearSamples span;
+    const int count = static_cast<int>(peaks.size());
+    if (range.empty() || range.start > count || samples <= 0) return span;
+    const int first = range.start - 1;               // 0-based
+    const int last = std::min(range.end, count) - 1;
+    span.any = true;
+    auto halfway = [&peaks](int i) { return (double(peaks[i]) + double(peaks[i + 1])) / 2.0; };
+    span.from = first == 0 ? -0.5 : halfway(first - 1);
+    span.to = last == count - 1 ? samples - 0.5 : halfway(last);
+    if (span.from > span.to) std::swap(span.from, span.to);
+    return span;
+}
+
 char iupacCode(unsigned baseBits) {
     // Index: the bits 1 A, 2 C, 4 G, 8 T.
     static const char codes[16] = {0,   'A', 'C', 'M', 'G', 'R', 'S', 'V',
@@ -102,8 +113,9 @@ std::vector<MixedCall> mixedCalls(const Channels& channels, const std::string& b
                                   const std::vector<int>& peaks, double ratio) {
     ratio = clampedOr(ratio, kMinRatio, kMaxRatio, kDefaultRatio);
     // A ratio typed as a decimal (0.3) is a binary fraction a hair away from
-    // it; the allowance keeps "at least 0.3 of 1000" true for 300. Sample
-    // values are whole numbers far below a millionth's reach.
+    // it; the allowance keeps "at least 0.3 of 1000" true for 300. It is a
+    // billionth of the threshold, far below 1 for any sample value, so a
+    // whole number under the threshold stays under it.
     const double allowance = 1e-9;
     std::vector<MixedCall> calls(bases.size());
     for (std::size_t i = 0; i < bases.size(); ++i) {
@@ -200,42 +212,22 @@ ReadMetrics readMetrics(const Channels& channels, const std::string& bases,
     return m;
 }
 
-Trace traceOf(const Read& record) {
-    Trace trace;
-    auto copyChannels = [&trace, &record](const auto& g, const auto& a, const auto& t,
-                                          const auto& c) {
-        std::size_t n = record.samples;
-        for (std::size_t size : {g.size(), a.size(), t.size(), c.size()}) n = std::min(n, size);
-        trace.g.assign(g.data(), g.data() + n);
-        trace.a.assign(a.data(), a.data() + n);
-        trace.t.assign(t.data(), t.data() + n);
-        trace.c.assign(c.data(), c.data() + n);
-    };
-    if (record.samples_size == 1)
-        copyChannels(record.sample1_G, record.sample1_A, record.sample1_T, record.sample1_C);
-    else
-        copyChannels(record.sample_G, record.sample_A, record.sample_T, record.sample_C);
-
-    const std::size_t n = std::min<std::size_t>(
-        {record.bases, record.base.size(), record.peak_Index.size()});
-    trace.bases.assign(reinterpret_cast<const char*>(record.base.data()), n);
-    const uint_4 lastSample = trace.g.empty() ? 0 : uint_4(trace.g.size() - 1);
-    trace.peaks.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        trace.peaks[i] = static_cast<int>(std::min(record.peak_Index[i], lastSample));
-
-    std::vector<int> qualities = baseQualities(record);
-    qualities.resize(n, 0);
-    if (summariseQualities(qualities).hasValues) trace.qualities = std::move(qualities);
-    return trace;
+ShownRead processedRead(const Read& record) {
+    ShownRead shown;
+    fillProcessed(shown, record);
+    return shown;
 }
 
-ReadMetrics readMetrics(const Trace& trace, double cutoff, double ratio) {
-    return readMetrics(trace.channels(), trace.bases, trace.peaks, trace.qualities, cutoff, ratio);
+Channels channelsOf(const ShownRead& shown) {
+    return Channels{shown.channels[0], shown.channels[1], shown.channels[2], shown.channels[3]};
 }
 
-std::vector<MixedCall> mixedCalls(const Trace& trace, double ratio) {
-    return mixedCalls(trace.channels(), trace.bases, trace.peaks, ratio);
+ReadMetrics readMetrics(const ShownRead& shown, double cutoff, double ratio) {
+    return readMetrics(channelsOf(shown), shown.bases, shown.peaks, shown.qualities, cutoff, ratio);
+}
+
+std::vector<MixedCall> mixedCalls(const ShownRead& shown, double ratio) {
+    return mixedCalls(channelsOf(shown), shown.bases, shown.peaks, ratio);
 }
 
 }  // namespace analysis

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/shownRead.h"
+
 struct Read;
 
 namespace analysis {
@@ -32,9 +34,6 @@ constexpr double kMaxCutoff = 0.5;
 constexpr double kDefaultRatio = 0.25;
 constexpr double kMinRatio = 0.05;
 constexpr double kMaxRatio = 0.95;
-// True when the value lies in the settable range (NaN does not).
-bool validCutoff(double cutoff);
-bool validRatio(double ratio);
 
 // Modified Mott trimming over per-base quality values Q1..Qn: base i scores
 // cutoff - 10^(-Qi/10); S0 = 0, Si = max(0, Si-1 + score i); m is the first i
@@ -43,6 +42,18 @@ bool validRatio(double ratio);
 // outside the settable range is taken as the nearest end of it (NaN as the
 // default); a negative quality counts as 0.
 ClearRange clearRange(const std::vector<int>& qualities, double cutoff = kDefaultCutoff);
+
+// The stretch of samples a clear range covers, for shading what lies
+// outside it: from halfway between the peak before its first base and that
+// base's peak to halfway between its last base's peak and the next one; a
+// range that reaches an end of the read reaches the end of the samples
+// (-0.5 and samples - 0.5). An empty range covers nothing (`any` false).
+struct ClearSamples {
+    bool any = false;
+    double from = 0.0;
+    double to = 0.0;
+};
+ClearSamples clearSamples(const std::vector<int>& peaks, const ClearRange& range, int samples);
 
 // The processed signal the mixed calls and the metrics read: the four
 // channels' sample values, in the channel order G, A, T, C.
@@ -111,22 +122,14 @@ ReadMetrics readMetrics(const Channels& channels, const std::string& bases,
                         const std::vector<int>& peaks, const std::vector<int>& qualities,
                         double cutoff = kDefaultCutoff, double ratio = kDefaultRatio);
 
-// A read's processed signal as the analysis takes it, copied out of a
-// record: the channels (the one-byte arrays for one-byte samples), as many
-// samples as all four hold; the bases that have a letter and a peak, each
-// peak moved into [0, samples - 1]; their qualities, empty when no base has
-// a value above 0.
-struct Trace {
-    std::vector<int> g, a, t, c;
-    std::string bases;
-    std::vector<int> peaks;
-    std::vector<int> qualities;
-    Channels channels() const { return Channels{g, a, t, c}; }
-};
-Trace traceOf(const Read& record);
+// The processed part of a record as the views draw it (formats/shownRead.h):
+// the channels, the bases with a letter and a peak, the peaks held to the
+// samples, the qualities (empty when no base has a value above 0).
+ShownRead processedRead(const Read& record);
+Channels channelsOf(const ShownRead& shown);
 
-ReadMetrics readMetrics(const Trace& trace, double cutoff = kDefaultCutoff,
+ReadMetrics readMetrics(const ShownRead& shown, double cutoff = kDefaultCutoff,
                         double ratio = kDefaultRatio);
-std::vector<MixedCall> mixedCalls(const Trace& trace, double ratio = kDefaultRatio);
+std::vector<MixedCall> mixedCalls(const ShownRead& shown, double ratio = kDefaultRatio);
 
 }  // namespace analysis

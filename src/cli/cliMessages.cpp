@@ -117,4 +117,23 @@ int runGuarded(int (*command)(const std::vector<std::string>&), const std::vecto
     }
 }
 
+std::string latin1ToUtf8(const unsigned char* bytes, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string latin1ToUtf8(const std::string& bytes) {
+    return latin1ToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 }  // namespace cli

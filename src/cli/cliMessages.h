@@ -3,6 +3,7 @@
 // characters can neither split a line nor reach the terminal as a command.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ std::string escaped(const std::string& text);
 
 // "lumtra-trace: LINE" on standard error, the line escaped.
 void sayError(const std::string& line);
+
+// Bytes as Latin-1: each byte becomes the character of the same code point,
+// so a text made of a file's bytes is valid UTF-8 whatever the file holds
+// (dump's and qc's JSON, qc's table).
+std::string latin1ToUtf8(const unsigned char* bytes, std::size_t n);
+std::string latin1ToUtf8(const std::string& bytes);
 
 // A wrong command line: the message with a pointer to --help; returns 2.
 int usageError(const std::string& message);

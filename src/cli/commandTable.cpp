@@ -34,7 +34,7 @@ const char* const kIntroduction =
 
 const char* const kCommonOptions =
     "\n"
-    "dump and the forms of convert, print and image with --output-dir or\n"
+    "dump, qc and the forms of convert, print and image with --output-dir or\n"
     "--output work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
     "The output is the same for any N, each output file is replaced only once\n"
@@ -89,7 +89,19 @@ const std::vector<Command> kCommands = {
      "      Writes one FASTA or FASTQ file with a record per FILE, in the order\n"
      "      given; OUT - writes it to standard output. When every FILE fails,\n"
      "      an existing OUT is left as it was. (--to scf --output OUT takes a\n"
-     "      single FILE.)\n",
+     "      single FILE.)\n"
+     "  convert --trim [--cutoff C] FILE OUT.fas|OUT.fastq\n"
+     "  convert --mixed [--ratio R] FILE OUT.fas|OUT.fastq\n"
+     "      Trimmed and mixed FASTA and FASTQ, also with the forms --to fasta|fastq\n"
+     "      above; both options may be given together. --trim keeps only the\n"
+     "      read's clear range: modified Mott trimming, each base scoring\n"
+     "      C - 10^(-Q/10) for its quality Q (C from 0.001 to 0.5, default 0.05);\n"
+     "      a read without quality values, or without a base above the cutoff,\n"
+     "      has none and gives a record without bases and a warning. --mixed\n"
+     "      writes a base called A, C, G or T as the IUPAC code of its letter and\n"
+     "      of every other channel whose value at the base's peak is at least R\n"
+     "      times the called channel's (R from 0.05 to 0.95, default 0.25). SCF\n"
+     "      files are written as they are, without these options.\n",
      false, PLAIN(cmdConvert)},
     {"primers",
      "  primers FILE [--length 17|18|19] [--reverse]\n"
@@ -107,6 +119,27 @@ const std::vector<Command> kCommands = {
      "      cased; overlapping hits included) in the called sequence, or in its\n"
      "      reverse complement with --reverse, one position per line.\n",
      false, PLAIN(cmdFind)},
+    {"qc",
+     "  qc FILE... [--cutoff C] [--ratio R] [--json]\n"
+     "      Prints the quality figures of each FILE, one line per file in the\n"
+     "      order given: a table of tab-separated columns under the header line\n"
+     "      file sample bases qv20 mean_quality trace_score crl clear_start\n"
+     "      clear_end mixed signal_g signal_a signal_t signal_c\n"
+     "      or, with --json, one JSON object per line with these keys. They are\n"
+     "      the FILE as given, its sample name, the count of called bases, of\n"
+     "      bases of quality 20 or more, the mean quality, the trace score (mean\n"
+     "      quality inside the clear range), the contiguous read length (the\n"
+     "      longest run of bases whose mean quality over the 21 bases centred on\n"
+     "      them, fewer at the read's ends, is 20 or more), the clear range's\n"
+     "      first and last base (1-based; see convert --trim, cutoff C), the\n"
+     "      mixed bases inside it (see convert --mixed, ratio R; in the whole\n"
+     "      read when it holds no quality values) and each channel's mean value\n"
+     "      at the peaks of the called bases. Means have one decimal. A figure\n"
+     "      that a read cannot give (no quality values, no clear range) is\n"
+     "      empty, null in JSON. A FILE that fails gives its error on standard\n"
+     "      error and a line with its name and empty figures. A tab or line end\n"
+     "      in a file or sample name becomes a space in the table.\n",
+     false, PLAIN(cmdQc)},
     {"print",
      "  print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]\n"
      "      Writes the chromatogram printout of FILE as a PDF (OUT ends in\n"

@@ -52,5 +52,6 @@ int cmdDump(const std::vector<std::string>& args);
 int cmdConvert(const std::vector<std::string>& args);
 int cmdPrimers(const std::vector<std::string>& args);
 int cmdFind(const std::vector<std::string>& args);
+int cmdQc(const std::vector<std::string>& args);
 int cmdPrint(const std::vector<std::string>& args);
 int cmdImage(const std::vector<std::string>& args);

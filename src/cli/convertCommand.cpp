@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/analysisOptions.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/commands.h"
@@ -37,7 +38,9 @@ const Ending kEndings[] = {
 }  // namespace
 
 // convert takes --force (before any "--"): a file cut short is converted as
-// far as it goes instead of being refused.
+// far as it goes instead of being refused. --trim [--cutoff C] and --mixed
+// [--ratio R]: trimmed or mixed FASTA and FASTQ, in every form of the
+// command.
 int cmdConvert(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
     bool force = false;
@@ -49,8 +52,20 @@ int cmdConvert(const std::vector<std::string>& arguments) {
             ++it;
         }
     }
-    const batch::TraceOps ops = cli::traceOps(!force);
-    if (batch::isBatchConvert(args)) return batch::convertCommand(args, ops);
+    cli::AnalysisOptions analysisOptions;
+    analysis::ExportForm form;
+    std::string error;
+    if (!cli::takeAnalysisOptions(args, {"--trim", "--mixed", "--cutoff", "--ratio"},
+                                  analysisOptions, error) ||
+        !cli::exportFormOf(analysisOptions, form, error))
+        return cli::usageError(error);
+    const char* const notForScf = "--trim and --mixed apply to FASTA and FASTQ, not to SCF";
+    const batch::TraceOps ops = cli::withExportForm(cli::traceOps(!force), form);
+    if (batch::isBatchConvert(args)) {
+        if (!form.plain() && cli::optionValue(args, "--to") == "scf")
+            return cli::usageError(notForScf);
+        return batch::convertCommand(args, ops);
+    }
     if (args.size() != 2) return cli::usageError("convert takes FILE and OUT");
     const std::string& in = args[0];
     const std::string& out = args[1];
@@ -61,6 +76,7 @@ int cmdConvert(const std::vector<std::string>& arguments) {
     if (mode == 0)
         return cli::usageError(out + ": unsupported output name: it must end in .scf, .fasta, "
                                      ".fas, .fa, .fna, .fastq or .fq");
+    if (mode == 2 && !form.plain()) return cli::usageError(notForScf);
 
     auto container = std::make_unique<read>();
     const std::string loadWhy = ops.load(*container, in);

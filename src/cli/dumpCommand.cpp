@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/batchCommands.h"
+#include "cli/cliMessages.h"
 #include "cli/commands.h"
 #include "cli/traceFiles.h"
 #include "formats/read.h"
@@ -16,27 +17,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Bytes as Latin-1: each byte becomes the character of the same code point,
-// so the JSON text stays valid UTF-8 whatever the file holds.
-std::string latin1ToUtf8(const unsigned char* bytes, std::size_t n) {
-    std::string out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = bytes[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string latin1ToUtf8(const std::string& s) {
-    return latin1ToUtf8(reinterpret_cast<const unsigned char*>(s.data()), s.size());
-}
 
 // The first `count` values of an array, never more than it holds, as a
 // JSON array written straight to the stream: a JSON value of millions of
@@ -93,7 +73,7 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
     std::size_t versionLength = 0;
     while (versionLength < 4 && r.version[versionLength] != 0) ++versionLength;
     rec.put("version",
-            latin1ToUtf8(reinterpret_cast<const unsigned char*>(r.version), versionLength));
+            cli::latin1ToUtf8(reinterpret_cast<const unsigned char*>(r.version), versionLength));
     rec.put("samples", r.samples);
     rec.put("samples_size", r.samples_size);
     rec.put("bases", r.bases);
@@ -127,7 +107,7 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
     }
 
     const std::size_t b = r.bases;
-    rec.put("sequence", latin1ToUtf8(calledBases(r)));
+    rec.put("sequence", cli::latin1ToUtf8(calledBases(r)));
     rec.putArray("peaks", r.peak_Index, b);
     rec.key("prob");
     {
@@ -140,7 +120,7 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
     rec.putArray("prob_sub", r.prob_sub, b);
     rec.putArray("prob_ins", r.prob_ins, b);
     rec.putArray("prob_del", r.prob_del, b);
-    rec.put("comment", latin1ToUtf8(infoText(r)));
+    rec.put("comment", cli::latin1ToUtf8(infoText(r)));
 
     const std::pair<const char*, const std::string*> runInfo[] = {
         {"COMM", &r.comCOMM}, {"NAME", &r.comNAME}, {"LANE", &r.comLANE},
@@ -153,7 +133,7 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
         {"ASPt", &r.comASPt}, {"AEPt", &r.comAEPt},
     };
     Json info = Json::object();
-    for (const auto& item : runInfo) info[item.first] = latin1ToUtf8(*item.second);
+    for (const auto& item : runInfo) info[item.first] = cli::latin1ToUtf8(*item.second);
     rec.put("run_info", info);
 }
 

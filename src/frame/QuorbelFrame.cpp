@@ -156,6 +156,8 @@ void QuorbelFrame::CreateGUIControls() {
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'P', wxID_PREVIEW},
         {wxACCEL_CTRL, 'F', ID_WXBITMAPBUTTONSEARCH},
         {wxACCEL_CTRL, 'Q', wxID_EXIT},
+        {wxACCEL_CTRL, 'C', ID_COPYREAD},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'C', ID_COPYVIEW},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(shortcuts), shortcuts));
 }
@@ -374,6 +376,7 @@ void QuorbelFrame::createNotebook() {
                                         wxDefaultSize, wxALIGN_RIGHT);
     WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
     WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
+    createAnalysisControls();
 
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
@@ -606,6 +609,7 @@ void QuorbelFrame::createInformationTexts() {
     labelORDR = text(columnX[2], 55 + 15 * 10, columnWidth[2]);
     textORDR = makeCell(textPanel, wxEmptyString, wxPoint(columnX[3], 55 + 15 * 10),
                         wxSize(columnWidth[3], 15));
+    createFigureTexts();
     // The grid with a margin below and right of it is what scrolls.
     constexpr int margin = 10;
     wxSize grid(0, 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/cmndata.h>
 #include <wx/choice.h>
@@ -22,6 +23,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "analysis/readAnalysis.h"
 
 class read;
 struct ShownRead;
@@ -35,6 +39,7 @@ class WxMyPrimerDialog;
 class myPrintout;
 class wxPrintPreview;
 class WxMyConfigDialog;
+class WxMyAnalysisDialog;
 
 // Frame style of the main window: caption, sunken border, close box, system
 // menu, minimise and maximise boxes, resizable border.
@@ -99,6 +104,11 @@ public:
         ID_WXUSEFULLINKSCHOICE = 1091,
         ID_WXCHECKBOX1C = 1093,
         ID_WXCHECKBOXQUALITYC = 1094,
+        ID_WXCHECKBOXTRIMC = 1095,
+        ID_WXCHECKBOXMIXEDC = 1096,
+        ID_WXBUTTONANALYSISC = 1097,
+        ID_COPYREAD = 1098,
+        ID_COPYVIEW = 1099,
     };
 
     void CreateGUIControls();
@@ -144,6 +154,23 @@ public:
     void WxCheckBoxClicked(wxCommandEvent& event);
     // The "Quality" box: shows or hides the quality bars of the base strip.
     void WxCheckBoxQualityClicked(wxCommandEvent& event);
+    // Read analysis (QuorbelFrame_analysis.cpp). The "Trim" box shades the
+    // bases outside the clear range, the "Mixed" box shows the secondary
+    // letters of mixed bases; the button beside them sets the cutoff and
+    // the ratio.
+    void WxCheckBoxTrimClicked(wxCommandEvent& event);
+    void WxCheckBoxMixedClicked(wxCommandEvent& event);
+    void WxButtonAnalysisClick(wxCommandEvent& event);
+    // Ctrl+C on the chromatogram page: the read (its clear range while
+    // "Trim" is on) as FASTA on the clipboard, in the direction shown;
+    // Ctrl+Shift+C: the bases in view.
+    void WxCopyRead(wxCommandEvent& event);
+    void WxCopyView(wxCommandEvent& event);
+    // The FASTA text those commands copy; empty when there is nothing.
+    wxString readCopyText() const;
+    wxString viewCopyText() const;
+    // Puts text on the clipboard; true when it was taken. Tests replace it.
+    std::function<bool(const wxString& text)> clipboardWriter;
     void WxBitmapButtonSaveClick(wxCommandEvent& event);
     void WxBitmapButtonPrintClick(wxCommandEvent& event);
     void WxBitmapButtonSearchClick(wxCommandEvent& event);
@@ -280,6 +307,25 @@ public:
     // The user's choice of the box, kept across reads; reads without
     // values show the box off and disabled.
     bool qualityWanted = true;
+    // Beside it: shading outside the clear range, and the secondary letters
+    // of mixed bases (both off until the user turns them on; the choice is
+    // kept across reads); then the button for the cutoff and the ratio.
+    wxCheckBox* WxCheckBoxTrimC = nullptr;
+    wxCheckBox* WxCheckBoxMixedC = nullptr;
+    wxButton* WxButtonAnalysisC = nullptr;
+    bool trimWanted = false;
+    bool mixedWanted = false;
+    // The cutoff of the clear range and the ratio of mixed bases, for the
+    // views, the information page, the copy and the trimmed and mixed
+    // saves; kept for the run.
+    double trimCutoff = analysis::kDefaultCutoff;
+    double mixedRatio = analysis::kDefaultRatio;
+    // The shown read's analysis at those settings, made at every load and
+    // every change of them.
+    analysis::ReadMetrics readFigures;
+    std::vector<analysis::MixedCall> mixedCallsShown;
+    analysis::ClearSamples clearSpan;
+    WxMyAnalysisDialog* WxAnalysisDialog = nullptr;
 
     // Information page.
     wxStaticBitmap* WxStaticBitmapP3BackLinks = nullptr;
@@ -305,6 +351,13 @@ public:
     wxStaticText *labelQUAL = nullptr, *textQUAL = nullptr;
     // Row 11, right: an ABIF file without a base order says so.
     wxStaticText *labelORDR = nullptr, *textORDR = nullptr;
+    // The read's figures, a block right of the run information: a title,
+    // its underline, and rows of caption and value (clear range, mixed
+    // bases in the read, bases, QV20+, mean quality, trace score, CRL, mixed
+    // bases in the clear range, signal per channel).
+    wxStaticText *labelFigures = nullptr, *labelFiguresSub = nullptr;
+    std::array<wxStaticText*, 9> figureCaptions{};
+    std::array<wxStaticText*, 9> figureValues{};
 
     // Footer.
     wxStaticText* labelFussNote = nullptr;
@@ -336,6 +389,19 @@ private:
     // the folder of the last save, once there was one.
     wxString shownFolder;
     wxString lastSaveFolder;
+    void createFigureTexts();
+    // Read analysis: the check boxes and button of the chromatogram page,
+    // placed right of the "Quality" box.
+    void createAnalysisControls();
+    void placeAnalysisControls();
+    // Analyses the shown read at the cutoff and ratio and hands the result
+    // to the views and the information page.
+    void analyseShownRead();
+    // The block of figures in `language`; empty without a read.
+    void showReadFigures(int language);
+    // The views' shading and second letter row as the boxes ask.
+    void applyAnalysisToViews();
+    void createDialogs();
     // Messages about a file that gave no trace, naming it.
     void showFileProblem(const char* const (&message)[3], const wxString& path, bool warning = false);
     void showCannotOpen(const wxString& path);

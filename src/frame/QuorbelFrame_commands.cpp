@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exportForm.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
@@ -162,6 +163,11 @@ struct SaveFormat {
     SaveKind kind;
     const char* filter;                   // the dialog's text and patterns
     std::vector<const char*> extensions;  // lower case, without the dot; the first is appended
+    // FASTA and FASTQ: only the clear range's bases, and mixed bases as
+    // their IUPAC codes. These forms are chosen by their filter; a name's
+    // extension alone gives the plain one.
+    bool trim = false;
+    bool mixed = false;
 };
 const SaveFormat saveFormats[] = {
     {SaveKind::Scf, "SCF Version 2.0 (*.scf)|*.scf", {"scf"}},
@@ -170,14 +176,44 @@ const SaveFormat saveFormats[] = {
     {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", {"pdf"}},
     {SaveKind::Png, "PNG image (*.png)|*.png", {"png"}},
     {SaveKind::Svg, "SVG image (*.svg)|*.svg", {"svg"}},
+    {SaveKind::Fasta, "FASTA, clear range (*.fas)|*.fas;*.fasta;*.fa;*.fna",
+     {"fas", "fasta", "fa", "fna"}, true, false},
+    {SaveKind::Fasta, "FASTA, mixed bases as IUPAC codes (*.fas)|*.fas;*.fasta;*.fa;*.fna",
+     {"fas", "fasta", "fa", "fna"}, false, true},
+    {SaveKind::Fasta, "FASTA, clear range with mixed bases (*.fas)|*.fas;*.fasta;*.fa;*.fna",
+     {"fas", "fasta", "fa", "fna"}, true, true},
+    {SaveKind::Fastq, "FASTQ, clear range (*.fastq)|*.fastq;*.fq", {"fastq", "fq"}, true, false},
+    {SaveKind::Fastq, "FASTQ, mixed bases as IUPAC codes (*.fastq)|*.fastq;*.fq",
+     {"fastq", "fq"}, false, true},
+    {SaveKind::Fastq, "FASTQ, clear range with mixed bases (*.fastq)|*.fastq;*.fq",
+     {"fastq", "fq"}, true, true},
 };
+
+// Writes the processed read as FASTA (mode 1) or FASTQ (mode 3) in the
+// form asked for: the record takes the form's arrays for the write and
+// gets its own back afterwards (the form never touches the blocks it
+// shares with the reader and the views).
+bool writeInForm(class read& container, int mode, const analysis::ExportForm& form,
+                 const char* path) {
+    if (form.plain()) return container.writeFile(mode, path);
+    const Read kept = container.calcRead;
+    analysis::applyExportForm(container.calcRead, form);
+    const bool written = container.writeFile(mode, path);
+    container.calcRead = kept;
+    return written;
+}
 
 // Why the container's last write failed, for the message.
 std::string writeFailure(const class read& container) {
     return saveErrorText(container.writeError);
 }
 
-const SaveFormat* saveFormatFor(const wxString& extension) {
+// The format of a name's extension: the selected filter's when it has
+// that extension, else the first that has it.
+const SaveFormat* saveFormatFor(const wxString& extension, int selected) {
+    if (selected >= 0 && selected < static_cast<int>(WXSIZEOF(saveFormats)))
+        for (const char* known : saveFormats[selected].extensions)
+            if (extension.Lower() == known) return &saveFormats[selected];
     for (const SaveFormat& format : saveFormats)
         for (const char* known : format.extensions)
             if (extension.Lower() == known) return &format;
@@ -229,12 +265,18 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
             path += wxString(".") + saveFormats[index].extensions.front();
     }
     const wxString name = path.AfterLast('/');
-    const SaveFormat* format = name.Contains(".") ? saveFormatFor(name.AfterLast('.')) : nullptr;
+    const SaveFormat* format =
+        name.Contains(".") ? saveFormatFor(name.AfterLast('.'), WxSaveFileDialog1->GetFilterIndex())
+                           : nullptr;
     if (!format) {
         wxString endings;
+        std::vector<wxString> listed;  // the trimmed and mixed forms repeat extensions
         for (const SaveFormat& f : saveFormats)
-            for (const char* known : f.extensions)
+            for (const char* known : f.extensions) {
+                if (std::find(listed.begin(), listed.end(), known) != listed.end()) continue;
+                listed.push_back(known);
                 endings += wxString(endings.empty() ? "" : ", ") + "." + known;
+            }
         const char* const texts[3] = {
             "Nicht gespeichert. Der Dateiname muss auf eine dieser Endungen enden:",
             "Non enregistr\xc3\xa9. Le nom du fichier doit finir par l'une de ces extensions :",
@@ -252,13 +294,29 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
             reason = saved ? "" : writeFailure(*myRead);
             break;
         case SaveKind::Fasta:
-            saved = myRead->writeFile(1, nativePath.data());
+        case SaveKind::Fastq: {
+            analysis::ExportForm form;
+            form.trim = format->trim;
+            form.mixed = format->mixed;
+            form.cutoff = trimCutoff;
+            form.ratio = mixedRatio;
+            if (form.trim && readFigures.clear.empty()) {
+                // Nothing to write; an existing file stays as it is.
+                const char* const texts[3] = {
+                    "Nicht gespeichert: der Read hat keinen Klarbereich (keine Qualit\xc3\xa4tswerte "
+                    "oder keine Base \xc3\xbc" "ber der Schwelle).",
+                    "Non enregistr\xc3\xa9 : la lecture n'a pas de zone nette (pas de valeurs de "
+                    "qualit\xc3\xa9 ou aucune base au-dessus du seuil).",
+                    "Not saved: the read has no clear range (no quality values, or no base above "
+                    "the cutoff)."};
+                showFileProblem(texts, path);
+                return;
+            }
+            saved = writeInForm(*myRead, format->kind == SaveKind::Fasta ? 1 : 3, form,
+                                nativePath.data());
             reason = saved ? "" : writeFailure(*myRead);
             break;
-        case SaveKind::Fastq:
-            saved = myRead->writeFile(3, nativePath.data());
-            reason = saved ? "" : writeFailure(*myRead);
-            break;
+        }
         case SaveKind::Pdf:
             if (printout) {
                 setPrintColours();

@@ -261,6 +261,7 @@ void QuorbelFrame::showTrace(const wxString& fileName) {
     WxCheckBoxQualityC->Enable(hasQualities);
     WxCheckBoxQualityC->SetValue(hasQualities && qualityWanted);
     WxScrolledWindowBases2->showQuality(hasQualities && qualityWanted);
+    analyseShownRead();
     WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
     WxScrolledWindow2->scaleTrace(2, 4);
 

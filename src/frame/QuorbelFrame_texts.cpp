@@ -96,6 +96,11 @@ void QuorbelFrame::setTextsInLanguage(int language) {
         {labelOf(WxCheckBox1C),
          {"Revers komplementär", "Complément reverse ", "Reverse complement "}},
         {labelOf(WxCheckBoxQualityC), {"Qualität", "Qualité", "Quality"}},
+        {labelOf(WxCheckBoxTrimC), {"Trimmen", "Rognage", "Trim"}},
+        {labelOf(WxCheckBoxMixedC), {"Gemischt", "Mixte", "Mixed"}},
+        {toolTipOf(WxButtonAnalysisC),
+         {"Trimm-Schwelle und Verhältnis gemischter Basen",
+          "Seuil de rognage et rapport des bases mixtes", "Trim cutoff and mixed-base ratio"}},
         {[this](const wxString& text) { WxScrolledWindow2->goToCaption = text; },
          {"Gehe zu Base", "Aller à la base", "Go to base"}},
         {[this](const wxString& text) { WxScrolledWindow2->goToPrompt = text; },
@@ -107,10 +112,13 @@ void QuorbelFrame::setTextsInLanguage(int language) {
     };
     for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
     WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());
+    placeAnalysisControls();
     // The file names follow their captions' new widths.
     layoutPageTop(WxNoteBookPage1Top, WxFileNameR);
     layoutPageTop(WxNoteBookPage2Top, WxFileNameC);
     WxSetChoiceInLanguage(language);
+    // The block of the read's figures has texts of the language too.
+    showReadFigures(language);
 }
 
 // The language comes from the frame once a trace is shown or once settings

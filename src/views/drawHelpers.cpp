@@ -70,6 +70,24 @@ void scrollClamped(wxScrolledWindow* win, int x, int y) {
     win->Scroll(std::clamp(x, 0, maxX), std::clamp(y, 0, maxY));
 }
 
+void shadeOutside(wxDC& dc, const wxRect& box, bool everything, double clearFrom, double clearTo) {
+    const wxColour shade(128, 128, 128, 96);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(shade, wxBRUSHSTYLE_SOLID));
+    const int left = box.x, right = box.x + box.width;  // right is one past the box
+    if (everything) {
+        dc.DrawRectangle(box);
+        return;
+    }
+    // Columns whose centre lies outside the clear stretch.
+    const int clearLeft =
+        static_cast<int>(std::clamp(std::ceil(clearFrom - 0.5), double(left), double(right)));
+    const int clearRight =
+        static_cast<int>(std::clamp(std::floor(clearTo + 0.5) + 1, double(left), double(right)));
+    if (clearLeft > left) dc.DrawRectangle(left, box.y, clearLeft - left, box.height);
+    if (clearRight < right) dc.DrawRectangle(clearRight, box.y, right - clearRight, box.height);
+}
+
 int colourSlotOf(wxUniChar base) {
     switch (base.GetValue()) {
         case 'G': case 'g': return 0;

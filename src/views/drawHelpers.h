@@ -95,6 +95,12 @@ void paintBuffered(wxWindow& win, wxDC& dc, wxBitmap& buffer, const wxPoint& ori
 // as "keep this coordinate", so negative targets are clamped here first.
 void scrollClamped(wxScrolledWindow* win, int x, int y);
 
+// Shades the columns of `box` that lie outside the x range [clearFrom,
+// clearTo] (all of them when `everything`) with a translucent grey: darker
+// over a light background, lighter over a dark one, the curves and letters
+// below still readable.
+void shadeOutside(wxDC& dc, const wxRect& box, bool everything, double clearFrom, double clearTo);
+
 // The colour slot of a called base: 0..3 for G, A, T, C in either case, 4
 // (the N colour) for every other character.
 int colourSlotOf(wxUniChar base);

@@ -141,7 +141,38 @@ lumtraviews::StripPicture& ownBasesWindow::picture() {
     shown.setBackground(lumtraviews::viewBackground(*this));
     shown.setRulerFont(GetFont());
     shown.showQuality(qualityShown);
+    shown.showMixed(mixedShown);
+    shown.setClearShading(shadingShown, clearSamples);
     return shown;
+}
+
+void ownBasesWindow::setMixedLetters(std::vector<char> letters) {
+    shown.setMixedLetters(std::move(letters));
+    Refresh();
+}
+
+void ownBasesWindow::showMixed(bool on) {
+    if (on == mixedShown) return;
+    mixedShown = on;
+    growBy(on ? mixedBand : -mixedBand);
+}
+
+void ownBasesWindow::setClearShading(bool on, const analysis::ClearSamples& clear) {
+    shadingShown = on;
+    clearSamples = clear;
+    Refresh();
+}
+
+std::pair<int, int> ownBasesWindow::basesBetween(double fromX, double toX) {
+    lumtraviews::StripPicture& strip = picture();
+    int first = strip.baseCount(), last = -1;
+    for (int i = 0; i < strip.baseCount(); ++i) {
+        const double x = strip.positionAt(i);
+        if (x < fromX || x > toX) continue;
+        first = std::min(first, i);
+        last = std::max(last, i);
+    }
+    return {first, last};
 }
 
 void ownBasesWindow::scaleBases(double scala, int length, bool drawBas, bool drawNum) {
@@ -219,7 +250,11 @@ bool ownBasesWindow::hasQualities() const {
 void ownBasesWindow::showQuality(bool on) {
     if (on == qualityShown) return;
     qualityShown = on;
-    const int height = GetSize().y + (on ? qualityBand : -qualityBand);
+    growBy(on ? qualityBand : -qualityBand);
+}
+
+void ownBasesWindow::growBy(int pixels) {
+    const int height = GetSize().y + pixels;
     SetMinSize(wxSize(GetMinSize().x, height));
     SetSize(wxSize(GetSize().x, height));
     if (GetParent() && GetParent()->GetSizer()) GetParent()->Layout();

@@ -51,6 +51,18 @@ public:
     void showQuality(bool on);
     // Height of the band: bars for the values 0 to 60 (higher ones are
     // drawn as 60) over 20 pixels, and a gap of 2 pixels on either side.
+    // Each base's secondary letter (file's order, 0 where the base is not
+    // mixed) for the second letter row; shown while showMixed is on, the
+    // strip growing by the row's height meanwhile.
+    void setMixedLetters(std::vector<char> letters);
+    void showMixed(bool on);
+    bool mixedShown = false;
+    static constexpr int mixedBand = lumtraviews::StripPicture::mixedBand;
+    // Shades the strip outside the samples of the clear range while `on`.
+    void setClearShading(bool on, const analysis::ClearSamples& clear);
+    // The bases (0-based, direction shown) whose x lies in [fromX, toX]:
+    // the first and the last; first > last when there is none.
+    std::pair<int, int> basesBetween(double fromX, double toX);
     static constexpr int qualityBand = lumtraviews::StripPicture::qualityBand;
     static constexpr int qualityCap = lumtraviews::StripPicture::qualityCap;
 
@@ -107,6 +119,10 @@ private:
     void onMotion(wxMouseEvent& event);
     void takeRead(std::shared_ptr<const ShownRead> shown, bool raw);
 
+    // Grows (or shrinks) the strip by `pixels` and lays its parent out again.
+    void growBy(int pixels);
+    bool shadingShown = false;
+    analysis::ClearSamples clearSamples;
     double currentScala = 1.0;   // pixels per sample of the last scaleBases
     wxBitmap buffer;             // off-screen picture of the repainted area
     lumtraviews::StripPicture shown;

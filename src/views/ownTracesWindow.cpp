@@ -138,7 +138,14 @@ lumtraviews::TracePicture& ownTracesWindow::picture() {
     }
     shown.setSelection(mousePressed, wxRect(left, top, std::abs(mousePosStopX - mousePosStartX), height));
     shown.setMark(hasMark, searchRectPos, searchRectUntilPos, isPrimerSearch, searchRevComp);
+    shown.setClearShading(shadingShown, clearSamples);
     return shown;
+}
+
+void ownTracesWindow::setClearShading(bool on, const analysis::ClearSamples& clear) {
+    shadingShown = on;
+    clearSamples = clear;
+    Refresh();
 }
 
 int ownTracesWindow::lastSampleX() { return picture().lastSampleX(); }

@@ -34,6 +34,9 @@ public:
     void scaleTrace(int x, int y);
     void setBaseWindow(ownBasesWindow* baseWin);
     void reverseComplement();
+    // Shades the curves outside the samples of the clear range while `on`
+    // (all of them when the range is empty).
+    void setClearShading(bool on, const analysis::ClearSamples& clear);
 
     // Selection zoom and hit marking.
     void ownSelectedScaling(int xwidth, int xstart);
@@ -135,6 +138,8 @@ private:
     void onMouseWheel(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
 
+    bool shadingShown = false;
+    analysis::ClearSamples clearSamples;
     double shownScala = 1.0;          // pixels per sample of the positions shown
     double baseSpacing = 10.0;        // mean distance of the peaks, in samples
     wxTimer goToMarkTimer;

@@ -26,7 +26,8 @@ wxUniChar letterOf(char byte) { return wxUniChar(static_cast<unsigned char>(byte
 StripPicture::StripPicture(Role r)
     : role(r),
       letterFont(wxFontInfo(11).Family(wxFONTFAMILY_TELETYPE)),
-      rulerFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)) {}
+      rulerFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)),
+      mixedFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE)) {}
 
 void StripPicture::setRead(std::shared_ptr<const ShownRead> shown, bool rawRecord) {
     read = std::move(shown);
@@ -36,6 +37,8 @@ void StripPicture::setRead(std::shared_ptr<const ShownRead> shown, bool rawRecor
     markShown = false;
     markFrom = markUntil = 0;
     qualityValues = read && !raw ? read->qualities : std::vector<int>();
+    mixedLetters.clear();
+    shadingShown = false;
     // A hit that ends with the last base is closed one mean base spacing
     // after it (at least one sample), in both directions alike.
     const std::vector<int>& peaks = peaksOf();
@@ -278,7 +281,42 @@ void StripPicture::drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shi
             dc.DrawText(number, toPixel(x - half) + shift.x, shift.y);
         }
     }
+    if (mixedShown) drawMixed(dc, from, to, shift);
     if (qualityShown) drawQualities(dc, left, right, shift);
+    if (shadingShown) {
+        // The clear stretch's x in the direction shown.
+        const double last = lastSample();
+        const double a = reversed ? last - clearSamples.to : clearSamples.from;
+        const double b = reversed ? last - clearSamples.from : clearSamples.to;
+        shadeOutside(dc, wxRect(left + shift.x, visible.y + shift.y, right - left, visible.height),
+                     !clearSamples.any,
+                     a * xScale + shift.x, b * xScale + shift.x);
+    }
+}
+
+void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, const wxPoint& shift) {
+    if (mixedLetters.empty()) return;
+    dc.SetFont(mixedFont);
+    // Widths of the few letters of this font, measured once per drawing.
+    std::vector<std::pair<char, int>> widths;
+    auto widthOf = [&](char letter, const wxString& text) {
+        for (const auto& [known, width] : widths)
+            if (known == letter) return width;
+        widths.emplace_back(letter, dc.GetTextExtent(text).x);
+        return widths.back().second;
+    };
+    const int count = baseCount();
+    for (std::size_t r = from; r < to; ++r) {
+        const int index = baseOfRank(r);
+        const std::size_t fileIndex =
+            static_cast<std::size_t>(reversed ? count - 1 - index : index);
+        if (fileIndex >= mixedLetters.size() || mixedLetters[fileIndex] == 0) continue;
+        const char letter = reversed ? complementOf(mixedLetters[fileIndex]) : mixedLetters[fileIndex];
+        const wxString text(letterOf(letter));
+        dc.SetTextForeground(colours[colourSlotOf(text[0])]);
+        const int width = widthOf(letter, text);
+        dc.DrawText(text, toPixel(positionAt(index) - width / 2.0) + shift.x, 40 + shift.y);
+    }
 }
 
 void StripPicture::drawQualities(wxDC& dc, int left, int right, const wxPoint& shift) {
@@ -292,7 +330,8 @@ void StripPicture::drawQualities(wxDC& dc, int left, int right, const wxPoint& s
     const wxColour barColour(grey, grey, grey);
     const wxColour lineColour((grey + background.Red()) / 2, (grey + background.Green()) / 2,
                               (grey + background.Blue()) / 2);
-    const int bottom = 40 + qualityBand - 2 + shift.y;  // the value 0
+    const int top = 40 + (mixedShown ? mixedBand : 0);  // under the secondary letters
+    const int bottom = top + qualityBand - 2 + shift.y;  // the value 0
     const int span = qualityBand - 4;                     // pixels for the values 0..qualityCap
     dc.SetPen(wxPen(lineColour, 1, wxPENSTYLE_SOLID));
     const int lineY = bottom - 20 * span / qualityCap;

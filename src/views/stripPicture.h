@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/readAnalysis.h"
 #include "formats/shownRead.h"
 
 namespace lumtraviews {
@@ -52,6 +53,19 @@ public:
     // The band of quality bars under the letters.
     void showQuality(bool on) { qualityShown = on; }
     bool qualityIsShown() const { return qualityShown; }
+    // Each base's secondary letter (file's order; 0 where the base is not
+    // mixed), shown while `showMixed` is on as a second, smaller row under
+    // the called letters, each in its letter's colour (the complement's on
+    // the complementary strand). Above the quality band.
+    void setMixedLetters(std::vector<char> letters) { mixedLetters = std::move(letters); }
+    void showMixed(bool on) { mixedShown = on; }
+    bool mixedIsShown() const { return mixedShown; }
+    // Shades the strip's columns outside the samples of the clear range
+    // (everything when the range is empty).
+    void setClearShading(bool on, const analysis::ClearSamples& clear) {
+        shadingShown = on;
+        clearSamples = clear;
+    }
 
     // Bases and the last sample index of the record shown.
     int baseCount() const;
@@ -87,6 +101,8 @@ public:
     // are drawn as 60) over 20 pixels, and a gap of 2 pixels on either side.
     static constexpr int qualityBand = 24;
     static constexpr int qualityCap = 60;
+    // Height of the row of secondary letters.
+    static constexpr int mixedBand = 14;
 
 private:
     const std::string& basesOf() const;
@@ -100,6 +116,7 @@ private:
     void drawRuler(wxDC& dc, int left, int right, const wxPoint& shift);
     void drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shift);
     void drawQualities(wxDC& dc, int left, int right, const wxPoint& shift);
+    void drawMixed(wxDC& dc, std::size_t from, std::size_t to, const wxPoint& shift);
     int letterWidth(wxDC& dc, wxUniChar c);
 
     Role role;
@@ -118,6 +135,11 @@ private:
     wxFont letterFont;
     wxFont rulerFont;
     bool qualityShown = false;
+    std::vector<char> mixedLetters;
+    bool mixedShown = false;
+    wxFont mixedFont;
+    bool shadingShown = false;
+    analysis::ClearSamples clearSamples;
     double endSpacing = 1.0;
     std::vector<int> qualityValues;
     std::vector<std::pair<wxUniChar, int>> letterWidths;

@@ -138,6 +138,14 @@ void TracePicture::draw(wxDC& dc, const wxRect& visible, const wxPoint& at) {
         }
     }
     drawCurves(dc, visible, shift);
+    if (shadingShown) {
+        // The clear stretch's x in the direction shown.
+        const double last = std::max(0, sampleCount() - 1);
+        const double a = reversed ? last - clearSamples.to : clearSamples.from;
+        const double b = reversed ? last - clearSamples.from : clearSamples.to;
+        shadeOutside(dc, wxRect(at, visible.GetSize()), !clearSamples.any, a * xScale + shift.x,
+                     b * xScale + shift.x);
+    }
 }
 
 // ------------------------------------------------------------------ raw ----

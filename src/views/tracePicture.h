@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/readAnalysis.h"
 #include "formats/shownRead.h"
 #include "views/curves.h"
 #include "views/drawHelpers.h"
@@ -80,6 +81,12 @@ public:
     // arrow pointing right (forward strand) or left (reverse strand).
     void setMark(bool shown, int from, int until, bool primer, bool reverseStrand);
     void clearMark() { setMark(false, 0, 0, false, false); }
+    // Shades the curves outside the samples of the clear range (everything
+    // when the range is empty), over them.
+    void setClearShading(bool on, const analysis::ClearSamples& clear) {
+        shadingShown = on;
+        clearSamples = clear;
+    }
 
     // Draws the picture of `visible` (trace pixels) with its top-left at the
     // logical point `at`, background included; nothing outside is touched.
@@ -95,6 +102,8 @@ private:
     wxRect selection;
     bool markShown = false, markPrimer = false, markReverse = false;
     int markFrom = 0, markUntil = 0;
+    bool shadingShown = false;
+    analysis::ClearSamples clearSamples;
 };
 
 // The raw curves, shifted above zero, with a dotted zero line and, where

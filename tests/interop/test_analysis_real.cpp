@@ -54,7 +54,7 @@ TEST(RealTraceAnalysis, FiguresMatchAnIndependentComputation) {
             const json& e = expected[f];
             class read container;
             ASSERT_EQ(container.transformFile(files[f].c_str()), 1);
-            const analysis::Trace trace = analysis::traceOf(container.calcRead);
+            const ShownRead trace = analysis::processedRead(container.calcRead);
             const analysis::ReadMetrics m = analysis::readMetrics(trace, s.cutoff, s.ratio);
 
             EXPECT_EQ(m.bases, e["bases"].get<int>());
@@ -97,7 +97,7 @@ TEST(RealTraceAnalysis, ClearRangeAgreesWithBiopythonsTrimmingUpToItsDifferences
         SCOPED_TRACE(files[f]);
         class read container;
         ASSERT_EQ(container.transformFile(files[f].c_str()), 1);
-        const analysis::Trace trace = analysis::traceOf(container.calcRead);
+        const ShownRead trace = analysis::processedRead(container.calcRead);
         const analysis::ClearRange ours = analysis::clearRange(trace.qualities);
         const json& theirs = expected[f]["biopython_trim"];
         if (ours.empty()) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "analysis/copyText.h"
+#include "analysis/exportForm.h"
 #include "analysis/readAnalysis.h"
 #include "fixtures.h"
+#include "formats/quality.h"
 #include "formats/read.h"
 
 namespace analysis {
@@ -318,28 +322,9 @@ TEST(ReadMetrics, EmptyReadAndShortQualityArrays) {
     EXPECT_EQ(shortQ.qv20, 2);
 }
 
-// The record conversion: channels of the width the record holds, peaks
-// moved into the samples, qualities only when the read has some.
-TEST(TraceOf, CopiesTheProcessedRecord) {
-    class read container;
-    TraceStream s;
-    const fixtures::Bytes abif = fixtures::smallAbifTrace("ACGTN", 60).build();
-    s.assign(abif.data(), abif.size());
-    container.transformFile(&s);
-    ASSERT_TRUE(container.isAbi);
-    const analysis::Trace t = analysis::traceOf(container.calcRead);
-    EXPECT_EQ(t.bases, "ACGTN");
-    ASSERT_EQ(t.g.size(), 60u);
-    EXPECT_EQ(t.peaks.size(), 5u);
-    for (std::size_t i = 0; i < t.peaks.size(); ++i)
-        EXPECT_EQ(t.peaks[i], int(container.calcRead.peak_Index[i]));
-    EXPECT_EQ(t.qualities, (std::vector<int>{10, 17, 24, 31, 38}));
-    for (std::size_t k = 0; k < 60; ++k) {
-        EXPECT_EQ(t.g[k], container.calcRead.sample_G[k]);
-        EXPECT_EQ(t.c[k], container.calcRead.sample_C[k]);
-    }
-
-    // One-byte SCF samples, a peak past the last sample, no quality values.
+// The figures of a loaded record: one-byte SCF samples, a peak past the
+// last sample (taken at the last one), no quality values.
+TEST(ReadMetrics, OfALoadedRecordWithoutQualityValues) {
     fixtures::ScfBuilder scf;
     scf.sampleSize = 1;
     scf.A = {1, 2, 3, 4};
@@ -348,17 +333,118 @@ TEST(TraceOf, CopiesTheProcessedRecord) {
     scf.T = {13, 14, 15, 200};
     scf.bases = {{1, 0, 0, 0, 0, 'A', 0, 0, 0}, {9, 0, 0, 0, 0, 'T', 0, 0, 0}};
     const fixtures::Bytes bytes = scf.build();
+    TraceStream s;
     s.assign(bytes.data(), bytes.size());
+    class read container;
     container.transformFile(&s);
     ASSERT_TRUE(container.isScf);
-    const analysis::Trace small = analysis::traceOf(container.calcRead);
-    EXPECT_EQ(small.a, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(small.t, (std::vector<int>{13, 14, 15, 200}));
-    EXPECT_EQ(small.peaks, (std::vector<int>{1, 3}));
-    EXPECT_TRUE(small.qualities.empty());
-    const analysis::ReadMetrics m = analysis::readMetrics(small);
+    const analysis::ReadMetrics m = analysis::readMetrics(analysis::processedRead(container.calcRead));
+    EXPECT_EQ(m.bases, 2);
     EXPECT_FALSE(m.hasQualities);
+    EXPECT_TRUE(m.clear.empty());
+    // T at samples 1 and 3 (the peak 9 held to the last sample).
     EXPECT_DOUBLE_EQ(m.signal[2].value_or(-1), (14 + 200) / 2.0);
+    EXPECT_DOUBLE_EQ(m.signal[1].value_or(-1), (2 + 4) / 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The export forms replace the record's arrays with fresh ones: copies of
+// the record that share the old blocks (the container's reader, the shown
+// read) keep the called letters.
+TEST(ExportForm, TrimsAndCodesFreshArraysOnly) {
+    Read record;
+    record.samples = 60;
+    record.samples_size = 2;
+    for (Array<uint_2>* channel : {&record.sample_G, &record.sample_A, &record.sample_T,
+                                   &record.sample_C})
+        *channel = Array<uint_2>(60);
+    const std::string letters = "GATCGa";
+    record.bases = 6;
+    record.base = Array<uint_1>(6);
+    record.quality = Array<uint_1>(6);
+    record.peak_Index = Array<uint_4>(6);
+    const int qualities[6] = {2, 30, 30, 30, 30, 3};
+    for (int i = 0; i < 6; ++i) {
+        record.base[i] = static_cast<uint_1>(letters[i]);
+        record.quality[i] = static_cast<uint_1>(qualities[i]);
+        record.peak_Index[i] = static_cast<uint_4>(5 + 10 * i);
+    }
+    // Base 2 (A) has a G under it, base 6 (a) a C: both mixed at 0.25.
+    record.sample_A[15] = 800;
+    record.sample_G[15] = 400;
+    record.sample_A[55] = 800;
+    record.sample_C[55] = 400;
+    const Read before = record;
+
+    const struct Case {
+        bool trim, mixed;
+        const char* bases;
+        std::vector<int> qualities, peaks;
+        int mixedBases;
+    } cases[] = {
+        {false, false, "GATCGa", {2, 30, 30, 30, 30, 3}, {5, 15, 25, 35, 45, 55}, 0},
+        {true, false, "ATCG", {30, 30, 30, 30}, {15, 25, 35, 45}, 0},
+        {false, true, "GRTCGm", {2, 30, 30, 30, 30, 3}, {5, 15, 25, 35, 45, 55}, 2},
+        {true, true, "RTCG", {30, 30, 30, 30}, {15, 25, 35, 45}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trim ? "trim " : "") + (c.mixed ? "mixed" : ""));
+        Read copy = before;
+        analysis::ExportForm form;
+        form.trim = c.trim;
+        form.mixed = c.mixed;
+        const analysis::ExportOutcome outcome = analysis::applyExportForm(copy, form);
+        EXPECT_EQ(outcome.mixedBases, c.mixedBases);
+        if (c.trim) {
+            EXPECT_EQ(outcome.clear, (ClearRange{2, 5}));
+        }
+        ASSERT_EQ(copy.bases, std::strlen(c.bases));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy.base.data()), copy.bases), c.bases);
+        EXPECT_EQ(baseQualities(copy), c.qualities);
+        EXPECT_EQ(std::vector<int>(copy.peak_Index.data(), copy.peak_Index.data() + copy.peak_Index.size()),
+                  c.peaks);
+        // The original's blocks are untouched.
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.base.data()), 6), letters);
+        EXPECT_EQ(record.quality[5], 3);
+        EXPECT_EQ(record.peak_Index.size(), 6u);
+    }
+
+    // Trimming a read without a clear range keeps no base.
+    Read bad = before;
+    bad.quality = Array<uint_1>(6);
+    analysis::ExportForm trim;
+    trim.trim = true;
+    EXPECT_TRUE(analysis::applyExportForm(bad, trim).noClearRange());
+    EXPECT_EQ(bad.bases, 0u);
+    EXPECT_EQ(bad.base.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CopyText, FastaOfAStretchInTheDirectionShown) {
+    const std::string bases = "AACGTTGCAN";
+    EXPECT_EQ(analysis::fastaText("s1", bases, 1, 10, false), ">s1 1-10\nAACGTTGCAN\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 2, 4, false), ">s1 2-4\nACG\n");
+    // Reversed: the stretch's reverse complement; the numbers stay the
+    // file's.
+    EXPECT_EQ(analysis::fastaText("s1", bases, 1, 4, true), ">s1 1-4 reverse complement\nCGTT\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 7, 10, true), ">s1 7-10 reverse complement\nNTGC\n");
+    // Held to the read; nothing for an empty stretch.
+    EXPECT_EQ(analysis::fastaText("s1", bases, -3, 2, false), ">s1 1-2\nAA\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 9, 400, false), ">s1 9-10\nAN\n");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 0, 0, false), "");
+    EXPECT_EQ(analysis::fastaText("s1", bases, 6, 5, false), "");
+    EXPECT_EQ(analysis::fastaText("s1", "", 1, 1, false), "");
+    // Lines of 60 bases.
+    const std::string longRead(130, 'G');
+    EXPECT_EQ(analysis::fastaText("r", longRead, 1, 130, false),
+              ">r 1-130\n" + std::string(60, 'G') + "\n" + std::string(60, 'G') + "\n" +
+                  std::string(10, 'G') + "\n");
 }
 
 }  // namespace
