@@ -97,6 +97,7 @@ bool QuorbelFrameApp::OnInit() {
     frame->wxFindAppPath(argv0, cwd, variable);
     frame->WxSetColours();
     frame->LoadFileIntoRead(wxString(firstFileArgument));
+    frame->CallAfter([frame] { frame->keepPlaceWanted(); });
     if (firstPaint) firstPaint->startUpDone();
     return true;
 }
