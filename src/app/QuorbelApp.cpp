@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -97,6 +96,7 @@ bool QuorbelFrameApp::OnInit() {
     frame->wxFindAppPath(argv0, cwd, variable);
     frame->WxSetColours();
     frame->LoadFileIntoRead(wxString(firstFileArgument));
+    frame->CallAfter([frame] { frame->keepPlaceWanted(); });
     if (firstPaint) firstPaint->startUpDone();
     return true;
 }

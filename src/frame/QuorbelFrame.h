@@ -210,6 +210,11 @@ public:
     // Shows the window and, once it is on the screen, puts it at the place
     // it was given (a window manager places a window as it maps it).
     void showInPlace();
+    // Puts the window back at the place it was given when it stands
+    // elsewhere (not maximised): the toolkit may shrink a window to its
+    // least size while start-up fills it under a window manager. Start-up
+    // calls it once its work is done.
+    void keepPlaceWanted();
     // The work area of the display the window is on (the first display's
     // when it is on none): the screen without the desktop's panels.
     wxRect workArea() const;

@@ -41,23 +41,38 @@ void QuorbelFrame::placeAtFirstStart() {
 void QuorbelFrame::showInPlace() {
     // A window manager puts a window where its placement rule says as it
     // maps it, whatever place was asked for before, and reports that as a
-    // move: the place is asked for again then. Only in the first seconds
-    // and a few times, so a window the user moves is never pulled back.
+    // move: the place (position and size) is asked for again then, until
+    // the window stands there, a few times at most. After that first
+    // placement the handler stands aside, so a window the user moves or
+    // sizes is never pulled back (without a window manager there is no
+    // placement and the window stays where it was put).
     if (!placeMaximised) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         auto requests = std::make_shared<int>(0);
-        Bind(wxEVT_MOVE, [this, until, requests](wxMoveEvent& event) {
+        Bind(wxEVT_MOVE, [this, requests](wxMoveEvent& event) {
             event.Skip();
             if (*requests < 0) return;
-            if (GetRect() == placeWanted || IsMaximized() || *requests >= 4 ||
-                std::chrono::steady_clock::now() > until) {
+            if (GetRect() == placeWanted || IsMaximized() || *requests >= 4) {
                 *requests = -1;  // placed, or no longer ours to place
                 return;
             }
             ++*requests;
-            CallAfter([this] {
-                if (!IsMaximized()) SetSize(placeWanted);
-            });
+            CallAfter([this] { keepPlaceWanted(); });
+        });
+    }
+    // While it is being mapped, the toolkit may also hand the window its
+    // least size after the size it was given (seen under openbox when the
+    // machine is busy): in the first seconds such a size is undone too.
+    if (!placeMaximised) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto undone = std::make_shared<int>(0);
+        Bind(wxEVT_SIZE, [this, until, undone](wxSizeEvent& event) {
+            event.Skip();
+            if (*undone >= 3 || std::chrono::steady_clock::now() > until || IsMaximized()) return;
+            const wxSize size = GetSize();
+            const bool passing = size.x < GetMinSize().x || size.y < GetMinSize().y;
+            if (passing || size == placeWanted.GetSize()) return;
+            ++*undone;
+            CallAfter([this] { keepPlaceWanted(); });
         });
     }
     Show();
@@ -68,6 +83,10 @@ void QuorbelFrame::showInPlace() {
         wxYield();
         wxMilliSleep(2);
     }
+}
+
+void QuorbelFrame::keepPlaceWanted() {
+    if (!placeMaximised && !IsMaximized() && GetRect() != placeWanted) SetSize(placeWanted);
 }
 
 void QuorbelFrame::rememberNormalRect() {
