@@ -76,9 +76,11 @@ std::string failureReason(const Row& row, const Thresholds& thresholds) {
     return reason;
 }
 
-// One column of the table: its heading, the text of a row's cell (UTF-8,
-// not yet escaped) and the value it sorts by when that is not the text.
-// Figures of an unreadable row are empty.
+// One column of the table: its heading (empty: not in the page), its name
+// in the TSV (empty: not in the TSV), the text of a row's cell (UTF-8, not
+// yet escaped) and the value it sorts by when that is not the text. Figures
+// of an unreadable row are empty. The TSV's names and figures are those of
+// `lumtra-trace qc`.
 struct Column {
     const char* heading;
     const char* tsvName;
@@ -89,52 +91,64 @@ struct Column {
 
 std::string ifRead(const Row& row, const std::string& text) { return row.error.empty() ? text : ""; }
 
+std::string oneDecimal(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
 const std::vector<Column>& columns() {
     static const std::vector<Column> table = [] {
+        using Text = std::function<std::string(const Row&, const Thresholds&)>;
+        const auto figure = [](std::function<std::string(const Row&)> value) -> Text {
+            return [value](const Row& r, const Thresholds&) { return ifRead(r, value(r)); };
+        };
         std::vector<Column> c;
-        c.push_back({"Read", "read", false,
+        c.push_back({"Read", "", false,
                      [](const Row& r, const Thresholds&) { return displayText(fileNameOf(r.file)); },
                      nullptr});
+        c.push_back({"", "file", false,
+                     [](const Row& r, const Thresholds&) { return displayText(r.file); }, nullptr});
         c.push_back({"Sample", "sample", false,
                      [](const Row& r, const Thresholds&) { return displayText(r.sample); }, nullptr});
         c.push_back({"Well", "well", false,
                      [](const Row& r, const Thresholds&) { return displayText(r.well); }, nullptr});
-        c.push_back({"Bases", "bases", true,
-                     [](const Row& r, const Thresholds&) { return ifRead(r, std::to_string(r.bases)); },
+        c.push_back({"Bases", "bases", true, figure([](const Row& r) { return std::to_string(r.bases); }),
                      nullptr});
-        c.push_back({"QV20+", "qv20", true,
-                     [](const Row& r, const Thresholds&) { return ifRead(r, std::to_string(r.qv20)); },
+        c.push_back({"QV20+", "qv20", true, figure([](const Row& r) { return std::to_string(r.qv20); }),
                      nullptr});
         c.push_back({"Trace score", "trace_score", true,
-                     [](const Row& r, const Thresholds&) { return ifRead(r, number(r.traceScore)); },
-                     nullptr});
+                     figure([](const Row& r) { return oneDecimal(r.traceScore); }), nullptr});
         c.push_back({"CRL", "crl", true,
-                     [](const Row& r, const Thresholds&) {
-                         return ifRead(r, std::to_string(r.contiguousReadLength));
-                     },
+                     figure([](const Row& r) { return std::to_string(r.contiguousReadLength); }),
                      nullptr});
-        c.push_back({"Clear range", "clear_range", true,
-                     [](const Row& r, const Thresholds&) {
-                         if (!r.error.empty()) return std::string();
+        c.push_back({"Clear range", "", true,
+                     figure([](const Row& r) {
                          if (r.clearStart == 0) return std::string("none");
                          return std::to_string(r.clearStart) + "-" + std::to_string(r.clearEnd);
-                     },
+                     }),
                      [](const Row& r) {
                          return r.error.empty() ? std::to_string(r.clearStart) : std::string();
                      }});
-        c.push_back({"Mixed", "mixed_bases", true,
-                     [](const Row& r, const Thresholds&) {
-                         return ifRead(r, std::to_string(r.mixedBases));
-                     },
+        c.push_back({"", "clear_start", true,
+                     figure([](const Row& r) {
+                         return r.clearStart ? std::to_string(r.clearStart) : std::string();
+                     }),
                      nullptr});
+        c.push_back({"", "clear_end", true,
+                     figure([](const Row& r) {
+                         return r.clearStart ? std::to_string(r.clearEnd) : std::string();
+                     }),
+                     nullptr});
+        c.push_back({"Mixed", "mixed", true,
+                     figure([](const Row& r) { return std::to_string(r.mixedBases); }), nullptr});
         const char* const channelHeadings[] = {"Signal G", "Signal A", "Signal T", "Signal C"};
         const char* const channelNames[] = {"signal_g", "signal_a", "signal_t", "signal_c"};
         for (std::size_t channel = 0; channel < 4; ++channel)
             c.push_back({channelHeadings[channel], channelNames[channel], true,
-                         [channel](const Row& r, const Thresholds&) {
-                             return r.error.empty() && r.hasSignal ? number(r.signal[channel])
-                                                                   : std::string();
-                         },
+                         figure([channel](const Row& r) {
+                             return r.hasSignal ? oneDecimal(r.signal[channel]) : std::string();
+                         }),
                          nullptr});
         c.push_back({"Result", "result", false,
                      [](const Row& r, const Thresholds& t) {
@@ -311,16 +325,18 @@ std::string reportHtml(const std::vector<Row>& rows, const Thresholds& threshold
             " bases. Click a heading to sort by it.</p>\n";
 
     html += "<table id=\"reads\">\n<thead><tr>";
-    for (const Column& column : columns()) html += std::string("<th>") + column.heading + "</th>";
+    for (const Column& column : columns())
+        if (*column.heading) html += std::string("<th>") + column.heading + "</th>";
     html += "<th>Picture</th></tr></thead>\n<tbody>\n";
     for (const Row& row : rows) {
         const bool passed = passes(row, thresholds);
         html += passed ? "<tr class=\"pass\">" : "<tr class=\"fail\">";
         for (const Column& column : columns()) {
+            if (!*column.heading) continue;
             const std::string text = column.text(row, thresholds);
             html += "<td";
             if (column.numeric) html += " class=\"n\"";
-            if (std::string(column.tsvName) == "result") html += " class=\"result\"";
+            if (std::string(column.heading) == "Result") html += " class=\"result\"";
             if (column.sortKey) html += " data-v=\"" + escapeHtml(column.sortKey(row)) + "\"";
             html += ">" + escapeHtml(text) + "</td>";
         }
@@ -337,6 +353,7 @@ std::string reportTsv(const std::vector<Row>& rows, const Thresholds& thresholds
     std::string tsv;
     bool first = true;
     for (const Column& column : columns()) {
+        if (!*column.tsvName) continue;
         tsv += (first ? "" : "\t") + std::string(column.tsvName);
         first = false;
     }
@@ -344,6 +361,7 @@ std::string reportTsv(const std::vector<Row>& rows, const Thresholds& thresholds
     for (const Row& row : rows) {
         first = true;
         for (const Column& column : columns()) {
+            if (!*column.tsvName) continue;
             // displayText has turned tabs and line ends into spaces.
             tsv += (first ? "" : "\t") + column.text(row, thresholds);
             first = false;

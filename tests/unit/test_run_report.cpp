@@ -3,12 +3,14 @@
 // that fetches nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "report/runReport.h"
+#include "report/traceSketch.h"
 
 namespace {
 
@@ -268,18 +270,19 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
         const char* column;
         std::string a, b, c;
     } expected[] = {
-        {"read", "a1.ab1", "b1.ab1", "c1.ab1"},
+        {"file", "run/a1.ab1", "run/b1.ab1", "run/c1.ab1"},
         {"sample", "tab and line", "sample of run/b1.ab1", ""},
         {"well", "A01", "", ""},
         {"bases", "700", "700", ""},
         {"qv20", "600", "600", ""},
-        {"trace_score", "30", "25", ""},
+        {"trace_score", "30.0", "25.0", ""},
         {"crl", "400", "299", ""},
-        {"clear_range", "20-650", "none", ""},
-        {"mixed_bases", "3", "0", ""},
-        {"signal_g", "101", "", ""},
+        {"clear_start", "20", "", ""},
+        {"clear_end", "650", "", ""},
+        {"mixed", "3", "0", ""},
+        {"signal_g", "101.0", "", ""},
         {"signal_t", "303.5", "", ""},
-        {"signal_c", "404", "", ""},
+        {"signal_c", "404.0", "", ""},
         {"result", "pass", "fail", "fail"},
         {"reason", "", "contiguous read length below 300", "cannot open: No such file or directory"},
     };
@@ -296,6 +299,101 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
     const auto strictLines = tsvCells(report::reportTsv({a}, strict));
     EXPECT_EQ(strictLines[1][columnOf(header, "result")], "fail");
     EXPECT_EQ(strictLines[1][columnOf(header, "reason")], "trace score below 35");
+}
+
+}  // namespace
+
+namespace {
+
+using report::SketchRead;
+
+// A read of `bases` bases 10 samples apart, every channel flat at 10.
+SketchRead flatRead(const std::string& bases) {
+    SketchRead r;
+    r.bases = bases;
+    const std::size_t samples = bases.size() * 10;
+    for (auto& channel : r.channels) channel.assign(samples, 10);
+    for (std::size_t b = 0; b < bases.size(); ++b) r.peaks.push_back(static_cast<int>(b * 10 + 5));
+    return r;
+}
+
+// The points of the polyline in `colour`, as (x, y) pairs.
+std::vector<std::pair<int, int>> curve(const std::string& svg, const std::string& colour) {
+    const std::string start = "stroke=\"" + colour + "\" points=\"";
+    const std::size_t at = svg.find(start);
+    EXPECT_NE(at, std::string::npos) << colour;
+    if (at == std::string::npos) return {};
+    std::stringstream points(svg.substr(at + start.size(), svg.find('"', at + start.size()) - at - start.size()));
+    std::vector<std::pair<int, int>> out;
+    int x, y;
+    char comma;
+    while (points >> x >> comma >> y) out.emplace_back(x, y);
+    return out;
+}
+
+std::string attribute(const std::string& svg, const std::string& name) {
+    const std::size_t at = svg.find(" " + name + "=\"");
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + name.size() + 3;
+    return svg.substr(from, svg.find('"', from) - from);
+}
+
+TEST(RunReportSketch, ShowsTheStretchAskedForWithEveryPeak) {
+    SketchRead r = flatRead("ACGTACGTAC");  // 100 samples
+    r.channels[1][57] = 200;                // a one-sample A spike under base 6
+    const std::string svg = report::traceSketchSvg(r, 4, 4);  // bases 5-8: samples 40-80
+    EXPECT_EQ(attribute(svg, "width"), "12");  // 3 pixels a base
+    // Every curve spans the picture, one point per pixel column.
+    for (const char* colour : {"#000", "#008000", "#f00", "#00f"}) {
+        const auto points = curve(svg, colour);
+        ASSERT_EQ(points.size(), 12u) << colour;
+        EXPECT_EQ(points.front().first, 0);
+        EXPECT_EQ(points.back().first, 11);
+    }
+    // The spike, whichever column it falls in, reaches the top of the curves
+    // (just under the letters); the flat channels lie near the bottom.
+    const auto a = curve(svg, "#008000");
+    const int top = std::min_element(a.begin(), a.end(), [](auto p, auto q) { return p.second < q.second; })->second;
+    EXPECT_EQ(top, 11);
+    EXPECT_EQ(a[(57 - 40) * 12 / 41].second, 11);  // samples 40-80 over 12 columns
+    for (const auto& p : curve(svg, "#000")) EXPECT_GT(p.second, 50);
+    // The letters of bases 5-8 (A C G T) in their colours, above their peaks.
+    EXPECT_NE(svg.find("fill=\"#008000\" x=\"1\">A</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("fill=\"#00f\" x=\"4\">C</text>"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#000\" x=\"7\">G</text>"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#f00\" x=\"10\">T</text>"), std::string::npos);
+}
+
+TEST(RunReportSketch, DamagedOrEmptyReadsGiveAPictureOrNothingNeverACrash) {
+    SketchRead wild = flatRead("ACGTN<&");
+    wild.peaks = {-50, 100000, 3, 2, 69, 0, 40};  // out of range and falling
+    const std::string svg = report::traceSketchSvg(wild, 0, 100);
+    EXPECT_EQ(attribute(svg, "width"), "21");
+    EXPECT_NE(svg.find(">N&lt;&amp;</text>"), std::string::npos);  // letters as text, grey
+    for (const auto& p : curve(svg, "#f00")) {
+        EXPECT_GE(p.first, 0);
+        EXPECT_LT(p.first, 21);
+    }
+
+    SketchRead noSamples = flatRead("ACGT");
+    for (auto& channel : noSamples.channels) channel.clear();
+    SketchRead shortChannel = flatRead("ACGT");
+    shortChannel.channels[2].resize(3);  // peaks beyond it are clamped to it
+    const struct {
+        const char* what;
+        const SketchRead& read;
+        std::size_t first, count;
+        bool drawn;
+    } cases[] = {
+        {"no samples", noSamples, 0, 100, false},
+        {"start past the bases", wild, 7, 100, false},
+        {"no bases asked", wild, 0, 0, false},
+        {"a channel shorter than the others", shortChannel, 0, 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(!report::traceSketchSvg(c.read, c.first, c.count).empty(), c.drawn);
+    }
 }
 
 }  // namespace
