@@ -25,6 +25,7 @@
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/drawCommands.h"
+#include "cli/reportCommand.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "sequence/meltingTemperature.h"
@@ -84,8 +85,9 @@ const char* const kUsage =
     "      cased; overlapping hits included) in the called sequence, or in its\n"
     "      reverse complement with --reverse, one position per line.\n"
     LUMTRA_DRAW_COMMANDS_USAGE
+    LUMTRA_REPORT_COMMAND_USAGE
     "\n"
-    "dump and the batch forms of convert work on several files at once:\n"
+    "dump, report and the batch forms of convert work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
     "The output is the same for any N, each output file is replaced only once\n"
     "it is complete, and a FILE that fails gives one line on standard error\n"
@@ -483,6 +485,7 @@ int main(int argc, char** argv) {
     if (command == "find") return cmdFind(args);
     if (command == "print") return cmdPrint(args, loadTrace);
     if (command == "image") return cmdImage(args, loadTrace);
+    if (command == "report") return cmdReport(args, kTraceOps);
     if (command == "help") return showUsage();
     return usageError("unknown command '" + command + "'");
 }

@@ -175,7 +175,8 @@ const char* const kStyle =
     "th[aria-sort=descending]::after{content:\" \\25BC\"}"
     "tr.fail td.result{color:#b00;font-weight:bold}"
     "tr.pass td.result{color:#070;font-weight:bold}"
-    "td.picture img{display:block;height:60px}";
+    "td.reason{min-width:16em}"
+    "td.picture img{display:block}";
 
 // Sorts the body's rows by the column of the heading clicked; a second
 // click on the same heading reverses the order. A column whose keys are all
@@ -337,6 +338,7 @@ std::string reportHtml(const std::vector<Row>& rows, const Thresholds& threshold
             html += "<td";
             if (column.numeric) html += " class=\"n\"";
             if (std::string(column.heading) == "Result") html += " class=\"result\"";
+            if (std::string(column.heading) == "Reason") html += " class=\"reason\"";
             if (column.sortKey) html += " data-v=\"" + escapeHtml(column.sortKey(row)) + "\"";
             html += ">" + escapeHtml(text) + "</td>";
         }

@@ -9,7 +9,7 @@ namespace report {
 
 namespace {
 
-constexpr int kPixelsPerBase = 3;
+constexpr int kPixelsPerBase = 4;
 constexpr int kLetterRow = 11;   // height of the letter row at the top
 constexpr int kCurveHeight = 48;
 constexpr const char* kChannelColours[4] = {"#000", "#008000", "#f00", "#00f"};  // G A T C
@@ -71,26 +71,30 @@ std::string traceSketchSvg(const SketchRead& read, std::size_t first, std::size_
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>";
     for (std::size_t c = 0; c < 4; ++c) {
         const std::vector<int>& channel = read.channels[c];
-        svg += std::string("<polyline fill=\"none\" stroke-width=\"1\" stroke=\"") + kChannelColours[c] +
-               "\" points=\"";
-        int column = -1, top = 0;
-        const auto flush = [&] {
-            const int y = height - 1 - static_cast<int>(static_cast<long>(top) * (kCurveHeight - 1) / most);
-            std::snprintf(buffer, sizeof buffer, "%s%d,%d", column ? " " : "", column, y);
-            svg += buffer;
-        };
+        // The largest value of each pixel column.
+        std::vector<std::pair<int, int>> points;  // column, value
         for (long s = from; s <= to; ++s) {
             const int x = columnOf(s);
             const int value = std::max(0, channel[static_cast<std::size_t>(s)]);
-            if (x != column) {
-                if (column >= 0) flush();
-                column = x;
-                top = value;
-            } else {
-                top = std::max(top, value);
-            }
+            if (points.empty() || points.back().first != x) points.emplace_back(x, value);
+            else points.back().second = std::max(points.back().second, value);
         }
-        flush();
+        // A path of the columns' points: "M x,y" then relative "l dx,dy"
+        // steps, a few bytes each.
+        svg += std::string("<path fill=\"none\" stroke-width=\"1\" stroke=\"") + kChannelColours[c] +
+               "\" d=\"";
+        int lastX = 0, lastY = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const int x = points[i].first;
+            const int y = height - 1 - static_cast<int>(static_cast<long>(points[i].second) *
+                                                         (kCurveHeight - 1) / most);
+            if (i == 0) std::snprintf(buffer, sizeof buffer, "M%d,%dl", x, y);
+            else std::snprintf(buffer, sizeof buffer, "%s%d,%d", i == 1 ? "" : " ", x - lastX, y - lastY);
+            svg += buffer;
+            lastX = x;
+            lastY = y;
+        }
+        if (points.size() == 1) svg += "0,0";
         svg += "\"/>";
     }
 
@@ -106,7 +110,7 @@ std::string traceSketchSvg(const SketchRead& read, std::size_t first, std::size_
             letters += shown;
         }
         if (letters.empty()) continue;
-        svg += std::string("<text font-family=\"monospace\" font-size=\"9\" text-anchor=\"middle\" y=\"9\" "
+        svg += std::string("<text font-family=\"monospace\" font-size=\"7\" text-anchor=\"middle\" y=\"8\" "
                            "fill=\"") +
                (colour < 4 ? kChannelColours[colour] : kOtherColour) + "\" x=\"" + xs + "\">" + letters +
                "</text>";

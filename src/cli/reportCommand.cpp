@@ -1,0 +1,259 @@
+#include "cli/reportCommand.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "cli/batch.h"
+#include "cli/batchCommands.h"
+#include "cli/readFigures.h"
+#include "formats/atomicFile.h"
+#include "formats/read.h"
+#include "report/runReport.h"
+#include "report/traceSketch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int usageError(const std::string& message) {
+    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
+    return 2;
+}
+
+int fileError(const std::string& file, const std::string& reason) {
+    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
+    return 1;
+}
+
+// The bases of the picture: the first of the clear range and this many.
+constexpr std::size_t kPictureBases = 100;
+
+struct ReportOptions {
+    std::vector<std::string> inputs;
+    std::string output, tsv, title;
+    report::Thresholds thresholds;
+    unsigned jobs = 0;
+};
+
+// A number written in decimal digits, with at most one point; no sign, no
+// exponent, nothing after it.
+bool parseDecimal(const std::string& text, double max, double& value) {
+    if (text.empty() || text.size() > 12 || text.front() == '.' || text.back() == '.') return false;
+    if (std::count(text.begin(), text.end(), '.') > 1) return false;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
+        return false;
+    value = std::stod(text);
+    return value <= max;
+}
+
+bool parseReportArgs(const std::vector<std::string>& args, ReportOptions& parsed, std::string& error) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            parsed.inputs.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (a == "-j") a = "--jobs";
+        if (a == "-o") a = "--output";
+        const std::size_t equals = a.find('=');
+        const std::string name = a.substr(0, equals);
+        static const char* const kKnown[] = {"--output", "--tsv", "--min-score", "--min-crl", "--title",
+                                             "--jobs"};
+        if (std::find_if(std::begin(kKnown), std::end(kKnown),
+                         [&](const char* known) { return name == known; }) == std::end(kKnown)) {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = a.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = name + " needs a value";
+            return false;
+        }
+        double number = 0;
+        if (name == "--output") {
+            parsed.output = value;
+        } else if (name == "--tsv") {
+            parsed.tsv = value;
+        } else if (name == "--title") {
+            parsed.title = value;
+        } else if (name == "--min-score") {
+            if (!parseDecimal(value, 100, number)) {
+                error = "--min-score must be a trace score from 0 to 100, not '" + value + "'";
+                return false;
+            }
+            parsed.thresholds.traceScore = number;
+        } else if (name == "--min-crl") {
+            if (!parseDecimal(value, 1e9, number) || value.find('.') != std::string::npos) {
+                error = "--min-crl must be a number of bases, not '" + value + "'";
+                return false;
+            }
+            parsed.thresholds.contiguousReadLength = static_cast<int>(number);
+        } else {
+            if (!parseDecimal(value, batch::kMaxJobs, number) || value.find('.') != std::string::npos ||
+                number < 1) {
+                error = "--jobs must be a number from 1 to " + std::to_string(batch::kMaxJobs) + ", not '" +
+                        value + "'";
+                return false;
+            }
+            parsed.jobs = static_cast<unsigned>(number);
+        }
+    }
+    return true;
+}
+
+bool isTraceName(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".ab1" || extension == ".abi" || extension == ".fsa" || extension == ".scf";
+}
+
+// The files of the run: each FOLDER replaced by the traces in it (not in
+// its subfolders), sorted by name. False with `error` set when a folder
+// cannot be listed.
+bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>& files, std::string& error) {
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (!fs::is_directory(input, ec)) {
+            files.push_back(input);
+            continue;
+        }
+        std::vector<std::string> traces;
+        for (fs::directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (isTraceName(it->path()) && it->is_regular_file(typeError))
+                traces.push_back(it->path().filename().string());
+        }
+        if (ec) {
+            error = input + ": cannot list the folder: " + ec.message();
+            return false;
+        }
+        std::sort(traces.begin(), traces.end());
+        const std::string prefix = input.back() == '/' ? input : input + "/";
+        for (const std::string& name : traces) files.push_back(prefix + name);
+    }
+    return true;
+}
+
+// True when `path` is one of the inputs (also through another name).
+bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) {
+    struct stat out;
+    if (::stat(path.c_str(), &out) != 0) return false;
+    for (const std::string& in : inputs) {
+        struct stat st;
+        if (::stat(in.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino) return true;
+    }
+    return false;
+}
+
+// The picture of a read: the first bases of its clear range, of the whole
+// read when it has none.
+report::Picture pictureOf(const ReadFigures& figures) {
+    report::SketchRead sketch;
+    sketch.channels = figures.channels;
+    sketch.bases = figures.bases;
+    sketch.peaks = figures.peaks;
+    const std::size_t first = figures.clearStart > 0 ? static_cast<std::size_t>(figures.clearStart - 1) : 0;
+    report::Picture picture;
+    picture.bytes = report::traceSketchSvg(sketch, first, kPictureBases);
+    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::svg;
+    return picture;
+}
+
+std::string saveText(const std::string& path, const std::string& text) {
+    int err = 0;
+    if (saveFileAtomically(path.c_str(), text.data(), text.size(), &err)) return "";
+    return std::string("cannot write: ") +
+           (err == SaveTargetNotRegular ? "it exists and is not a regular file" : std::strerror(err));
+}
+
+std::string defaultTitle(const std::vector<std::string>& inputs) {
+    std::error_code ec;
+    if (inputs.size() == 1 && fs::is_directory(inputs[0], ec)) {
+        std::string name = fs::path(inputs[0]).lexically_normal().filename().string();
+        if (name.empty()) name = fs::path(inputs[0]).lexically_normal().parent_path().filename().string();
+        if (!name.empty()) return "Run report: " + name;
+    }
+    return "Run report";
+}
+
+}  // namespace
+
+int cmdReport(const std::vector<std::string>& args, const batch::TraceOps& ops) {
+    ReportOptions options;
+    std::string error;
+    if (!parseReportArgs(args, options, error)) return usageError(error);
+    if (options.output.empty()) return usageError("report needs --output REPORT.html");
+    if (options.inputs.empty()) return usageError("report takes at least one FILE or FOLDER");
+    std::vector<std::string> files;
+    if (!filesOfRun(options.inputs, files, error)) {
+        std::cerr << "lumtra-trace: " << error << "\n";
+        return 1;
+    }
+    for (const std::string* out : {&options.output, &options.tsv})
+        if (!out->empty() && isAnInput(*out, files))
+            return fileError(*out, "cannot write: it is one of the input files");
+    if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
+        return usageError("--tsv and --output name the same file");
+
+    std::vector<report::Row> rows(files.size());
+    const batch::Work work = [&](std::size_t i, std::ostream&) -> std::string {
+        report::Row& row = rows[i];
+        row.file = files[i];
+        auto container = std::make_unique<read>();
+        const std::string why = ops.load(*container, files[i]);
+        if (!why.empty()) {
+            // A reason that ends in the file's name stands alone.
+            const bool named = why.size() >= files[i].size() &&
+                               why.compare(why.size() - files[i].size(), files[i].size(), files[i]) == 0;
+            row.error = why;
+            return named ? why : files[i] + ": " + why;
+        }
+        const ReadFigures figures = readFigures(*container);
+        row.sample = container->sampleName();
+        row.well = container->isAbi ? plateWell(files[i]) : "";
+        row.bases = figures.baseCount;
+        row.qv20 = figures.qv20;
+        row.traceScore = figures.traceScore;
+        row.contiguousReadLength = figures.contiguousReadLength;
+        row.clearStart = figures.clearStart;
+        row.clearEnd = figures.clearEnd;
+        row.mixedBases = figures.mixed;
+        row.hasSignal = figures.baseCount > 0;
+        row.signal = figures.signal;
+        row.picture = pictureOf(figures);
+        return "";
+    };
+    std::ostringstream nothing;
+    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
+    const batch::Outcome outcome = batch::run(files, jobs, work, nothing);
+
+    const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
+    int status = outcome.failed ? 1 : 0;
+    const std::string html = report::reportHtml(rows, options.thresholds, title);
+    if (const std::string why = saveText(options.output, html); !why.empty())
+        status = fileError(options.output, why);
+    if (!options.tsv.empty())
+        if (const std::string why = saveText(options.tsv, report::reportTsv(rows, options.thresholds));
+            !why.empty())
+            status = fileError(options.tsv, why);
+    return status;
+}
