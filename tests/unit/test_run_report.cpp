@@ -317,17 +317,27 @@ SketchRead flatRead(const std::string& bases) {
     return r;
 }
 
-// The points of the polyline in `colour`, as (x, y) pairs.
+// The points of the curve in `colour`, as absolute (x, y) pairs: the path
+// is "Mx,yl" then relative steps "dx,dy".
 std::vector<std::pair<int, int>> curve(const std::string& svg, const std::string& colour) {
-    const std::string start = "stroke=\"" + colour + "\" points=\"";
+    const std::string start = "stroke=\"" + colour + "\" d=\"M";
     const std::size_t at = svg.find(start);
     EXPECT_NE(at, std::string::npos) << colour;
     if (at == std::string::npos) return {};
-    std::stringstream points(svg.substr(at + start.size(), svg.find('"', at + start.size()) - at - start.size()));
+    const std::size_t from = at + start.size();
+    std::string path = svg.substr(from, svg.find('"', from) - from);
+    std::replace(path.begin(), path.end(), 'l', ' ');
+    std::stringstream points(path);
     std::vector<std::pair<int, int>> out;
     int x, y;
     char comma;
-    while (points >> x >> comma >> y) out.emplace_back(x, y);
+    while (points >> x >> comma >> y) {
+        if (!out.empty()) {
+            x += out.back().first;
+            y += out.back().second;
+        }
+        out.emplace_back(x, y);
+    }
     return out;
 }
 
@@ -342,37 +352,36 @@ TEST(RunReportSketch, ShowsTheStretchAskedForWithEveryPeak) {
     SketchRead r = flatRead("ACGTACGTAC");  // 100 samples
     r.channels[1][57] = 200;                // a one-sample A spike under base 6
     const std::string svg = report::traceSketchSvg(r, 4, 4);  // bases 5-8: samples 40-80
-    EXPECT_EQ(attribute(svg, "width"), "12");  // 3 pixels a base
+    EXPECT_EQ(attribute(svg, "width"), "16");  // 4 pixels a base
     // Every curve spans the picture, one point per pixel column.
     for (const char* colour : {"#000", "#008000", "#f00", "#00f"}) {
         const auto points = curve(svg, colour);
-        ASSERT_EQ(points.size(), 12u) << colour;
-        EXPECT_EQ(points.front().first, 0);
-        EXPECT_EQ(points.back().first, 11);
+        ASSERT_EQ(points.size(), 16u) << colour;
+        for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].first, int(i)) << colour;
     }
     // The spike, whichever column it falls in, reaches the top of the curves
     // (just under the letters); the flat channels lie near the bottom.
     const auto a = curve(svg, "#008000");
     const int top = std::min_element(a.begin(), a.end(), [](auto p, auto q) { return p.second < q.second; })->second;
     EXPECT_EQ(top, 11);
-    EXPECT_EQ(a[(57 - 40) * 12 / 41].second, 11);  // samples 40-80 over 12 columns
+    EXPECT_EQ(a[(57 - 40) * 16 / 41].second, 11);  // samples 40-80 over 16 columns
     for (const auto& p : curve(svg, "#000")) EXPECT_GT(p.second, 50);
     // The letters of bases 5-8 (A C G T) in their colours, above their peaks.
     EXPECT_NE(svg.find("fill=\"#008000\" x=\"1\">A</text>"), std::string::npos) << svg;
-    EXPECT_NE(svg.find("fill=\"#00f\" x=\"4\">C</text>"), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#000\" x=\"7\">G</text>"), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#f00\" x=\"10\">T</text>"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#00f\" x=\"5\">C</text>"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#000\" x=\"9\">G</text>"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#f00\" x=\"13\">T</text>"), std::string::npos);
 }
 
 TEST(RunReportSketch, DamagedOrEmptyReadsGiveAPictureOrNothingNeverACrash) {
     SketchRead wild = flatRead("ACGTN<&");
     wild.peaks = {-50, 100000, 3, 2, 69, 0, 40};  // out of range and falling
     const std::string svg = report::traceSketchSvg(wild, 0, 100);
-    EXPECT_EQ(attribute(svg, "width"), "21");
+    EXPECT_EQ(attribute(svg, "width"), "28");
     EXPECT_NE(svg.find(">N&lt;&amp;</text>"), std::string::npos);  // letters as text, grey
     for (const auto& p : curve(svg, "#f00")) {
         EXPECT_GE(p.first, 0);
-        EXPECT_LT(p.first, 21);
+        EXPECT_LT(p.first, 28);
     }
 
     SketchRead noSamples = flatRead("ACGT");

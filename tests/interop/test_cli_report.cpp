@@ -1,0 +1,220 @@
+// lumtra-trace report on real traces: a folder stands for its traces sorted
+// by name, unreadable files are failed rows, the TSV holds the HTML's rows,
+// the result does not depend on --jobs, and a failed save leaves what was
+// there.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "interop_support.h"
+
+using interop::RunResult;
+using interop::runTrace;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::vector<std::string>> tsvLines(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            cells.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+std::size_t columnOf(const std::vector<std::string>& header, const std::string& name) {
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (header[i] == name) return i;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+}
+
+// The first cell (the read's name) of every body row of the page.
+std::vector<std::string> rowNames(const std::string& html) {
+    std::vector<std::string> names;
+    const std::size_t body = html.find("<tbody>");
+    const std::regex row("<tr class=\"(pass|fail)\"><td>([^<]*)</td>");
+    for (auto it = std::sregex_iterator(html.begin() + static_cast<long>(body), html.end(), row);
+         it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[2].str());
+    return names;
+}
+
+class Report : public testing::Test {
+protected:
+    std::string dir, traces;
+
+    void SetUp() override {
+        dir = interop::scratchDir();
+        traces = dir + "/plate";
+        fs::create_directory(traces);
+        // Named so that the order by name differs from the order of copying.
+        const std::pair<const char*, const char*> copies[] = {
+            {"3730.ab1", "c-3730.ab1"}, {"3100.ab1", "a-3100.AB1"}, {"310.ab1", "b-310.ab1"}};
+        for (const auto& copy : copies) {
+            std::string why;
+            const std::string path = interop::realTrace(copy.first, &why);
+            INTEROP_REQUIRE(!path.empty(), why);
+            fs::copy_file(path, traces + "/" + copy.second);
+        }
+        interop::writeFile(traces + "/b-broken.scf", "a note, not a trace");
+        interop::writeFile(traces + "/notes.txt", "not a trace name: left out");
+        fs::create_directory(traces + "/sub.ab1");  // a folder is no trace
+    }
+};
+
+TEST_F(Report, FolderGivesItsTracesByNameWithUnreadableOnesAsFailedRows) {
+    const std::string html = dir + "/run.html", tsv = dir + "/run.tsv";
+    const RunResult r = runTrace({"report", "--output", html, "--tsv", tsv, traces});
+    // A file that could not be read makes the exit status 1, as in the
+    // batch forms; the report is written all the same.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("b-broken.scf: not a trace file"), std::string::npos) << r.err;
+
+    const std::string page = interop::readFile(html);
+    EXPECT_EQ(rowNames(page),
+              (std::vector<std::string>{"a-3100.AB1", "b-310.ab1", "b-broken.scf", "c-3730.ab1"}));
+    EXPECT_NE(page.find("<b id=\"count-reads\">4</b>"), std::string::npos);
+
+    const auto lines = tsvLines(interop::readFile(tsv));
+    ASSERT_EQ(lines.size(), 5u);
+    const auto& header = lines[0];
+    for (const auto& line : lines) EXPECT_EQ(line.size(), header.size());
+    const std::size_t file = columnOf(header, "file"), result = columnOf(header, "result"),
+                      reason = columnOf(header, "reason"), well = columnOf(header, "well"),
+                      sample = columnOf(header, "sample"), bases = columnOf(header, "bases");
+    EXPECT_EQ(lines[1][file], traces + "/a-3100.AB1");
+    EXPECT_EQ(lines[3][file], traces + "/b-broken.scf");
+    EXPECT_EQ(lines[3][result], "fail");
+    EXPECT_NE(lines[3][reason].find("not a trace file"), std::string::npos);
+    EXPECT_EQ(lines[3][bases], "");
+
+    // Sample name and plate well as the files hold them (SMPL 1, TUBE 1),
+    // read here straight from each file's directory.
+    for (std::size_t i : {1u, 2u, 4u}) {
+        SCOPED_TRACE(lines[i][file]);
+        const auto tube = interop::abifItem(lines[i][file], "TUBE", 1);
+        ASSERT_TRUE(tube.has_value());
+        std::string shownTube = *tube;
+        if (!shownTube.empty() && static_cast<unsigned char>(shownTube[0]) == shownTube.size() - 1)
+            shownTube.erase(0, 1);  // a pString's length byte
+        EXPECT_EQ(lines[i][well], shownTube);
+        const auto smpl = interop::abifItem(lines[i][file], "SMPL", 1);
+        ASSERT_TRUE(smpl.has_value());
+        EXPECT_NE(smpl->find(lines[i][sample]), std::string::npos);
+        EXPECT_FALSE(lines[i][sample].empty());
+        EXPECT_EQ(lines[i][bases], std::to_string(interop::abifItem(lines[i][file], "PBAS", 1)->size()));
+    }
+    // The good reads pass at the default marks; the old read without
+    // quality values fails.
+    EXPECT_EQ(lines[1][result], "pass");
+    EXPECT_EQ(lines[2][result], "fail");
+    EXPECT_EQ(lines[4][result], "pass");
+}
+
+TEST_F(Report, ThresholdsDecideThePassMark) {
+    const std::string tsv = dir + "/run.tsv";
+    const struct {
+        std::vector<std::string> options;
+        std::string mark3100;
+    } cases[] = {
+        {{}, "pass"},
+        {{"--min-score", "60"}, "fail"},
+        {{"--min-crl", "5000"}, "fail"},
+        {{"--min-score=0", "--min-crl=0"}, "pass"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"report", "-o", dir + "/run.html", "--tsv", tsv};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(traces + "/a-3100.AB1");
+        SCOPED_TRACE(args.back() + " " + (c.options.empty() ? "" : c.options[0]));
+        const RunResult r = runTrace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = tsvLines(interop::readFile(tsv));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1][columnOf(lines[0], "result")], c.mark3100);
+    }
+}
+
+TEST_F(Report, TheSameReportForAnyNumberOfJobs) {
+    std::vector<std::string> files;
+    for (int copy = 0; copy < 6; ++copy)
+        for (const char* name : {"a-3100.AB1", "b-310.ab1", "b-broken.scf", "c-3730.ab1"})
+            files.push_back(traces + "/" + name);
+    std::string first;
+    for (const char* jobs : {"1", "3", "16"}) {
+        SCOPED_TRACE(jobs);
+        std::vector<std::string> args = {"report", "--jobs", jobs, "--output", dir + "/run.html"};
+        args.insert(args.end(), files.begin(), files.end());
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 1);
+        const std::string page = interop::readFile(dir + "/run.html");
+        EXPECT_EQ(rowNames(page).size(), files.size());
+        if (first.empty()) first = page;
+        else EXPECT_TRUE(page == first);
+    }
+}
+
+TEST_F(Report, OutputsNeverReplaceInputsAndFailuresAreReported) {
+    const std::string html = dir + "/run.html";
+    interop::writeFile(html, "the report of yesterday");
+    // The TSV cannot be written into a folder that does not exist; the page
+    // is written all the same, and the status says that something failed.
+    const RunResult r = runTrace({"report", "--output", html, "--tsv", dir + "/missing/run.tsv",
+                                  traces + "/a-3100.AB1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("missing/run.tsv: cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(rowNames(interop::readFile(html)), std::vector<std::string>{"a-3100.AB1"});
+
+    // An output that is a folder or one of the inputs is refused.
+    const RunResult intoFolder = runTrace({"report", "--output", traces, traces + "/a-3100.AB1"});
+    EXPECT_EQ(intoFolder.status, 1);
+    EXPECT_TRUE(fs::is_directory(traces));
+    const std::string input = traces + "/c-3730.ab1";
+    const std::string before = interop::readFile(input);
+    const RunResult overInput = runTrace({"report", "--output", input, traces});
+    EXPECT_EQ(overInput.status, 1);
+    EXPECT_NE(overInput.err.find("one of the input files"), std::string::npos) << overInput.err;
+    EXPECT_TRUE(interop::readFile(input) == before);
+
+    for (const char* leftover : {".run.html.", ".run.tsv."})
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().rfind(leftover, 0), std::string::npos);
+}
+
+TEST_F(Report, WrongCommandLinesExitWith2) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"report", traces},
+        {"report", "--output", dir + "/r.html"},
+        {"report", "--output", dir + "/r.html", "--min-score", "high", traces},
+        {"report", "--output", dir + "/r.html", "--min-score", "-3", traces},
+        {"report", "--output", dir + "/r.html", "--min-crl", "2.5", traces},
+        {"report", "--output", dir + "/r.html", "--jobs", "0", traces},
+        {"report", "--output", dir + "/r.html", "--colour", "red", traces},
+        {"report", "--output", dir + "/r.html", "--tsv", dir + "/r.html", traces},
+    };
+    for (const auto& args : wrong) {
+        SCOPED_TRACE(args[args.size() - 2]);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_FALSE(interop::fileExists(dir + "/r.html"));
+    }
+}
+
+}  // namespace
