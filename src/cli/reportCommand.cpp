@@ -244,10 +244,13 @@ int cmdReport(const std::vector<std::string>& args, const batch::TraceOps& ops) 
     };
     std::ostringstream nothing;
     const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
-    const batch::Outcome outcome = batch::run(files, jobs, work, nothing);
+    batch::run(files, jobs, work, nothing);
 
+    // Unreadable files are rows of the report, named on standard error too:
+    // the run's report is its result, so the status says only whether the
+    // report could be written.
     const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
-    int status = outcome.failed ? 1 : 0;
+    int status = 0;
     const std::string html = report::reportHtml(rows, options.thresholds, title);
     if (const std::string why = saveText(options.output, html); !why.empty())
         status = fileError(options.output, why);

@@ -26,4 +26,6 @@ int cmdReport(const std::vector<std::string>& args, const batch::TraceOps& ops);
     "      (.ab1, .abi, .fsa, .scf in any case), sorted by name. A read passes\n"    \
     "      with a trace score of at least S (default 20) and a CRL of at least\n"    \
     "      N (default 300); a file that cannot be read is a failed row with its\n"   \
-    "      reason. --tsv writes the same table as tab-separated text.\n"
+    "      reason (and a line on standard error); the exit status is 0 when\n"      \
+    "      the report was written. --tsv writes the same table as\n"                \
+    "      tab-separated text.\n"

@@ -159,7 +159,7 @@ def main():
             out.write("<script>alert(1)</script> is not a trace")
         page = os.path.join(work, "run.html")
         done = subprocess.run([trace, "report", "--output", page, traces], capture_output=True, text=True)
-        if done.returncode != 1 or not os.path.exists(page):
+        if done.returncode != 0 or not os.path.exists(page):
             failures.append("report exited %d: %s" % (done.returncode, done.stderr))
             return 1
 

@@ -82,9 +82,9 @@ protected:
 TEST_F(Report, FolderGivesItsTracesByNameWithUnreadableOnesAsFailedRows) {
     const std::string html = dir + "/run.html", tsv = dir + "/run.tsv";
     const RunResult r = runTrace({"report", "--output", html, "--tsv", tsv, traces});
-    // A file that could not be read makes the exit status 1, as in the
-    // batch forms; the report is written all the same.
-    EXPECT_EQ(r.status, 1) << r.err;
+    // A file that could not be read is a row of the report and a line on
+    // standard error; the report was written, so the status is 0.
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("b-broken.scf: not a trace file"), std::string::npos) << r.err;
 
     const std::string page = interop::readFile(html);
@@ -157,13 +157,15 @@ TEST_F(Report, TheSameReportForAnyNumberOfJobs) {
     for (int copy = 0; copy < 6; ++copy)
         for (const char* name : {"a-3100.AB1", "b-310.ab1", "b-broken.scf", "c-3730.ab1"})
             files.push_back(traces + "/" + name);
-    std::string first;
+    std::string first, firstErrors;
     for (const char* jobs : {"1", "3", "16"}) {
         SCOPED_TRACE(jobs);
         std::vector<std::string> args = {"report", "--jobs", jobs, "--output", dir + "/run.html"};
         args.insert(args.end(), files.begin(), files.end());
         const RunResult r = runTrace(args);
-        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, first.empty() ? r.err : firstErrors);
+        if (firstErrors.empty()) firstErrors = r.err;
         const std::string page = interop::readFile(dir + "/run.html");
         EXPECT_EQ(rowNames(page).size(), files.size());
         if (first.empty()) first = page;
