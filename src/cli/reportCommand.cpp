@@ -1,5 +1,5 @@
-#include "cli/reportCommand.h"
-
+// lumtra-trace report: one self-contained HTML page (and optionally a TSV
+// table) of a whole run of traces, with a small picture of each read.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,9 +12,13 @@
 #include <memory>
 #include <sstream>
 
+#include "analysis/readAnalysis.h"
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
-#include "cli/readFigures.h"
+#include "cli/cliMessages.h"
+#include "cli/commands.h"
+#include "cli/traceFiles.h"
+#include "formats/abi.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "report/runReport.h"
@@ -24,15 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
-    return 2;
-}
-
-int fileError(const std::string& file, const std::string& reason) {
-    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
-    return 1;
-}
+using cli::fileError;
+using cli::usageError;
 
 // The bases of the picture: the first of the clear range and this many.
 constexpr std::size_t kPictureBases = 100;
@@ -166,23 +163,52 @@ bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) 
 
 // The picture of a read: the first bases of its clear range, of the whole
 // read when it has none.
-report::Picture pictureOf(const ReadFigures& figures) {
+report::Picture pictureOf(const analysis::Trace& trace, const analysis::ClearRange& clear) {
     report::SketchRead sketch;
-    sketch.channels = figures.channels;
-    sketch.bases = figures.bases;
-    sketch.peaks = figures.peaks;
-    const std::size_t first = figures.clearStart > 0 ? static_cast<std::size_t>(figures.clearStart - 1) : 0;
+    sketch.channels = {trace.g, trace.a, trace.t, trace.c};
+    sketch.bases = trace.bases;
+    sketch.peaks = trace.peaks;
+    const std::size_t first = clear.empty() ? 0 : static_cast<std::size_t>(clear.start - 1);
     report::Picture picture;
     picture.bytes = report::traceSketchSvg(sketch, first, kPictureBases);
     if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::svg;
     return picture;
 }
 
+// The plate well of an ABIF file (its TUBE 1 item), empty when it has none.
+std::string plateWell(const std::string& path) {
+    TraceStream stream;
+    if (!stream.open(path.c_str())) return "";
+    abi reader;
+    uint_4 directory = 0;
+    reader.setABIOffset(&stream, &directory);
+    constexpr uint_4 kTube = uint_4('T') << 24 | uint_4('U') << 16 | uint_4('B') << 8 | uint_4('E');
+    char text[256] = {0};
+    if (reader.getStringAtIndexedLabel(&stream, static_cast<long>(directory), kTube, 1, text) <= 0) return "";
+    return text;
+}
+
+// The row of a loaded read.
+void fillRow(report::Row& row, const read& container) {
+    const analysis::Trace trace = analysis::traceOf(container.calcRead);
+    const analysis::ReadMetrics metrics = analysis::readMetrics(trace);
+    row.sample = container.sampleName();
+    row.well = container.isAbi ? plateWell(row.file) : "";
+    row.bases = metrics.bases;
+    row.qv20 = metrics.qv20;
+    row.traceScore = metrics.traceScore;
+    row.contiguousReadLength = metrics.crl;
+    row.clearStart = metrics.clear.start;
+    row.clearEnd = metrics.clear.end;
+    row.mixedBases = metrics.mixed;
+    row.signal = metrics.signal;
+    row.picture = pictureOf(trace, metrics.clear);
+}
+
 std::string saveText(const std::string& path, const std::string& text) {
     int err = 0;
     if (saveFileAtomically(path.c_str(), text.data(), text.size(), &err)) return "";
-    return std::string("cannot write: ") +
-           (err == SaveTargetNotRegular ? "it exists and is not a regular file" : std::strerror(err));
+    return cannotWriteText(err);
 }
 
 std::string defaultTitle(const std::vector<std::string>& inputs) {
@@ -197,7 +223,8 @@ std::string defaultTitle(const std::vector<std::string>& inputs) {
 
 }  // namespace
 
-int cmdReport(const std::vector<std::string>& args, const batch::TraceOps& ops) {
+int cmdReport(const std::vector<std::string>& args) {
+    const batch::TraceOps ops = cli::traceOps();
     ReportOptions options;
     std::string error;
     if (!parseReportArgs(args, options, error)) return usageError(error);
@@ -205,7 +232,7 @@ int cmdReport(const std::vector<std::string>& args, const batch::TraceOps& ops) 
     if (options.inputs.empty()) return usageError("report takes at least one FILE or FOLDER");
     std::vector<std::string> files;
     if (!filesOfRun(options.inputs, files, error)) {
-        std::cerr << "lumtra-trace: " << error << "\n";
+        cli::sayError(error);
         return 1;
     }
     for (const std::string* out : {&options.output, &options.tsv})
@@ -227,19 +254,7 @@ int cmdReport(const std::vector<std::string>& args, const batch::TraceOps& ops) 
             row.error = why;
             return named ? why : files[i] + ": " + why;
         }
-        const ReadFigures figures = readFigures(*container);
-        row.sample = container->sampleName();
-        row.well = container->isAbi ? plateWell(files[i]) : "";
-        row.bases = figures.baseCount;
-        row.qv20 = figures.qv20;
-        row.traceScore = figures.traceScore;
-        row.contiguousReadLength = figures.contiguousReadLength;
-        row.clearStart = figures.clearStart;
-        row.clearEnd = figures.clearEnd;
-        row.mixedBases = figures.mixed;
-        row.hasSignal = figures.baseCount > 0;
-        row.signal = figures.signal;
-        row.picture = pictureOf(figures);
+        fillRow(row, *container);
         return "";
     };
     std::ostringstream nothing;

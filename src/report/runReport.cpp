@@ -67,10 +67,12 @@ std::string fileNameOf(const std::string& path) {
 // Why a row fails; empty when it passes.
 std::string failureReason(const Row& row, const Thresholds& thresholds) {
     if (!row.error.empty()) return displayText(row.error);
+    if (!row.traceScore && !row.contiguousReadLength) return "no quality values";
     std::string reason;
-    if (!(row.traceScore >= thresholds.traceScore))
+    if (!row.traceScore) reason = "no trace score (empty clear range)";
+    else if (!(*row.traceScore >= thresholds.traceScore))
         reason = "trace score below " + number(thresholds.traceScore);
-    if (row.contiguousReadLength < thresholds.contiguousReadLength)
+    if (!row.contiguousReadLength || *row.contiguousReadLength < thresholds.contiguousReadLength)
         reason += (reason.empty() ? "" : "; ") + std::string("contiguous read length below ") +
                   std::to_string(thresholds.contiguousReadLength);
     return reason;
@@ -91,11 +93,14 @@ struct Column {
 
 std::string ifRead(const Row& row, const std::string& text) { return row.error.empty() ? text : ""; }
 
-std::string oneDecimal(double value) {
+std::string oneDecimal(const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value)) return "";
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
+    std::snprintf(text, sizeof text, "%.1f", *value);
     return text;
 }
+
+std::string whole(const std::optional<int>& value) { return value ? std::to_string(*value) : ""; }
 
 const std::vector<Column>& columns() {
     static const std::vector<Column> table = [] {
@@ -115,12 +120,12 @@ const std::vector<Column>& columns() {
                      [](const Row& r, const Thresholds&) { return displayText(r.well); }, nullptr});
         c.push_back({"Bases", "bases", true, figure([](const Row& r) { return std::to_string(r.bases); }),
                      nullptr});
-        c.push_back({"QV20+", "qv20", true, figure([](const Row& r) { return std::to_string(r.qv20); }),
+        c.push_back({"QV20+", "qv20", true, figure([](const Row& r) { return whole(r.qv20); }),
                      nullptr});
         c.push_back({"Trace score", "trace_score", true,
                      figure([](const Row& r) { return oneDecimal(r.traceScore); }), nullptr});
         c.push_back({"CRL", "crl", true,
-                     figure([](const Row& r) { return std::to_string(r.contiguousReadLength); }),
+                     figure([](const Row& r) { return whole(r.contiguousReadLength); }),
                      nullptr});
         c.push_back({"Clear range", "", true,
                      figure([](const Row& r) {
@@ -146,9 +151,7 @@ const std::vector<Column>& columns() {
         const char* const channelNames[] = {"signal_g", "signal_a", "signal_t", "signal_c"};
         for (std::size_t channel = 0; channel < 4; ++channel)
             c.push_back({channelHeadings[channel], channelNames[channel], true,
-                         figure([channel](const Row& r) {
-                             return r.hasSignal ? oneDecimal(r.signal[channel]) : std::string();
-                         }),
+                         figure([channel](const Row& r) { return oneDecimal(r.signal[channel]); }),
                          nullptr});
         c.push_back({"Result", "result", false,
                      [](const Row& r, const Thresholds& t) {
@@ -211,8 +214,8 @@ std::string pictureCell(const Picture& picture, const std::string& name) {
 }  // namespace
 
 bool passes(const Row& row, const Thresholds& thresholds) {
-    return row.error.empty() && row.traceScore >= thresholds.traceScore &&
-           row.contiguousReadLength >= thresholds.contiguousReadLength;
+    return row.error.empty() && row.traceScore && *row.traceScore >= thresholds.traceScore &&
+           row.contiguousReadLength && *row.contiguousReadLength >= thresholds.contiguousReadLength;
 }
 
 Summary summarise(const std::vector<Row>& rows, const Thresholds& thresholds) {
@@ -221,10 +224,10 @@ Summary summarise(const std::vector<Row>& rows, const Thresholds& thresholds) {
     std::vector<double> scores;
     for (const Row& row : rows) {
         if (passes(row, thresholds)) ++s.passed;
-        if (row.error.empty()) scores.push_back(row.traceScore);
+        if (row.error.empty() && row.traceScore) scores.push_back(*row.traceScore);
     }
     s.failed = s.reads - s.passed;
-    s.readable = scores.size();
+    s.scored = scores.size();
     if (!scores.empty()) {
         const std::size_t half = scores.size() / 2;
         std::nth_element(scores.begin(), scores.begin() + half, scores.end());
@@ -319,7 +322,7 @@ std::string reportHtml(const std::vector<Row>& rows, const Thresholds& threshold
     figure("Passed", "count-passed", std::to_string(summary.passed));
     figure("Failed", "count-failed", std::to_string(summary.failed));
     figure("Median trace score", "median-trace-score",
-           summary.readable ? number(summary.medianTraceScore) : "-");
+           summary.scored ? number(summary.medianTraceScore) : "-");
     html += "</p>\n<p class=\"marks\">A read passes with a trace score of at least " +
             number(thresholds.traceScore) + " and a contiguous read length of at least " +
             std::to_string(thresholds.contiguousReadLength) +

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,25 +35,28 @@ struct Row {
     std::string sample;
     std::string well;   // plate well (ABIF TUBE 1); empty when none
     int bases = 0;
-    int qv20 = 0;               // bases of quality 20 or more
-    double traceScore = 0.0;    // mean quality inside the clear range
-    int contiguousReadLength = 0;
+    // Figures of quality values, unset for a read without them (the trace
+    // score also when the clear range is empty).
+    std::optional<int> qv20;                  // bases of quality 20 or more
+    std::optional<double> traceScore;         // mean quality inside the clear range
+    std::optional<int> contiguousReadLength;  // CRL
     int clearStart = 0;  // 1-based, inclusive; 0 when the read has no clear range
     int clearEnd = 0;
     int mixedBases = 0;
-    bool hasSignal = false;
-    std::array<double, 4> signal{};  // G, A, T, C
+    std::array<std::optional<double>, 4> signal;  // G, A, T, C
     Picture picture;
 };
 
+// A read passes when it was read and its trace score and CRL are known and
+// reach the thresholds.
 bool passes(const Row& row, const Thresholds& thresholds);
 
 struct Summary {
     std::size_t reads = 0;
     std::size_t passed = 0;
     std::size_t failed = 0;
-    std::size_t readable = 0;        // rows without an error
-    double medianTraceScore = 0.0;   // over the readable rows; 0 without any
+    std::size_t scored = 0;          // rows with a trace score
+    double medianTraceScore = 0.0;   // over the rows with a trace score; 0 without any
 };
 Summary summarise(const std::vector<Row>& rows, const Thresholds& thresholds);
 

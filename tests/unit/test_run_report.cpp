@@ -31,6 +31,17 @@ Row readRow(const std::string& file, double score, int crl) {
     return r;
 }
 
+// An old read: bases and signal but no quality values, so no score.
+Row withoutQualities(const std::string& file) {
+    Row r;
+    r.file = file;
+    r.sample = "old";
+    r.bases = 600;
+    r.mixedBases = 12;
+    r.signal = {100, 100, 100, 100};
+    return r;
+}
+
 Row unreadableRow(const std::string& file, const std::string& why) {
     Row r;
     r.file = file;
@@ -121,6 +132,8 @@ TEST(RunReportSummary, CountsAndMedianOverTheReadableRows) {
         {"unreadable rows fail and stay out of the median",
          {readRow("a", 30, 400), unreadableRow("x", "cannot open"), readRow("b", 34, 400)}, 2, 1, 32},
         {"one read", {readRow("a", 17.5, 400)}, 0, 1, 17.5},
+        {"a read without quality values has no score to count",
+         {readRow("a", 30, 400), withoutQualities("b"), readRow("c", 40, 400)}, 2, 1, 35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +144,7 @@ TEST(RunReportSummary, CountsAndMedianOverTheReadableRows) {
         EXPECT_DOUBLE_EQ(s.medianTraceScore, c.median);
     }
     const report::Summary none = report::summarise({unreadableRow("x", "cannot open")}, t);
-    EXPECT_EQ(none.readable, 0u);
+    EXPECT_EQ(none.scored, 0u);
     EXPECT_EQ(none.failed, 1u);
 }
 
@@ -256,35 +269,37 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
     a.sample = "tab\tand\nline";
     a.well = "A01";
     a.mixedBases = 3;
-    a.hasSignal = true;
     a.signal = {101, 202, 303.5, 404};
     Row b = readRow("run/b1.ab1", 25, 299);
     b.clearStart = b.clearEnd = 0;
     const Row c = unreadableRow("run/c1.ab1", "cannot open: No such file or directory");
-    const std::vector<std::vector<std::string>> lines = tsvCells(report::reportTsv({a, b, c}, Thresholds()));
-    ASSERT_EQ(lines.size(), 4u);
+    const Row d = withoutQualities("run/d1.scf");
+    const std::vector<std::vector<std::string>> lines =
+        tsvCells(report::reportTsv({a, b, c, d}, Thresholds()));
+    ASSERT_EQ(lines.size(), 5u);
     const std::vector<std::string>& header = lines[0];
     for (const auto& line : lines) EXPECT_EQ(line.size(), header.size());
 
     const struct {
         const char* column;
-        std::string a, b, c;
+        std::string a, b, c, d;
     } expected[] = {
-        {"file", "run/a1.ab1", "run/b1.ab1", "run/c1.ab1"},
-        {"sample", "tab and line", "sample of run/b1.ab1", ""},
-        {"well", "A01", "", ""},
-        {"bases", "700", "700", ""},
-        {"qv20", "600", "600", ""},
-        {"trace_score", "30.0", "25.0", ""},
-        {"crl", "400", "299", ""},
-        {"clear_start", "20", "", ""},
-        {"clear_end", "650", "", ""},
-        {"mixed", "3", "0", ""},
-        {"signal_g", "101.0", "", ""},
-        {"signal_t", "303.5", "", ""},
-        {"signal_c", "404.0", "", ""},
-        {"result", "pass", "fail", "fail"},
-        {"reason", "", "contiguous read length below 300", "cannot open: No such file or directory"},
+        {"file", "run/a1.ab1", "run/b1.ab1", "run/c1.ab1", "run/d1.scf"},
+        {"sample", "tab and line", "sample of run/b1.ab1", "", "old"},
+        {"well", "A01", "", "", ""},
+        {"bases", "700", "700", "", "600"},
+        {"qv20", "600", "600", "", ""},
+        {"trace_score", "30.0", "25.0", "", ""},
+        {"crl", "400", "299", "", ""},
+        {"clear_start", "20", "", "", ""},
+        {"clear_end", "650", "", "", ""},
+        {"mixed", "3", "0", "", "12"},
+        {"signal_g", "101.0", "", "", "100.0"},
+        {"signal_t", "303.5", "", "", "100.0"},
+        {"signal_c", "404.0", "", "", "100.0"},
+        {"result", "pass", "fail", "fail", "fail"},
+        {"reason", "", "contiguous read length below 300", "cannot open: No such file or directory",
+         "no quality values"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.column);
@@ -292,6 +307,7 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
         EXPECT_EQ(lines[1][i], e.a);
         EXPECT_EQ(lines[2][i], e.b);
         EXPECT_EQ(lines[3][i], e.c);
+        EXPECT_EQ(lines[4][i], e.d);
     }
 
     Thresholds strict;
