@@ -144,6 +144,7 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
             return false;
         }
         std::sort(traces.begin(), traces.end());
+        if (traces.empty()) batch::warning("warning: " + input + " holds no trace files");
         const std::string prefix = input.back() == '/' ? input : input + "/";
         for (const std::string& name : traces) files.push_back(prefix + name);
     }

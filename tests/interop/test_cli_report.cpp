@@ -128,6 +128,16 @@ TEST_F(Report, FolderGivesItsTracesByNameWithUnreadableOnesAsFailedRows) {
     EXPECT_EQ(lines[4][result], "pass");
 }
 
+TEST_F(Report, AnEmptyFolderGivesAnEmptyReportAndAWarning) {
+    fs::create_directory(dir + "/empty");
+    const RunResult r = runTrace({"report", "--output", dir + "/run.html", dir + "/empty"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("empty holds no trace files"), std::string::npos) << r.err;
+    const std::string page = interop::readFile(dir + "/run.html");
+    EXPECT_NE(page.find("<b id=\"count-reads\">0</b>"), std::string::npos);
+    EXPECT_TRUE(rowNames(page).empty());
+}
+
 TEST_F(Report, ThresholdsDecideThePassMark) {
     const std::string tsv = dir + "/run.tsv";
     const struct {
