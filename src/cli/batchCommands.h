@@ -29,6 +29,10 @@ struct TraceOps {
 int dumpCommand(const std::vector<std::string>& args, const TraceOps& ops);
 int convertCommand(const std::vector<std::string>& args, const TraceOps& ops);
 
+// True when `path` names one of the input files (also through another name
+// or a link), so writing it would destroy an input.
+bool isAnInput(const std::string& path, const std::vector<std::string>& inputs);
+
 // True when convert's arguments hold options, so they are the batch form
 // rather than "convert FILE OUT".
 bool isBatchConvert(const std::vector<std::string>& args);

@@ -1,14 +1,10 @@
 // lumtra-trace report: one self-contained HTML page (and optionally a TSV
 // table) of a whole run of traces, with a small picture of each read.
-#include <sys/stat.h>
+#include "cli/commands.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -16,7 +12,7 @@
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
-#include "cli/commands.h"
+#include "cli/commandOptions.h"
 #include "cli/traceFiles.h"
 #include "formats/abi.h"
 #include "formats/atomicFile.h"
@@ -52,38 +48,19 @@ bool parseDecimal(const std::string& text, double max, double& value) {
     return value <= max;
 }
 
-bool parseReportArgs(const std::vector<std::string>& args, ReportOptions& parsed, std::string& error) {
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string a = args[i];
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
-            parsed.inputs.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnded = true;
-            continue;
-        }
+bool parseReportArgs(std::vector<std::string> args, ReportOptions& parsed, std::string& error) {
+    // The short spellings of the batch forms.
+    for (std::string& a : args) {
+        if (a == "--") break;
         if (a == "-j") a = "--jobs";
         if (a == "-o") a = "--output";
-        const std::size_t equals = a.find('=');
-        const std::string name = a.substr(0, equals);
-        static const char* const kKnown[] = {"--output", "--tsv", "--min-score", "--min-crl", "--title",
-                                             "--jobs"};
-        if (std::find_if(std::begin(kKnown), std::end(kKnown),
-                         [&](const char* known) { return name == known; }) == std::end(kKnown)) {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = a.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = name + " needs a value";
-            return false;
-        }
+    }
+    cli::CommandOptions named;
+    if (!cli::parseCommandOptions(args, {"--output", "--tsv", "--min-score", "--min-crl", "--title", "--jobs"},
+                                  named, error))
+        return false;
+    parsed.inputs = named.positional;
+    for (const auto& [name, value] : named.options) {
         double number = 0;
         if (name == "--output") {
             parsed.output = value;
@@ -149,17 +126,6 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
         for (const std::string& name : traces) files.push_back(prefix + name);
     }
     return true;
-}
-
-// True when `path` is one of the inputs (also through another name).
-bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) {
-    struct stat out;
-    if (::stat(path.c_str(), &out) != 0) return false;
-    for (const std::string& in : inputs) {
-        struct stat st;
-        if (::stat(in.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino) return true;
-    }
-    return false;
 }
 
 // The picture of a read: the first bases of its clear range, of the whole
@@ -237,7 +203,7 @@ int cmdReport(const std::vector<std::string>& args) {
         return 1;
     }
     for (const std::string* out : {&options.output, &options.tsv})
-        if (!out->empty() && isAnInput(*out, files))
+        if (!out->empty() && batch::isAnInput(*out, files))
             return fileError(*out, "cannot write: it is one of the input files");
     if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
         return usageError("--tsv and --output name the same file");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "interop_support.h"
+#include "tables.h"
 
 using interop::RunResult;
 using interop::runTrace;
@@ -20,29 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::vector<std::string>> tsvLines(const std::string& text) {
-    std::vector<std::vector<std::string>> lines;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            cells.push_back(line.substr(start, tab - start));
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-        }
-        lines.push_back(cells);
-    }
-    return lines;
-}
-
+// The column called `name`; a test that asks for a missing one fails.
 std::size_t columnOf(const std::vector<std::string>& header, const std::string& name) {
-    for (std::size_t i = 0; i < header.size(); ++i)
-        if (header[i] == name) return i;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
+    const std::size_t i = fixtures::columnIndex(header, name);
+    EXPECT_LT(i, header.size()) << "no column " << name;
+    return i < header.size() ? i : 0;
 }
 
 // The first cell (the read's name) of every body row of the page.
@@ -92,7 +75,7 @@ TEST_F(Report, FolderGivesItsTracesByNameWithUnreadableOnesAsFailedRows) {
               (std::vector<std::string>{"a-3100.AB1", "b-310.ab1", "b-broken.scf", "c-3730.ab1"}));
     EXPECT_NE(page.find("<b id=\"count-reads\">4</b>"), std::string::npos);
 
-    const auto lines = tsvLines(interop::readFile(tsv));
+    const auto lines = fixtures::tsvCells(interop::readFile(tsv));
     ASSERT_EQ(lines.size(), 5u);
     const auto& header = lines[0];
     for (const auto& line : lines) EXPECT_EQ(line.size(), header.size());
@@ -156,7 +139,7 @@ TEST_F(Report, ThresholdsDecideThePassMark) {
         SCOPED_TRACE(args.back() + " " + (c.options.empty() ? "" : c.options[0]));
         const RunResult r = runTrace(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        const auto lines = tsvLines(interop::readFile(tsv));
+        const auto lines = fixtures::tsvCells(interop::readFile(tsv));
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1][columnOf(lines[0], "result")], c.mark3100);
     }

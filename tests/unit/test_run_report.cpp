@@ -11,6 +11,7 @@
 
 #include "report/runReport.h"
 #include "report/traceSketch.h"
+#include "tables.h"
 
 namespace {
 
@@ -57,29 +58,11 @@ std::size_t countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-std::vector<std::vector<std::string>> tsvCells(const std::string& tsv) {
-    std::vector<std::vector<std::string>> lines;
-    std::stringstream in(tsv);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            cells.push_back(line.substr(start, tab - start));
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-        }
-        lines.push_back(cells);
-    }
-    return lines;
-}
-
+// The column called `name`; a test that asks for a missing one fails.
 std::size_t columnOf(const std::vector<std::string>& header, const std::string& name) {
-    for (std::size_t i = 0; i < header.size(); ++i)
-        if (header[i] == name) return i;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
+    const std::size_t i = fixtures::columnIndex(header, name);
+    EXPECT_LT(i, header.size()) << "no column " << name;
+    return i < header.size() ? i : 0;
 }
 
 // The text between <tbody> and </tbody>.
@@ -275,7 +258,7 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
     const Row c = unreadableRow("run/c1.ab1", "cannot open: No such file or directory");
     const Row d = withoutQualities("run/d1.scf");
     const std::vector<std::vector<std::string>> lines =
-        tsvCells(report::reportTsv({a, b, c, d}, Thresholds()));
+        fixtures::tsvCells(report::reportTsv({a, b, c, d}, Thresholds()));
     ASSERT_EQ(lines.size(), 5u);
     const std::vector<std::string>& header = lines[0];
     for (const auto& line : lines) EXPECT_EQ(line.size(), header.size());
@@ -312,7 +295,7 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
 
     Thresholds strict;
     strict.traceScore = 35;
-    const auto strictLines = tsvCells(report::reportTsv({a}, strict));
+    const auto strictLines = fixtures::tsvCells(report::reportTsv({a}, strict));
     EXPECT_EQ(strictLines[1][columnOf(header, "result")], "fail");
     EXPECT_EQ(strictLines[1][columnOf(header, "reason")], "trace score below 35");
 }
