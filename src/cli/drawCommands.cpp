@@ -17,10 +17,12 @@
 #include "cli/commandOptions.h"
 #include "cli/traceFiles.h"
 #include "formats/read.h"
+#include "formats/shownRead.h"
 #include "print/myPrintout.h"
 #include "print/printExport.h"
 #include "print/viewExport.h"
 #include "resources/resources.h"
+#include "views/drawHelpers.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
 
@@ -67,59 +69,17 @@ wxBitmap printLogo() {
     return wxBitmap(image);
 }
 
-// The processed record as the viewer hands it to its views and printout:
-// four point arrays (x the sample, y the value), the peak of each base and
-// the called bases.
-struct ProcessedRead {
-    std::vector<wxPoint> g, a, t, c;
-    std::vector<int> peaks;
-    wxString bases;
-    int maximum = 0;
-};
-
-ProcessedRead processedRead(const Read& calc) {
-    ProcessedRead r;
-    const bool oneByte = calc.samples_size == 1;
-    std::size_t n = calc.samples;
-    if (oneByte) {
-        for (const auto* a : {&calc.sample1_G, &calc.sample1_A, &calc.sample1_T, &calc.sample1_C})
-            n = std::min(n, a->size());
-    } else {
-        for (const auto* a : {&calc.sample_G, &calc.sample_A, &calc.sample_T, &calc.sample_C})
-            n = std::min(n, a->size());
-    }
-    r.g.resize(n);
-    r.a.resize(n);
-    r.t.resize(n);
-    r.c.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = static_cast<int>(i);
-        if (oneByte) {
-            r.g[i] = wxPoint(x, calc.sample1_G[i]);
-            r.a[i] = wxPoint(x, calc.sample1_A[i]);
-            r.t[i] = wxPoint(x, calc.sample1_T[i]);
-            r.c[i] = wxPoint(x, calc.sample1_C[i]);
-        } else {
-            r.g[i] = wxPoint(x, calc.sample_G[i]);
-            r.a[i] = wxPoint(x, calc.sample_A[i]);
-            r.t[i] = wxPoint(x, calc.sample_T[i]);
-            r.c[i] = wxPoint(x, calc.sample_C[i]);
-        }
-    }
-    const std::size_t bases =
-        std::min<std::size_t>({calc.bases, calc.base.size(), calc.peak_Index.size()});
-    r.peaks.resize(bases);
-    for (std::size_t i = 0; i < bases; ++i) r.peaks[i] = static_cast<int>(calc.peak_Index[i]);
-    r.bases = wxString(reinterpret_cast<const char*>(calc.base.data()), wxConvISO8859_1, bases);
-    r.maximum = static_cast<int>(calc.maxSampleVal);
-    return r;
+// The called bases as text: every byte of the file kept (Latin-1).
+wxString basesText(const ShownRead& shown) {
+    return wxString(shown.bases.data(), wxConvISO8859_1, shown.bases.size());
 }
 
-void givePrintoutTheRead(myPrintout& printout, const Read& calc, const std::string& fileName) {
-    ProcessedRead r = processedRead(calc);
-    printout.setValues(r.g.data(), r.a.data(), r.t.data(), r.c.data(), static_cast<int>(r.g.size()),
-                       static_cast<int>(r.peaks.size()), r.bases, r.peaks.data(), r.maximum, printLogo(),
-                       wxString::FromUTF8(fileName.c_str()));
+void givePrintoutTheRead(myPrintout& printout, const ShownRead& shown, const std::string& fileName) {
+    lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
+    std::vector<int> peaks = shown.peaks;
+    printout.setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
+                       static_cast<int>(peaks.size()), basesText(shown), peaks.data(), shown.maxValue,
+                       printLogo(), wxString::FromUTF8(fileName.c_str()));
 }
 
 // A toolkit assertion is reported on standard error; a command-line program
@@ -176,9 +136,9 @@ bool parseCount(const std::string& text, long min, long max, long& value) {
 // `from` (from 1) over `bases` bases, or the view's width, as `out`.
 int drawViewImage(const class read& container, int zoom, long from, long bases, ViewImageFormat format,
                   const std::string& out) {
-    const ProcessedRead r = processedRead(container.calcRead);
-    const int samples = static_cast<int>(r.g.size());
-    const int count = static_cast<int>(r.peaks.size());
+    const ShownRead shown = shownReadOf(container);
+    const int samples = shown.samples;
+    const int count = static_cast<int>(shown.peaks.size());
     if (from > 1 && from > count)
         return usageError("--from " + std::to_string(from) + ": the read has " + std::to_string(count) +
                           " bases");
@@ -192,10 +152,11 @@ int drawViewImage(const class read& container, int zoom, long from, long bases, 
                                      wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER);
     strip->setColours("black", "green", "red", "blue", "light grey");
     view->setPens("black", "green", "red", "blue", "light grey");
-    std::vector<wxPoint> g = r.g, a = r.a, t = r.t, c = r.c;
-    std::vector<int> peaks = r.peaks;
-    view->setPointArray(g.data(), a.data(), t.data(), c.data(), samples, r.maximum, count, peaks.data(), 0);
-    strip->setBaseArray(r.bases, count, peaks.data(), samples);
+    lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
+    std::vector<int> peaks = shown.peaks;
+    view->setPointArray(points.g.data(), points.a.data(), points.t.data(), points.c.data(), samples,
+                        shown.maxValue, count, peaks.data(), 0);
+    strip->setBaseArray(basesText(shown), count, peaks.data(), samples);
     view->setBaseWindow(strip);
     view->scaleTrace(zoom, 4);
 
@@ -255,7 +216,7 @@ int cmdPrint(const std::vector<std::string>& args) {
     if (!cli::loadTrace(*container, in, status)) return status;
 
     myPrintout printout;
-    givePrintoutTheRead(printout, container->calcRead, fileNameOf(in));
+    givePrintoutTheRead(printout, shownReadOf(*container), fileNameOf(in));
     printout.setColours(colours[0], colours[1], colours[2], colours[3], colours[4]);
     if (!writePrintoutPdf(printout, paper, out, error)) return fileError(out, error);
     return 0;
