@@ -119,8 +119,7 @@ const std::vector<Command> kCommands = {
      "      view's width. Needs a display (DISPLAY; xvfb-run gives one).\n",
      true, DRAWING(cmdImage)},
     {"report",
-     "  report --output REPORT.html [--tsv FILE] [--min-score S] [--min-crl N] FILE...\n"
-     "  report --output REPORT.html [--tsv FILE] [--title TEXT] [--jobs N] FOLDER...\n"
+     "  report --output REPORT.html [--tsv FILE] [--min-score S] [--min-crl N] FILE...|FOLDER...\n"
      "      Writes one self-contained HTML page of a run (styles, pictures and\n"
      "      its sorting script inside it; nothing is fetched): the counts of\n"
      "      reads, passed and failed ones and the median trace score, then one\n"
@@ -131,10 +130,12 @@ const std::vector<Command> kCommands = {
      "      FOLDER stands for every trace in it (.ab1, .abi, .fsa, .scf in any\n"
      "      case), sorted by name; files and folders may be mixed. A read passes\n"
      "      with a trace score of at least S (default 20) and a CRL of at least\n"
-     "      N (default 300). A file that cannot be read is a failed row with its\n"
-     "      reason and a line on standard error; the exit status is 0 once the\n"
-     "      report is written. --tsv writes the same table as tab-separated text\n"
-     "      with the column names of qc, and the well, the mark and the reason.\n",
+     "      N (default 300). The figures are those of qc, also with its options\n"
+     "      --cutoff C and --ratio R; --title TEXT names the page, --jobs N as\n"
+     "      below. A file that cannot be read is a failed row with its reason\n"
+     "      and a line on standard error; the exit status is 0 once the report\n"
+     "      is written. --tsv writes the same table as tab-separated text with\n"
+     "      the column names of qc, and the well, the mark and the reason.\n",
      true, DRAWING(cmdReport)},
 };
 

@@ -34,6 +34,8 @@ struct ReportOptions {
     std::vector<std::string> inputs;
     std::string output, tsv, title;
     report::Thresholds thresholds;
+    double cutoff = analysis::kDefaultCutoff;  // of the clear range
+    double ratio = analysis::kDefaultRatio;    // of the mixed bases
     unsigned jobs = 0;
 };
 
@@ -48,6 +50,14 @@ bool parseDecimal(const std::string& text, double max, double& value) {
     return value <= max;
 }
 
+// A limit as the messages show it: 0.001, 0.5.
+std::string limitText(double value) {
+    std::string text = std::to_string(value);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
 bool parseReportArgs(std::vector<std::string> args, ReportOptions& parsed, std::string& error) {
     // The short spellings of the batch forms.
     for (std::string& a : args) {
@@ -56,7 +66,8 @@ bool parseReportArgs(std::vector<std::string> args, ReportOptions& parsed, std::
         if (a == "-o") a = "--output";
     }
     cli::CommandOptions named;
-    if (!cli::parseCommandOptions(args, {"--output", "--tsv", "--min-score", "--min-crl", "--title", "--jobs"},
+    if (!cli::parseCommandOptions(args, {"--output", "--tsv", "--min-score", "--min-crl", "--cutoff", "--ratio",
+                                          "--title", "--jobs"},
                                   named, error))
         return false;
     parsed.inputs = named.positional;
@@ -74,6 +85,20 @@ bool parseReportArgs(std::vector<std::string> args, ReportOptions& parsed, std::
                 return false;
             }
             parsed.thresholds.traceScore = number;
+        } else if (name == "--cutoff") {
+            if (!parseDecimal(value, 1, number) || !analysis::validCutoff(number)) {
+                error = "--cutoff must be from " + limitText(analysis::kMinCutoff) + " to " +
+                        limitText(analysis::kMaxCutoff) + ", not '" + value + "'";
+                return false;
+            }
+            parsed.cutoff = number;
+        } else if (name == "--ratio") {
+            if (!parseDecimal(value, 1, number) || !analysis::validRatio(number)) {
+                error = "--ratio must be from " + limitText(analysis::kMinRatio) + " to " +
+                        limitText(analysis::kMaxRatio) + ", not '" + value + "'";
+                return false;
+            }
+            parsed.ratio = number;
         } else if (name == "--min-crl") {
             if (!parseDecimal(value, 1e9, number) || value.find('.') != std::string::npos) {
                 error = "--min-crl must be a number of bases, not '" + value + "'";
@@ -156,9 +181,9 @@ std::string plateWell(const std::string& path) {
 }
 
 // The row of a loaded read.
-void fillRow(report::Row& row, const read& container) {
+void fillRow(report::Row& row, const read& container, double cutoff, double ratio) {
     const analysis::Trace trace = analysis::traceOf(container.calcRead);
-    const analysis::ReadMetrics metrics = analysis::readMetrics(trace);
+    const analysis::ReadMetrics metrics = analysis::readMetrics(trace, cutoff, ratio);
     row.sample = container.sampleName();
     row.well = container.isAbi ? plateWell(row.file) : "";
     row.bases = metrics.bases;
@@ -221,7 +246,7 @@ int cmdReport(const std::vector<std::string>& args) {
             row.error = why;
             return named ? why : files[i] + ": " + why;
         }
-        fillRow(row, *container);
+        fillRow(row, *container, options.cutoff, options.ratio);
         return "";
     };
     std::ostringstream nothing;

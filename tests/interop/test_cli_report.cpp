@@ -4,7 +4,9 @@
 // there.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/readAnalysis.h"
+#include "formats/read.h"
 #include "interop_support.h"
 #include "tables.h"
 
@@ -121,6 +125,55 @@ TEST_F(Report, AnEmptyFolderGivesAnEmptyReportAndAWarning) {
     EXPECT_TRUE(rowNames(page).empty());
 }
 
+// The figures of each row are the read analysis' figures of the read at the
+// cutoff and ratio given, each in its own column (channels G, A, T, C).
+TEST_F(Report, RowsHoldTheAnalysisFiguresAtTheCutoffAndRatioGiven) {
+    const std::string tsv = dir + "/run.tsv";
+    const RunResult r = runTrace({"report", "--output", dir + "/run.html", "--tsv", tsv, "--cutoff", "0.2",
+                                  "--ratio", "0.4", traces});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = fixtures::tsvCells(interop::readFile(tsv));
+    ASSERT_EQ(lines.size(), 5u);
+    const auto& header = lines[0];
+    const auto decimal = [](const std::optional<double>& v) {
+        if (!v) return std::string();
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", *v);
+        return std::string(text);
+    };
+    const auto whole = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string(); };
+    std::size_t checked = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& file = lines[i][columnOf(header, "file")];
+        SCOPED_TRACE(file);
+        class read container;
+        if (container.transformFile(file.c_str()) == 0 || container.loadError != read::loadOk) continue;
+        const analysis::ReadMetrics m =
+            analysis::readMetrics(analysis::traceOf(container.calcRead), 0.2, 0.4);
+        const analysis::ReadMetrics defaults = analysis::readMetrics(analysis::traceOf(container.calcRead));
+        const std::pair<const char*, std::string> expected[] = {
+            {"bases", std::to_string(m.bases)},
+            {"qv20", whole(m.qv20)},
+            {"trace_score", decimal(m.traceScore)},
+            {"crl", whole(m.crl)},
+            {"clear_start", m.clear.empty() ? "" : std::to_string(m.clear.start)},
+            {"clear_end", m.clear.empty() ? "" : std::to_string(m.clear.end)},
+            {"mixed", std::to_string(m.mixed)},
+            {"signal_g", decimal(m.signal[0])},
+            {"signal_a", decimal(m.signal[1])},
+            {"signal_t", decimal(m.signal[2])},
+            {"signal_c", decimal(m.signal[3])},
+        };
+        for (const auto& [column, value] : expected) EXPECT_EQ(lines[i][columnOf(header, column)], value) << column;
+        // The options matter for these reads: the defaults give other figures.
+        if (m.hasQualities) {
+            EXPECT_TRUE(m.clear != defaults.clear || m.mixed != defaults.mixed);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3u);
+}
+
 TEST_F(Report, ThresholdsDecideThePassMark) {
     const std::string tsv = dir + "/run.tsv";
     const struct {
@@ -201,6 +254,8 @@ TEST_F(Report, WrongCommandLinesExitWith2) {
         {"report", "--output", dir + "/r.html", "--min-score", "-3", traces},
         {"report", "--output", dir + "/r.html", "--min-crl", "2.5", traces},
         {"report", "--output", dir + "/r.html", "--jobs", "0", traces},
+        {"report", "--output", dir + "/r.html", "--cutoff", "0.0001", traces},
+        {"report", "--output", dir + "/r.html", "--ratio", "2", traces},
         {"report", "--output", dir + "/r.html", "--colour", "red", traces},
         {"report", "--output", dir + "/r.html", "--tsv", dir + "/r.html", traces},
     };
