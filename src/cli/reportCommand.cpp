@@ -195,6 +195,9 @@ void fillRow(report::Row& row, const read& container, double cutoff, double rati
     row.mixedBases = metrics.mixed;
     row.signal = metrics.signal;
     row.picture = pictureOf(trace, metrics.clear);
+    if (container.truncated) row.notes.push_back("the file is cut short: the read ends where its data ends");
+    if (container.calcRead.channelOrderGuessed)
+        row.notes.push_back("no filter-wheel order: channels read as G, A, T, C");
 }
 
 std::string saveText(const std::string& path, const std::string& text) {

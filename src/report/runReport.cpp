@@ -65,7 +65,7 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // Why a row fails; empty when it passes.
-std::string failureReason(const Row& row, const Thresholds& thresholds) {
+std::string failureOf(const Row& row, const Thresholds& thresholds) {
     if (!row.error.empty()) return displayText(row.error);
     if (!row.traceScore && !row.contiguousReadLength) return "no quality values";
     std::string reason;
@@ -76,6 +76,13 @@ std::string failureReason(const Row& row, const Thresholds& thresholds) {
         reason += (reason.empty() ? "" : "; ") + std::string("contiguous read length below ") +
                   std::to_string(thresholds.contiguousReadLength);
     return reason;
+}
+
+// The reason column: why the row fails, then the notes on its file.
+std::string failureReason(const Row& row, const Thresholds& thresholds) {
+    std::string text = failureOf(row, thresholds);
+    for (const std::string& note : row.notes) text += (text.empty() ? "" : "; ") + displayText(note);
+    return text;
 }
 
 // One column of the table: its heading (empty: not in the page), its name

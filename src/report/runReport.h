@@ -44,6 +44,9 @@ struct Row {
     int clearEnd = 0;
     int mixedBases = 0;
     std::array<std::optional<double>, 4> signal;  // G, A, T, C
+    // What the reader noticed about the file ("the file is cut short"):
+    // shown after the reason of a failure, for a passed read too.
+    std::vector<std::string> notes;
     Picture picture;
 };
 

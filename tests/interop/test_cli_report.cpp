@@ -115,6 +115,26 @@ TEST_F(Report, FolderGivesItsTracesByNameWithUnreadableOnesAsFailedRows) {
     EXPECT_EQ(lines[4][result], "pass");
 }
 
+TEST_F(Report, ACutFileIsARowWithANote) {
+    // An SCF file (io_lib's writer) cut inside its comments: the samples and
+    // bases are all there, the file is not whole.
+    INTEROP_REQUIRE(interop::toolInPath("makeSCF"), "makeSCF (staden-io-lib-utils) not found");
+    const std::string scf = dir + "/whole.scf";
+    const RunResult made = interop::run({"makeSCF", "-3", "-abi", traces + "/c-3730.ab1", "-output", scf});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string whole = interop::readFile(scf);
+    const std::string cut = dir + "/cut.scf";
+    interop::writeFile(cut, whole.substr(0, whole.size() - 1));
+    const std::string tsv = dir + "/run.tsv";
+    const RunResult r = runTrace({"report", "--output", dir + "/run.html", "--tsv", tsv, cut});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = fixtures::tsvCells(interop::readFile(tsv));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1][columnOf(lines[0], "reason")].find("the file is cut short"), std::string::npos)
+        << lines[1][columnOf(lines[0], "reason")];
+    EXPECT_NE(lines[1][columnOf(lines[0], "bases")], "");
+}
+
 TEST_F(Report, AnEmptyFolderGivesAnEmptyReportAndAWarning) {
     fs::create_directory(dir + "/empty");
     const RunResult r = runTrace({"report", "--output", dir + "/run.html", dir + "/empty"});

@@ -255,6 +255,8 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
     a.signal = {101, 202, 303.5, 404};
     Row b = readRow("run/b1.ab1", 25, 299);
     b.clearStart = b.clearEnd = 0;
+    b.notes = {"the file is cut short"};
+    a.notes = {"no filter-wheel order"};  // a passed read shows its notes too
     const Row c = unreadableRow("run/c1.ab1", "cannot open: No such file or directory");
     const Row d = withoutQualities("run/d1.scf");
     const std::vector<std::vector<std::string>> lines =
@@ -281,8 +283,8 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
         {"signal_t", "303.5", "", "", "100.0"},
         {"signal_c", "404.0", "", "", "100.0"},
         {"result", "pass", "fail", "fail", "fail"},
-        {"reason", "", "contiguous read length below 300", "cannot open: No such file or directory",
-         "no quality values"},
+        {"reason", "no filter-wheel order", "contiguous read length below 300; the file is cut short",
+         "cannot open: No such file or directory", "no quality values"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.column);
@@ -297,7 +299,7 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
     strict.traceScore = 35;
     const auto strictLines = fixtures::tsvCells(report::reportTsv({a}, strict));
     EXPECT_EQ(strictLines[1][columnOf(header, "result")], "fail");
-    EXPECT_EQ(strictLines[1][columnOf(header, "reason")], "trace score below 35");
+    EXPECT_EQ(strictLines[1][columnOf(header, "reason")], "trace score below 35; no filter-wheel order");
 }
 
 }  // namespace
