@@ -1,7 +1,5 @@
 #include "cli/commands.h"
 
-#include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/mstream.h>
@@ -23,8 +21,6 @@
 #include "print/viewExport.h"
 #include "resources/resources.h"
 #include "views/drawHelpers.h"
-#include "views/ownBasesWindow.h"
-#include "views/ownTracesWindow.h"
 
 namespace {
 
@@ -112,17 +108,6 @@ private:
     bool ownStockLists = false;
 };
 
-// The chromatogram view of the image command: a window that is never
-// shown, as wide as the viewer's view on a screen 1280 pixels wide.
-constexpr int kImageViewWidth = 1260;
-constexpr int kImageViewHeight = 300;
-constexpr int kImageStripHeight = 40;
-
-class ImageApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 // A whole number from `min` to `max` written in decimal digits only.
 bool parseCount(const std::string& text, long min, long max, long& value) {
     if (text.empty() || text.size() > 9 ||
@@ -130,55 +115,6 @@ bool parseCount(const std::string& text, long min, long max, long& value) {
         return false;
     value = std::stol(text);
     return value >= min && value <= max;
-}
-
-// Draws the read into the view at `zoom` and writes the columns from base
-// `from` (from 1) over `bases` bases, or the view's width, as `out`.
-int drawViewImage(const class read& container, int zoom, long from, long bases, ViewImageFormat format,
-                  const std::string& out) {
-    const ShownRead shown = shownReadOf(container);
-    const int samples = shown.samples;
-    const int count = static_cast<int>(shown.peaks.size());
-    if (from > 1 && from > count)
-        return usageError("--from " + std::to_string(from) + ": the read has " + std::to_string(count) +
-                          " bases");
-
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "lumtra-trace", wxDefaultPosition,
-                              wxSize(kImageViewWidth, kImageStripHeight + kImageViewHeight));
-    auto* strip = new ownBasesWindow(false, true, frame, wxID_ANY, wxPoint(0, 0),
-                                     wxSize(kImageViewWidth, kImageStripHeight), wxHSCROLL | wxNO_BORDER);
-    auto* view = new ownTracesWindow(frame, wxID_ANY, wxPoint(0, kImageStripHeight),
-                                     wxSize(kImageViewWidth, kImageViewHeight),
-                                     wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER);
-    strip->setColours("black", "green", "red", "blue", "light grey");
-    view->setPens("black", "green", "red", "blue", "light grey");
-    lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
-    std::vector<int> peaks = shown.peaks;
-    view->setPointArray(points.g.data(), points.a.data(), points.t.data(), points.c.data(), samples,
-                        shown.maxValue, count, peaks.data(), 0);
-    strip->setBaseArray(basesText(shown), count, peaks.data(), samples);
-    view->setBaseWindow(strip);
-    view->scaleTrace(zoom, 4);
-
-    // From halfway between the base before `from` and `from` to halfway
-    // between the last base asked for and the next; the ends of the trace
-    // where there is no neighbour.
-    const int virtualWidth = std::max(1, view->GetVirtualSize().x);
-    auto halfwayBefore = [&](long base) {  // base counted from 0
-        if (base <= 0 || count == 0) return 0.0;
-        if (base >= count) return static_cast<double>(virtualWidth);
-        return (strip->positions[base - 1] + strip->positions[base]) / 2.0;
-    };
-    const double left = halfwayBefore(from - 1);
-    const double right = bases > 0 ? halfwayBefore(from - 1 + bases) : left + view->GetClientSize().x;
-    const int x = std::clamp(static_cast<int>(left), 0, virtualWidth - 1);
-    const int width = std::max(1, std::min(static_cast<int>(std::ceil(right)), virtualWidth) - x);
-    const wxRect area(x, 0, width, view->GetClientSize().y);
-
-    std::string error;
-    const bool written = writeViewImage(*view, area, format, out, error);
-    delete frame;
-    return written ? 0 : fileError(out, error);
 }
 
 }  // namespace
@@ -242,23 +178,18 @@ int cmdImage(const std::vector<std::string>& args) {
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");
     }
 
+    Toolkit toolkit;
+    if (!toolkit.ok()) return fileError(out, "cannot start the drawing library");
     auto container = std::make_unique<class read>();
     int status = 0;
     if (!cli::loadTrace(*container, in, status)) return status;
-
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland))
-        return fileError(out, "image needs a display: the chromatogram view is a toolkit window "
-                              "(on a machine without one, run it under xvfb-run)");
-    wxApp::SetInstance(new ImageApp);
-    int argc = 1;
-    char name[] = "lumtra-trace";
-    char* argv[] = {name, nullptr};
-    wxSetAssertHandler(reportAssert);
-    if (!wxEntryStart(argc, argv)) return fileError(out, "cannot open the display");
-    wxInitAllImageHandlers();
-    status = drawViewImage(*container, static_cast<int>(zoom), from, bases, format, out);
-    wxEntryCleanup();
-    return status;
+    ImageRequest request;
+    request.format = format;
+    request.zoom = static_cast<int>(zoom);
+    request.from = from;
+    request.bases = bases;
+    bool usage = false;
+    if (!writeTraceImage(shownReadOf(*container), request, out, error, usage))
+        return usage ? usageError(error) : fileError(out, error);
+    return 0;
 }

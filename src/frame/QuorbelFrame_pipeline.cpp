@@ -123,15 +123,10 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxScrolledWindow1->Enable();
         WxScrolledWindowBases1->Enable();
 
+        // The raw views share the record: no copy of the samples per view.
         const ShownRead& shown = *shownRead;
-        lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.rawChannels);
-        std::vector<int> rawPeaks = shown.rawPeaks;
-        const int nrBases = static_cast<int>(rawPeaks.size());
-        WxScrolledWindow1->setPointArray(points.g.data(), points.a.data(), points.t.data(),
-                                         points.c.data(), shown.rawSamples, shown.rawMaxValue,
-                                         nrBases, rawPeaks.data(), shown.rawShift);
-        WxScrolledWindowBases1->setBaseArray(fromFileText(shown.rawBases), nrBases, rawPeaks.data(),
-                                             shown.rawSamples);
+        WxScrolledWindow1->setShownRead(shownRead);
+        WxScrolledWindowBases1->setShownRead(shownRead, true);
         WxScrolledWindow1->setBaseWindow(WxScrolledWindowBases1);
         WxScrolledWindow1->scaleTrace(1, 7);
 
@@ -159,15 +154,9 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxCheckBox1C->SetValue(false);
 
     const ShownRead& shown = *shownRead;
-    lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
     const wxString calledBases = fromFileText(shown.bases);
-    std::vector<int> peaks = shown.peaks;
-    const int nrBases = static_cast<int>(peaks.size());
-    const int n = shown.samples;
-    WxScrolledWindow2->setPointArray(points.g.data(), points.a.data(), points.t.data(), points.c.data(), n,
-                                     shown.maxValue, nrBases, peaks.data(), 0);
-    WxScrolledWindowBases2->setBaseArray(calledBases, nrBases, peaks.data(), n);
-    WxScrolledWindowBases2->setQualities(shown.qualities);
+    WxScrolledWindow2->setShownRead(shownRead);
+    WxScrolledWindowBases2->setShownRead(shownRead, false);
     const bool hasQualities = WxScrolledWindowBases2->hasQualities();
     WxCheckBoxQualityC->Enable(hasQualities);
     WxCheckBoxQualityC->SetValue(hasQualities && qualityWanted);
@@ -182,9 +171,14 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
 
-    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), n,
-                        nrBases, calledBases, peaks.data(), shown.maxValue, WxStaticBitmapPrintLogo_BITMAP,
-                        fileName);
+    {
+        // The printout takes point arrays and keeps its own copy of them.
+        lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
+        std::vector<int> peaks = shown.peaks;
+        printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
+                            static_cast<int>(peaks.size()), calledBases, peaks.data(), shown.maxValue,
+                            WxStaticBitmapPrintLogo_BITMAP, fileName);
+    }
 
     WxSearchDialog->setBases(calledBases);
     WxPrimerDialog->setBases(calledBases);

@@ -120,7 +120,9 @@ wxPoint ownTracesWindow::point(int channel, size_t i) {
 
 lumtraviews::TracePicture& ownTracesWindow::picture() {
     shown.setScale(shownScala);
-    shown.setHeight(clientHeight);
+    // The curves fit the height the view has now, also between a scroll
+    // bar's coming or going and its size event.
+    shown.setHeight(GetClientSize().y);
     shown.setPeakGain(peakGain);
     shown.setReversed(complementColours);
     shown.setPens(penG, penA, penT, penC);

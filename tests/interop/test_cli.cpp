@@ -478,6 +478,51 @@ TEST_F(Cli, FileSizeLimitFailsTheSaveWithAMessage) {
     EXPECT_EQ(left, (std::vector<std::string>{"big.ab1", "target.scf"}));
 }
 
+// A save reaches the disk before it replaces the target: the temporary file
+// is flushed before the rename, the folder after it (so that a power loss
+// leaves the old file or the whole new one). Seen through strace's log of
+// the calls; names of any length save, the temporary name staying short.
+TEST_F(Cli, ASaveIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace());
+    for (const std::string& name : {std::string("out.scf"), std::string(251, 'x') + ".fas"}) {
+        SCOPED_TRACE(name.size());
+        const std::string log = path("strace.log");
+        const RunResult r = interop::run({"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename",
+                                          "-o", log, LUMTRA_TRACE_EXE, "convert", ab1, path(name)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        // strace pads short calls before their result: one blank is kept.
+        std::string calls;
+        for (const char c : interop::readFile(log))
+            if (!(c == ' ' && !calls.empty() && calls.back() == ' ')) calls += c;
+        // The temporary file: created in the target's folder, its descriptor.
+        const std::size_t created = calls.find("/.lumtra-");
+        ASSERT_NE(created, std::string::npos) << calls;
+        const std::size_t createdEnd = calls.find('\n', created);
+        const std::string createLine = calls.substr(created, createdEnd - created);
+        ASSERT_NE(createLine.find("O_CREAT|O_EXCL"), std::string::npos) << createLine;
+        const std::string fd = createLine.substr(createLine.rfind("= ") + 2);
+        const std::size_t fileSynced = calls.find("fsync(" + fd + ") = 0", createdEnd);
+        const std::size_t renamed = calls.find("rename(\"" + dir + "/.lumtra-", createdEnd);
+        ASSERT_NE(fileSynced, std::string::npos) << calls;
+        ASSERT_NE(renamed, std::string::npos) << calls;
+        EXPECT_LT(fileSynced, renamed) << calls;
+        EXPECT_NE(calls.find(path(name) + "\") = 0", renamed), std::string::npos) << calls;
+        // Then the folder, opened as a folder, is flushed.
+        const std::size_t folderOpened = calls.find("O_DIRECTORY", renamed);
+        ASSERT_NE(folderOpened, std::string::npos) << calls;
+        const std::size_t folderLineEnd = calls.find('\n', folderOpened);
+        const std::size_t folderLineStart = calls.rfind('\n', folderOpened) + 1;
+        const std::string folderLine = calls.substr(folderLineStart, folderLineEnd - folderLineStart);
+        EXPECT_NE(folderLine.find("\"" + dir + "/\""), std::string::npos) << folderLine;
+        const std::string folderFd = folderLine.substr(folderLine.rfind("= ") + 2);
+        EXPECT_NE(calls.find("fsync(" + folderFd + ") = 0", folderLineEnd), std::string::npos) << calls;
+        EXPECT_TRUE(fs::exists(path(name)));
+    }
+}
+
 // A link to something that is not a regular file is refused, not replaced
 // (a FIFO here stands for a device such as /dev/null, which a faulty save
 // run as root would replace).

@@ -1,12 +1,18 @@
 // lumtra-trace on many files in one run: convert into a folder, one
 // multi-FASTA, dump as JSON Lines; the same results for any number of jobs,
 // one error line per failed file, and the progress bar only on a terminal.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -235,6 +241,67 @@ TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     r = runTrace(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);
+}
+
+// The process whose parent is `parent`, or 0.
+pid_t childOf(pid_t parent) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (command) state ppid ...: the command may hold blanks.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// Stopped by SIGTERM or Ctrl+C while it saves, a batch removes the
+// temporary file of the save in progress before it ends. strace holds each
+// flush of a file for seconds, so the signal comes while one is there.
+TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    for (int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(stop));
+        const std::string out = path("out-" + std::to_string(stop));
+        fs::create_directories(out);
+        const pid_t tracer = fork();
+        if (tracer == 0) {
+            execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                   "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
+                   "--output-dir", out.c_str(), "--jobs", "2", real[0].c_str(), real[1].c_str(),
+                   real[2].c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(tracer, 0);
+        auto temporaries = [&out] {
+            std::vector<std::string> found;
+            for (const std::string& name : folderEntries(out))
+                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
+            return found;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (temporaries().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const pid_t traced = childOf(tracer);
+        EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
+        EXPECT_GT(traced, 0);
+        if (traced > 0) kill(traced, stop);
+        int status = 0;
+        waitpid(tracer, &status, 0);
+        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+        // What was saved before the signal is whole.
+        for (const std::string& name : folderEntries(out))
+            EXPECT_EQ(interop::readFile(out + "/" + name).substr(0, 4), ".scf") << name;
+    }
 }
 
 TEST_F(Batch, MultiFastaOfOnlyFailedFilesLeavesAnExistingOutput) {
