@@ -136,7 +136,7 @@ const std::vector<Command> kCommands = {
      "      and a line on standard error; the exit status is 0 once the report\n"
      "      is written. --tsv writes the same table as tab-separated text with\n"
      "      the column names of qc, and the well, the mark and the reason.\n",
-     true, DRAWING(cmdReport)},
+     false, PLAIN(cmdReport)},
 };
 
 }  // namespace

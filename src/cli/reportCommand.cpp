@@ -236,8 +236,11 @@ int cmdReport(const std::vector<std::string>& args) {
     if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
         return usageError("--tsv and --output name the same file");
 
+    // Each row's page text is made with the row, and its picture dropped
+    // then: a run holds the rows' figures and texts, not their pictures.
     std::vector<report::Row> rows(files.size());
-    const batch::Work work = [&](std::size_t i, std::ostream&) -> std::string {
+    std::vector<std::string> rowTexts(files.size());
+    const auto rowOf = [&](std::size_t i) -> std::string {
         report::Row& row = rows[i];
         row.file = files[i];
         auto container = std::make_unique<read>();
@@ -252,6 +255,12 @@ int cmdReport(const std::vector<std::string>& args) {
         fillRow(row, *container, options.cutoff, options.ratio);
         return "";
     };
+    const batch::Work work = [&](std::size_t i, std::ostream&) -> std::string {
+        const std::string failure = rowOf(i);
+        rowTexts[i] = report::rowHtml(rows[i], options.thresholds);
+        rows[i].picture = report::Picture();
+        return failure;
+    };
     std::ostringstream nothing;
     const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     batch::run(files, jobs, work, nothing);
@@ -261,7 +270,7 @@ int cmdReport(const std::vector<std::string>& args) {
     // report could be written.
     const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
     int status = 0;
-    const std::string html = report::reportHtml(rows, options.thresholds, title);
+    const std::string html = report::reportHtml(rows, options.thresholds, title, rowTexts);
     if (const std::string why = saveText(options.output, html); !why.empty())
         status = fileError(options.output, why);
     if (!options.tsv.empty())

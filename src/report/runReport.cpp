@@ -286,34 +286,60 @@ std::string escapeHtml(std::string_view text) {
 std::string base64(std::string_view bytes) {
     static const char kDigits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* to = out.data();
+    const auto at = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
     std::size_t i = 0;
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
     for (; i + 3 <= bytes.size(); i += 3) {
         const unsigned v = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        out += kDigits[v >> 18];
-        out += kDigits[(v >> 12) & 63];
-        out += kDigits[(v >> 6) & 63];
-        out += kDigits[v & 63];
+        *to++ = kDigits[v >> 18];
+        *to++ = kDigits[(v >> 12) & 63];
+        *to++ = kDigits[(v >> 6) & 63];
+        *to++ = kDigits[v & 63];
     }
     if (i < bytes.size()) {
         const bool two = i + 1 < bytes.size();
         const unsigned v = at(i) << 16 | (two ? at(i + 1) << 8 : 0);
-        out += kDigits[v >> 18];
-        out += kDigits[(v >> 12) & 63];
-        out += two ? kDigits[(v >> 6) & 63] : '=';
-        out += '=';
+        *to++ = kDigits[v >> 18];
+        *to++ = kDigits[(v >> 12) & 63];
+        if (two) *to = kDigits[(v >> 6) & 63];  // the rest stays '='
     }
     return out;
 }
 
+std::string rowHtml(const Row& row, const Thresholds& thresholds) {
+    std::string html = passes(row, thresholds) ? "<tr class=\"pass\">" : "<tr class=\"fail\">";
+    for (const Column& column : columns()) {
+        if (!*column.heading) continue;
+        const std::string text = column.text(row, thresholds);
+        html += "<td";
+        if (column.numeric) html += " class=\"n\"";
+        if (std::string(column.heading) == "Result") html += " class=\"result\"";
+        if (std::string(column.heading) == "Reason") html += " class=\"reason\"";
+        if (column.sortKey) html += " data-v=\"" + escapeHtml(column.sortKey(row)) + "\"";
+        html += ">" + escapeHtml(text) + "</td>";
+    }
+    html += "<td class=\"picture\">" + pictureCell(row.picture, displayText(fileNameOf(row.file))) +
+            "</td></tr>\n";
+    return html;
+}
+
 std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds,
                        const std::string& title) {
+    std::vector<std::string> rowTexts;
+    rowTexts.reserve(rows.size());
+    for (const Row& row : rows) rowTexts.push_back(rowHtml(row, thresholds));
+    return reportHtml(rows, thresholds, title, rowTexts);
+}
+
+std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title,
+                       const std::vector<std::string>& rowTexts) {
     const Summary summary = summarise(rows, thresholds);
     const std::string shownTitle = escapeHtml(displayText(title));
+    std::size_t bodySize = 0;
+    for (const std::string& text : rowTexts) bodySize += text.size();
     std::string html;
-    html.reserve(4096 + rows.size() * 1024);
+    html.reserve(8192 + bodySize);
     html +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         // Nothing may be fetched: pictures are data, style and script inline.
@@ -339,22 +365,7 @@ std::string reportHtml(const std::vector<Row>& rows, const Thresholds& threshold
     for (const Column& column : columns())
         if (*column.heading) html += std::string("<th>") + column.heading + "</th>";
     html += "<th>Picture</th></tr></thead>\n<tbody>\n";
-    for (const Row& row : rows) {
-        const bool passed = passes(row, thresholds);
-        html += passed ? "<tr class=\"pass\">" : "<tr class=\"fail\">";
-        for (const Column& column : columns()) {
-            if (!*column.heading) continue;
-            const std::string text = column.text(row, thresholds);
-            html += "<td";
-            if (column.numeric) html += " class=\"n\"";
-            if (std::string(column.heading) == "Result") html += " class=\"result\"";
-            if (std::string(column.heading) == "Reason") html += " class=\"reason\"";
-            if (column.sortKey) html += " data-v=\"" + escapeHtml(column.sortKey(row)) + "\"";
-            html += ">" + escapeHtml(text) + "</td>";
-        }
-        html += "<td class=\"picture\">" +
-                pictureCell(row.picture, displayText(fileNameOf(row.file))) + "</td></tr>\n";
-    }
+    for (const std::string& text : rowTexts) html += text;
     html += "</tbody>\n</table>\n<script>";
     html += kScript;
     html += "</script>\n</body>\n</html>\n";

@@ -78,6 +78,13 @@ std::string base64(std::string_view bytes);
 std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds,
                        const std::string& title);
 
+// The page's table row of one read. Made on the threads that read the
+// files, the rows' texts (one rowHtml of each row, in order) join the page
+// here; `rows` give the counts of the header (their pictures are not used).
+std::string rowHtml(const Row& row, const Thresholds& thresholds);
+std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title,
+                       const std::vector<std::string>& rowTexts);
+
 // The same table as tab-separated text: a header line, then one line per
 // row, the unreadable rows with their reason in the last column.
 std::string reportTsv(const std::vector<Row>& rows, const Thresholds& thresholds);

@@ -1,6 +1,7 @@
 #include "report/traceSketch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "report/runReport.h"
@@ -23,6 +24,13 @@ int channelOfLetter(char letter) {
     case 'C': case 'c': return 3;
     default: return 4;
     }
+}
+
+// Appends a whole number in decimal (a picture has thousands of them).
+void appendNumber(std::string& out, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ std::string traceSketchSvg(const SketchRead& read, std::size_t first, std::size_
     };
 
     std::string svg;
-    svg.reserve(4096);
+    svg.reserve(static_cast<std::size_t>(width) * 24 + 1024);
     char buffer[128];
     std::snprintf(buffer, sizeof buffer,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
@@ -88,9 +96,18 @@ std::string traceSketchSvg(const SketchRead& read, std::size_t first, std::size_
             const int x = points[i].first;
             const int y = height - 1 - static_cast<int>(static_cast<long>(points[i].second) *
                                                          (kCurveHeight - 1) / most);
-            if (i == 0) std::snprintf(buffer, sizeof buffer, "M%d,%dl", x, y);
-            else std::snprintf(buffer, sizeof buffer, "%s%d,%d", i == 1 ? "" : " ", x - lastX, y - lastY);
-            svg += buffer;
+            if (i == 0) {
+                svg += 'M';
+                appendNumber(svg, x);
+                svg += ',';
+                appendNumber(svg, y);
+                svg += 'l';
+            } else {
+                if (i > 1) svg += ' ';
+                appendNumber(svg, x - lastX);
+                svg += ',';
+                appendNumber(svg, y - lastY);
+            }
             lastX = x;
             lastY = y;
         }
@@ -106,7 +123,8 @@ std::string traceSketchSvg(const SketchRead& read, std::size_t first, std::size_
             if (channelOfLetter(letter) != colour) continue;
             const std::string shown = escapeHtml(displayText(std::string(1, letter)));
             if (shown.empty() || shown == " ") continue;
-            xs += (xs.empty() ? "" : " ") + std::to_string(columnOf(peakOf(b)));
+            if (!xs.empty()) xs += ' ';
+            appendNumber(xs, columnOf(peakOf(b)));
             letters += shown;
         }
         if (letters.empty()) continue;
