@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,10 +35,14 @@ std::size_t columnOf(const std::vector<std::string>& header, const std::string& 
 std::vector<std::string> rowNames(const std::string& html) {
     std::vector<std::string> names;
     const std::size_t body = html.find("<tbody>");
-    const std::regex row("<tr class=\"(pass|fail)\"><td>([^<]*)</td>");
-    for (auto it = std::sregex_iterator(html.begin() + static_cast<long>(body), html.end(), row);
-         it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[2].str());
+    if (body == std::string::npos) return names;
+    for (std::size_t at = html.find("<tr class=\"", body); at != std::string::npos;
+         at = html.find("<tr class=\"", at + 1)) {
+        const std::size_t cell = html.find("><td>", at);
+        if (cell == std::string::npos) break;
+        const std::size_t from = cell + 5;
+        names.push_back(html.substr(from, html.find("</td>", from) - from));
+    }
     return names;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,13 +171,12 @@ TEST(RunReportHtml, FetchesNothingAndEmbedsPictures) {
     EXPECT_NE(html.find("src=\"data:image/svg+xml;base64," + report::base64(withSvg.picture.bytes) + "\""),
               std::string::npos);
     // Every reference is data inside the file; no link, import or remote URL.
-    const std::regex source("(src|href)\\s*=\\s*\"([^\"]*)\"");
     std::size_t sources = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator();
-         ++it) {
-        ++sources;
-        EXPECT_EQ((*it)[2].str().rfind("data:", 0), 0u) << (*it)[0].str();
-    }
+    for (const std::string attribute : {"src=\"", "href=\""})
+        for (std::size_t at = html.find(attribute); at != std::string::npos; at = html.find(attribute, at + 1)) {
+            ++sources;
+            EXPECT_EQ(html.compare(at + attribute.size(), 5, "data:"), 0) << html.substr(at, 40);
+        }
     EXPECT_EQ(sources, 2u);
     for (const char* fetching : {"<link", "@import", "url(", "http:", "https:"})
         EXPECT_EQ(html.find(fetching), std::string::npos) << fetching;
