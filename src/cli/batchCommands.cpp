@@ -45,21 +45,9 @@ const Target* targetNamed(const std::string& name) {
     return nullptr;
 }
 
-// True when `path` names one of the input files (also through another name
-// or a link), so writing it would destroy an input.
-bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) {
-    struct stat out;
-    if (::stat(path.c_str(), &out) != 0) return false;
-    for (const std::string& in : inputs) {
-        struct stat st;
-        if (::stat(in.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino)
-            return true;
-    }
-    return false;
-}
-
-// Loads file `index` into a fresh container; "" or the error line.
-std::string loadInto(class read& container, const std::vector<std::string>& files, std::size_t index,
+// Loads file `index` into a fresh container; "" or the error line (a
+// reason that ends in the file's name already stands alone).
+std::string loadInto(read& container, const std::vector<std::string>& files, std::size_t index,
                      const TraceOps& ops) {
     const std::string why = ops.load(container, files[index]);
     return why.empty() ? why : cli::loadErrorLine(files[index], why);
@@ -166,6 +154,17 @@ void warnWithoutQualities(const read& container) {
     if (summariseQualities(baseQualities(container.calcRead)).hasValues) return;
     warning("warning: " + container.filePath +
             ": the read holds no quality values; every base gets quality 0");
+}
+
+bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) {
+    struct stat out;
+    if (::stat(path.c_str(), &out) != 0) return false;
+    for (const std::string& in : inputs) {
+        struct stat st;
+        if (::stat(in.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino)
+            return true;
+    }
+    return false;
 }
 
 bool isBatchConvert(const std::vector<std::string>& args) {

@@ -33,6 +33,10 @@ int convertCommand(const std::vector<std::string>& args, const TraceOps& ops);
 // folder, else false after printing why not.
 bool makeOutputFolder(const std::string& folder);
 
+// True when `path` names one of the input files (also through another name
+// or a link), so writing it would destroy an input.
+bool isAnInput(const std::string& path, const std::vector<std::string>& inputs);
+
 // True when convert's arguments hold options, so they are the batch form
 // rather than "convert FILE OUT".
 bool isBatchConvert(const std::vector<std::string>& args);

@@ -34,8 +34,8 @@ const char* const kIntroduction =
 
 const char* const kCommonOptions =
     "\n"
-    "dump, qc and the forms of convert, print and image with --output-dir or\n"
-    "--output work on several files at once:\n"
+    "dump, qc, report and the forms of convert, print and image with\n"
+    "--output-dir or --output work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
     "The output is the same for any N, each output file is replaced only once\n"
     "it is complete, and a FILE that fails gives one line on standard error\n"
@@ -164,6 +164,25 @@ const std::vector<Command> kCommands = {
      "      Draws each FILE into DIR (made when missing) as a picture named\n"
      "      after it: run1.ab1 becomes DIR/run1.png or DIR/run1.svg.\n",
      true, DRAWING(cmdImage)},
+    {"report",
+     "  report --output REPORT.html [--tsv FILE] [--min-score S] [--min-crl N] FILE...|FOLDER...\n"
+     "      Writes one self-contained HTML page of a run (styles, pictures and\n"
+     "      its sorting script inside it; nothing is fetched): the counts of\n"
+     "      reads, passed and failed ones and the median trace score, then one\n"
+     "      row per read with its sample name, plate well, bases, QV20+, trace\n"
+     "      score, contiguous read length (CRL), clear range, mixed bases,\n"
+     "      signal per channel, a pass/fail mark and a picture of the first 100\n"
+     "      bases of its clear range; a click on a heading sorts the rows. A\n"
+     "      FOLDER stands for every trace in it (.ab1, .abi, .fsa, .scf in any\n"
+     "      case), sorted by name; files and folders may be mixed. A read passes\n"
+     "      with a trace score of at least S (default 20) and a CRL of at least\n"
+     "      N (default 300). The figures are those of qc, also with its options\n"
+     "      --cutoff C and --ratio R; --title TEXT names the page, --jobs N as\n"
+     "      below. A file that cannot be read is a failed row with its reason\n"
+     "      and a line on standard error; the exit status is 0 once the report\n"
+     "      is written. --tsv writes the same table as tab-separated text with\n"
+     "      the column names of qc, and the well, the mark and the reason.\n",
+     false, PLAIN(cmdReport)},
 };
 
 }  // namespace

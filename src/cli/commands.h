@@ -55,3 +55,4 @@ int cmdFind(const std::vector<std::string>& args);
 int cmdQc(const std::vector<std::string>& args);
 int cmdPrint(const std::vector<std::string>& args);
 int cmdImage(const std::vector<std::string>& args);
+int cmdReport(const std::vector<std::string>& args);

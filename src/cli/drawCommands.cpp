@@ -16,6 +16,7 @@
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
+#include "cli/commandOptions.h"
 #include "cli/traceFiles.h"
 #include "formats/read.h"
 #include "formats/shownRead.h"

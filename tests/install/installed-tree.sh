@@ -44,7 +44,8 @@ expected_files() {
     "share/metainfo/$app_id.metainfo.xml" \
     "share/mime/packages/$app_id.xml" \
     share/man/man1/lumtra-trace.1.gz share/man/man1/lumtra-viewer.1.gz \
-    share/doc/lumtra-viewer/copyright share/doc/lumtra-viewer/changelog.gz
+    share/doc/lumtra-viewer/copyright share/doc/lumtra-viewer/changelog.gz \
+    share/lumtraviewer/workflow/Snakefile share/lumtraviewer/workflow/README.md
   for size in 16 32 48 64 128 256; do
     echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   done

@@ -1,0 +1,40 @@
+#include "cli/commandOptions.h"
+
+#include <algorithm>
+
+namespace cli {
+
+bool parseCommandOptions(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                         CommandOptions& parsed, std::string& error) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-' || a[1] != '-') {
+            parsed.positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = a.find('=');
+        const std::string name = a.substr(0, equals);
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = a.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = name + " needs a value";
+            return false;
+        }
+        parsed.options.emplace_back(name, value);
+    }
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,282 @@
+// lumtra-trace report: one self-contained HTML page (and optionally a TSV
+// table) of a whole run of traces, with a small picture of each read.
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "analysis/readAnalysis.h"
+#include "formats/shownRead.h"
+#include "cli/batch.h"
+#include "cli/batchCommands.h"
+#include "cli/cliMessages.h"
+#include "cli/commandOptions.h"
+#include "cli/traceFiles.h"
+#include "formats/abi.h"
+#include "formats/atomicFile.h"
+#include "formats/read.h"
+#include "report/runReport.h"
+#include "report/traceSketch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using cli::fileError;
+using cli::usageError;
+
+// The bases of the picture: the first of the clear range and this many.
+constexpr std::size_t kPictureBases = 100;
+
+struct ReportOptions {
+    std::vector<std::string> inputs;
+    std::string output, tsv, title;
+    report::Thresholds thresholds;
+    double cutoff = analysis::kDefaultCutoff;  // of the clear range
+    double ratio = analysis::kDefaultRatio;    // of the mixed bases
+    unsigned jobs = 0;
+};
+
+// A number written in decimal digits, with at most one point; no sign, no
+// exponent, nothing after it.
+bool parseDecimal(const std::string& text, double max, double& value) {
+    if (text.empty() || text.size() > 12 || text.front() == '.' || text.back() == '.') return false;
+    if (std::count(text.begin(), text.end(), '.') > 1) return false;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
+        return false;
+    value = std::stod(text);
+    return value <= max;
+}
+
+// A limit as the messages show it: 0.001, 0.5.
+std::string limitText(double value) {
+    std::string text = std::to_string(value);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+bool parseReportArgs(std::vector<std::string> args, ReportOptions& parsed, std::string& error) {
+    // The short spellings of the batch forms.
+    for (std::string& a : args) {
+        if (a == "--") break;
+        if (a == "-j") a = "--jobs";
+        if (a == "-o") a = "--output";
+    }
+    cli::CommandOptions named;
+    if (!cli::parseCommandOptions(args, {"--output", "--tsv", "--min-score", "--min-crl", "--cutoff", "--ratio",
+                                          "--title", "--jobs"},
+                                  named, error))
+        return false;
+    parsed.inputs = named.positional;
+    for (const auto& [name, value] : named.options) {
+        double number = 0;
+        if (name == "--output") {
+            parsed.output = value;
+        } else if (name == "--tsv") {
+            parsed.tsv = value;
+        } else if (name == "--title") {
+            parsed.title = value;
+        } else if (name == "--min-score") {
+            if (!parseDecimal(value, 100, number)) {
+                error = "--min-score must be a trace score from 0 to 100, not '" + value + "'";
+                return false;
+            }
+            parsed.thresholds.traceScore = number;
+        } else if (name == "--cutoff") {
+            if (!parseDecimal(value, 1, number) || !(number >= analysis::kMinCutoff && number <= analysis::kMaxCutoff)) {
+                error = "--cutoff must be from " + limitText(analysis::kMinCutoff) + " to " +
+                        limitText(analysis::kMaxCutoff) + ", not '" + value + "'";
+                return false;
+            }
+            parsed.cutoff = number;
+        } else if (name == "--ratio") {
+            if (!parseDecimal(value, 1, number) || !(number >= analysis::kMinRatio && number <= analysis::kMaxRatio)) {
+                error = "--ratio must be from " + limitText(analysis::kMinRatio) + " to " +
+                        limitText(analysis::kMaxRatio) + ", not '" + value + "'";
+                return false;
+            }
+            parsed.ratio = number;
+        } else if (name == "--min-crl") {
+            if (!parseDecimal(value, 1e9, number) || value.find('.') != std::string::npos) {
+                error = "--min-crl must be a number of bases, not '" + value + "'";
+                return false;
+            }
+            parsed.thresholds.contiguousReadLength = static_cast<int>(number);
+        } else {
+            if (!parseDecimal(value, batch::kMaxJobs, number) || value.find('.') != std::string::npos ||
+                number < 1) {
+                error = "--jobs must be a number from 1 to " + std::to_string(batch::kMaxJobs) + ", not '" +
+                        value + "'";
+                return false;
+            }
+            parsed.jobs = static_cast<unsigned>(number);
+        }
+    }
+    return true;
+}
+
+bool isTraceName(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".ab1" || extension == ".abi" || extension == ".fsa" || extension == ".scf";
+}
+
+// The files of the run: each FOLDER replaced by the traces in it (not in
+// its subfolders), sorted by name. False with `error` set when a folder
+// cannot be listed.
+bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>& files, std::string& error) {
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (!fs::is_directory(input, ec)) {
+            files.push_back(input);
+            continue;
+        }
+        std::vector<std::string> traces;
+        for (fs::directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (isTraceName(it->path()) && it->is_regular_file(typeError))
+                traces.push_back(it->path().filename().string());
+        }
+        if (ec) {
+            error = input + ": cannot list the folder: " + ec.message();
+            return false;
+        }
+        std::sort(traces.begin(), traces.end());
+        if (traces.empty()) batch::warning("warning: " + input + " holds no trace files");
+        const std::string prefix = input.back() == '/' ? input : input + "/";
+        for (const std::string& name : traces) files.push_back(prefix + name);
+    }
+    return true;
+}
+
+// The picture of a read: the first bases of its clear range, of the whole
+// read when it has none.
+report::Picture pictureOf(const ShownRead& trace, const analysis::ClearRange& clear) {
+    report::SketchRead sketch;
+    sketch.channels = {trace.channels[0], trace.channels[1], trace.channels[2], trace.channels[3]};
+    sketch.bases = trace.bases;
+    sketch.peaks = trace.peaks;
+    const std::size_t first = clear.empty() ? 0 : static_cast<std::size_t>(clear.start - 1);
+    report::Picture picture;
+    picture.bytes = report::traceSketchSvg(sketch, first, kPictureBases);
+    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::svg;
+    return picture;
+}
+
+// The plate well of an ABIF file (its TUBE 1 item), empty when it has none.
+std::string plateWell(const std::string& path) {
+    TraceStream stream;
+    if (!stream.open(path.c_str())) return "";
+    abi reader;
+    uint_4 directory = 0;
+    reader.setABIOffset(&stream, &directory);
+    constexpr uint_4 kTube = uint_4('T') << 24 | uint_4('U') << 16 | uint_4('B') << 8 | uint_4('E');
+    char text[256] = {0};
+    if (reader.getStringAtIndexedLabel(&stream, static_cast<long>(directory), kTube, 1, text) <= 0) return "";
+    return text;
+}
+
+// The row of a loaded read.
+void fillRow(report::Row& row, const read& container, double cutoff, double ratio) {
+    const ShownRead trace = analysis::processedRead(container.calcRead);
+    const analysis::ReadMetrics metrics = analysis::readMetrics(trace, cutoff, ratio);
+    row.sample = container.sampleName();
+    row.well = container.isAbi ? plateWell(row.file) : "";
+    row.bases = metrics.bases;
+    row.qv20 = metrics.qv20;
+    row.traceScore = metrics.traceScore;
+    row.contiguousReadLength = metrics.crl;
+    row.clearStart = metrics.clear.start;
+    row.clearEnd = metrics.clear.end;
+    row.mixedBases = metrics.mixed;
+    row.signal = metrics.signal;
+    row.picture = pictureOf(trace, metrics.clear);
+    if (container.truncated) row.notes.push_back("the file is cut short: the read ends where its data ends");
+    if (container.calcRead.channelOrderGuessed)
+        row.notes.push_back("no filter-wheel order: channels read as G, A, T, C");
+}
+
+std::string saveText(const std::string& path, const std::string& text) {
+    int err = 0;
+    if (saveFileAtomically(path.c_str(), text.data(), text.size(), &err)) return "";
+    return cannotWriteText(err);
+}
+
+std::string defaultTitle(const std::vector<std::string>& inputs) {
+    std::error_code ec;
+    if (inputs.size() == 1 && fs::is_directory(inputs[0], ec)) {
+        std::string name = fs::path(inputs[0]).lexically_normal().filename().string();
+        if (name.empty()) name = fs::path(inputs[0]).lexically_normal().parent_path().filename().string();
+        if (!name.empty()) return "Run report: " + name;
+    }
+    return "Run report";
+}
+
+}  // namespace
+
+int cmdReport(const std::vector<std::string>& args) {
+    const batch::TraceOps ops = cli::traceOps();
+    ReportOptions options;
+    std::string error;
+    if (!parseReportArgs(args, options, error)) return usageError(error);
+    if (options.output.empty()) return usageError("report needs --output REPORT.html");
+    if (options.inputs.empty()) return usageError("report takes at least one FILE or FOLDER");
+    std::vector<std::string> files;
+    if (!filesOfRun(options.inputs, files, error)) {
+        cli::sayError(error);
+        return 1;
+    }
+    for (const std::string* out : {&options.output, &options.tsv})
+        if (!out->empty() && batch::isAnInput(*out, files))
+            return fileError(*out, "cannot write: it is one of the input files");
+    if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
+        return usageError("--tsv and --output name the same file");
+
+    // Each row's page text is made with the row, and its picture dropped
+    // then: a run holds the rows' figures and texts, not their pictures.
+    std::vector<report::Row> rows(files.size());
+    std::vector<std::string> rowTexts(files.size());
+    const auto rowOf = [&](std::size_t i) -> std::string {
+        report::Row& row = rows[i];
+        row.file = files[i];
+        auto container = std::make_unique<read>();
+        const std::string why = ops.load(*container, files[i]);
+        if (!why.empty()) {
+            // A reason that ends in the file's name stands alone.
+            const bool named = why.size() >= files[i].size() &&
+                               why.compare(why.size() - files[i].size(), files[i].size(), files[i]) == 0;
+            row.error = why;
+            return named ? why : files[i] + ": " + why;
+        }
+        fillRow(row, *container, options.cutoff, options.ratio);
+        return "";
+    };
+    const batch::Work work = [&](std::size_t i, std::ostream&) -> std::string {
+        const std::string failure = rowOf(i);
+        rowTexts[i] = report::rowHtml(rows[i], options.thresholds);
+        rows[i].picture = report::Picture();
+        return failure;
+    };
+    std::ostringstream nothing;
+    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
+    batch::run(files, jobs, work, nothing);
+
+    // Unreadable files are rows of the report, named on standard error too:
+    // the run's report is its result, so the status says only whether the
+    // report could be written.
+    const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
+    int status = 0;
+    const std::string html = report::reportHtml(rows, options.thresholds, title, rowTexts);
+    if (const std::string why = saveText(options.output, html); !why.empty())
+        status = fileError(options.output, why);
+    if (!options.tsv.empty())
+        if (const std::string why = saveText(options.tsv, report::reportTsv(rows, options.thresholds));
+            !why.empty())
+            status = fileError(options.tsv, why);
+    return status;
+}

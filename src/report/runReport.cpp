@@ -1,0 +1,397 @@
+#include "report/runReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace report {
+
+namespace {
+
+// Length of the UTF-8 sequence starting at `at`, or 0 when the bytes there
+// are not a valid, shortest-form sequence of a Unicode scalar value.
+std::size_t utf8SequenceAt(std::string_view s, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    unsigned low = 0x80, high = 0xBF;  // bounds of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() - at < length) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+bool isUtf8(std::string_view s) {
+    for (std::size_t at = 0; at < s.size();) {
+        const std::size_t n = utf8SequenceAt(s, at);
+        if (n == 0) return false;
+        at += n;
+    }
+    return true;
+}
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A figure with at most one decimal, without a trailing ".0".
+std::string number(double value) {
+    if (!std::isfinite(value)) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::string out = text;
+    if (out.size() > 2 && out.compare(out.size() - 2, 2, ".0") == 0) out.resize(out.size() - 2);
+    if (out == "-0") out = "0";
+    return out;
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Why a row fails; empty when it passes.
+std::string failureOf(const Row& row, const Thresholds& thresholds) {
+    if (!row.error.empty()) return displayText(row.error);
+    if (!row.traceScore && !row.contiguousReadLength) return "no quality values";
+    std::string reason;
+    if (!row.traceScore) reason = "no trace score (empty clear range)";
+    else if (!(*row.traceScore >= thresholds.traceScore))
+        reason = "trace score below " + number(thresholds.traceScore);
+    if (!row.contiguousReadLength || *row.contiguousReadLength < thresholds.contiguousReadLength)
+        reason += (reason.empty() ? "" : "; ") + std::string("contiguous read length below ") +
+                  std::to_string(thresholds.contiguousReadLength);
+    return reason;
+}
+
+// The reason column: why the row fails, then the notes on its file.
+std::string failureReason(const Row& row, const Thresholds& thresholds) {
+    std::string text = failureOf(row, thresholds);
+    for (const std::string& note : row.notes) text += (text.empty() ? "" : "; ") + displayText(note);
+    return text;
+}
+
+// One column of the table: its heading (empty: not in the page), its name
+// in the TSV (empty: not in the TSV), the text of a row's cell (UTF-8, not
+// yet escaped) and the value it sorts by when that is not the text. Figures
+// of an unreadable row are empty. The TSV's names and figures are those of
+// `lumtra-trace qc`.
+struct Column {
+    const char* heading;
+    const char* tsvName;
+    bool numeric;
+    std::function<std::string(const Row&, const Thresholds&)> text;
+    std::function<std::string(const Row&)> sortKey;  // unset: the text
+};
+
+std::string ifRead(const Row& row, const std::string& text) { return row.error.empty() ? text : ""; }
+
+std::string oneDecimal(const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value)) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", *value);
+    return text;
+}
+
+std::string whole(const std::optional<int>& value) { return value ? std::to_string(*value) : ""; }
+
+const std::vector<Column>& columns() {
+    static const std::vector<Column> table = [] {
+        using Text = std::function<std::string(const Row&, const Thresholds&)>;
+        const auto figure = [](std::function<std::string(const Row&)> value) -> Text {
+            return [value](const Row& r, const Thresholds&) { return ifRead(r, value(r)); };
+        };
+        std::vector<Column> c;
+        c.push_back({"Read", "", false,
+                     [](const Row& r, const Thresholds&) { return displayText(fileNameOf(r.file)); },
+                     nullptr});
+        c.push_back({"", "file", false,
+                     [](const Row& r, const Thresholds&) { return displayText(r.file); }, nullptr});
+        c.push_back({"Sample", "sample", false,
+                     [](const Row& r, const Thresholds&) { return displayText(r.sample); }, nullptr});
+        c.push_back({"Well", "well", false,
+                     [](const Row& r, const Thresholds&) { return displayText(r.well); }, nullptr});
+        c.push_back({"Bases", "bases", true, figure([](const Row& r) { return std::to_string(r.bases); }),
+                     nullptr});
+        c.push_back({"QV20+", "qv20", true, figure([](const Row& r) { return whole(r.qv20); }),
+                     nullptr});
+        c.push_back({"Trace score", "trace_score", true,
+                     figure([](const Row& r) { return oneDecimal(r.traceScore); }), nullptr});
+        c.push_back({"CRL", "crl", true,
+                     figure([](const Row& r) { return whole(r.contiguousReadLength); }),
+                     nullptr});
+        c.push_back({"Clear range", "", true,
+                     figure([](const Row& r) {
+                         if (r.clearStart == 0) return std::string("none");
+                         return std::to_string(r.clearStart) + "-" + std::to_string(r.clearEnd);
+                     }),
+                     [](const Row& r) {
+                         return r.error.empty() ? std::to_string(r.clearStart) : std::string();
+                     }});
+        c.push_back({"", "clear_start", true,
+                     figure([](const Row& r) {
+                         return r.clearStart ? std::to_string(r.clearStart) : std::string();
+                     }),
+                     nullptr});
+        c.push_back({"", "clear_end", true,
+                     figure([](const Row& r) {
+                         return r.clearStart ? std::to_string(r.clearEnd) : std::string();
+                     }),
+                     nullptr});
+        c.push_back({"Mixed", "mixed", true,
+                     figure([](const Row& r) { return std::to_string(r.mixedBases); }), nullptr});
+        const char* const channelHeadings[] = {"Signal G", "Signal A", "Signal T", "Signal C"};
+        const char* const channelNames[] = {"signal_g", "signal_a", "signal_t", "signal_c"};
+        for (std::size_t channel = 0; channel < 4; ++channel)
+            c.push_back({channelHeadings[channel], channelNames[channel], true,
+                         figure([channel](const Row& r) { return oneDecimal(r.signal[channel]); }),
+                         nullptr});
+        c.push_back({"Result", "result", false,
+                     [](const Row& r, const Thresholds& t) {
+                         return std::string(passes(r, t) ? "pass" : "fail");
+                     },
+                     nullptr});
+        c.push_back({"Reason", "reason", false,
+                     [](const Row& r, const Thresholds& t) { return failureReason(r, t); }, nullptr});
+        return c;
+    }();
+    return table;
+}
+
+const char* const kStyle =
+    "body{font:14px/1.4 sans-serif;margin:1.5em;color:#222;background:#fff}"
+    "h1{font-size:1.4em;margin:0 0 .4em}"
+    ".summary span{display:inline-block;margin-right:1.5em}"
+    ".marks{color:#555}"
+    "table{border-collapse:collapse}"
+    "th,td{border:1px solid #ccc;padding:2px 6px;text-align:left;vertical-align:middle}"
+    "td.n{text-align:right;font-variant-numeric:tabular-nums}"
+    "th{background:#eee;cursor:pointer;user-select:none;white-space:nowrap}"
+    "th[aria-sort=ascending]::after{content:\" \\25B2\"}"
+    "th[aria-sort=descending]::after{content:\" \\25BC\"}"
+    "tr.fail td.result{color:#b00;font-weight:bold}"
+    "tr.pass td.result{color:#070;font-weight:bold}"
+    "td.reason{min-width:16em}"
+    "td.picture img{display:block}";
+
+// Sorts the body's rows by the column of the heading clicked; a second
+// click on the same heading reverses the order. A column whose keys are all
+// numbers (or empty) sorts numerically, empty cells first.
+const char* const kScript =
+    "(function(){"
+    "var table=document.getElementById('reads');"
+    "var heads=table.tHead.rows[0].cells;"
+    "function key(row,i){var c=row.cells[i];"
+    "return c.hasAttribute('data-v')?c.getAttribute('data-v'):c.textContent;}"
+    "Array.prototype.forEach.call(heads,function(th,i){"
+    "th.addEventListener('click',function(){"
+    "var body=table.tBodies[0];var rows=Array.prototype.slice.call(body.rows);"
+    "var down=th.getAttribute('aria-sort')==='ascending';"
+    "var numeric=rows.every(function(r){var k=key(r,i);return k===''||isFinite(k);});"
+    "rows.sort(function(a,b){var x=key(a,i),y=key(b,i);var d;"
+    "if(x===y)d=0;else if(x==='')d=-1;else if(y==='')d=1;"
+    "else d=numeric?x-y:x.localeCompare(y);return down?-d:d;});"
+    "Array.prototype.forEach.call(heads,function(h){h.removeAttribute('aria-sort');});"
+    "th.setAttribute('aria-sort',down?'descending':'ascending');"
+    "rows.forEach(function(r){body.appendChild(r);});"
+    "});});"
+    "})();";
+
+std::string pictureCell(const Picture& picture, const std::string& name) {
+    if (picture.kind == Picture::Kind::none || picture.bytes.empty()) return "";
+    const char* type = picture.kind == Picture::Kind::png ? "image/png" : "image/svg+xml";
+    return std::string("<img alt=\"") + escapeHtml(name) + "\" src=\"data:" + type + ";base64," +
+           base64(picture.bytes) + "\">";
+}
+
+}  // namespace
+
+bool passes(const Row& row, const Thresholds& thresholds) {
+    return row.error.empty() && row.traceScore && *row.traceScore >= thresholds.traceScore &&
+           row.contiguousReadLength && *row.contiguousReadLength >= thresholds.contiguousReadLength;
+}
+
+Summary summarise(const std::vector<Row>& rows, const Thresholds& thresholds) {
+    Summary s;
+    s.reads = rows.size();
+    std::vector<double> scores;
+    for (const Row& row : rows) {
+        if (passes(row, thresholds)) ++s.passed;
+        if (row.error.empty() && row.traceScore) scores.push_back(*row.traceScore);
+    }
+    s.failed = s.reads - s.passed;
+    s.scored = scores.size();
+    if (!scores.empty()) {
+        const std::size_t half = scores.size() / 2;
+        std::nth_element(scores.begin(), scores.begin() + half, scores.end());
+        s.medianTraceScore = scores[half];
+        if (scores.size() % 2 == 0)
+            s.medianTraceScore =
+                (*std::max_element(scores.begin(), scores.begin() + half) + scores[half]) / 2.0;
+    }
+    return s;
+}
+
+std::string displayText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    if (isUtf8(bytes)) {
+        for (char c : bytes) out += isControl(static_cast<unsigned char>(c)) ? ' ' : c;
+        return out;
+    }
+    for (char c : bytes) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (isControl(b) || (b >= 0x80 && b < 0xA0)) {
+            out += ' ';  // C0, DEL and the C1 controls
+        } else if (b < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string escapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string base64(std::string_view bytes) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* to = out.data();
+    const auto at = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const unsigned v = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
+        *to++ = kDigits[v >> 18];
+        *to++ = kDigits[(v >> 12) & 63];
+        *to++ = kDigits[(v >> 6) & 63];
+        *to++ = kDigits[v & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const unsigned v = at(i) << 16 | (two ? at(i + 1) << 8 : 0);
+        *to++ = kDigits[v >> 18];
+        *to++ = kDigits[(v >> 12) & 63];
+        if (two) *to = kDigits[(v >> 6) & 63];  // the rest stays '='
+    }
+    return out;
+}
+
+std::string rowHtml(const Row& row, const Thresholds& thresholds) {
+    std::string html = passes(row, thresholds) ? "<tr class=\"pass\">" : "<tr class=\"fail\">";
+    for (const Column& column : columns()) {
+        if (!*column.heading) continue;
+        const std::string text = column.text(row, thresholds);
+        html += "<td";
+        if (column.numeric) html += " class=\"n\"";
+        if (std::string(column.heading) == "Result") html += " class=\"result\"";
+        if (std::string(column.heading) == "Reason") html += " class=\"reason\"";
+        if (column.sortKey) html += " data-v=\"" + escapeHtml(column.sortKey(row)) + "\"";
+        html += ">" + escapeHtml(text) + "</td>";
+    }
+    html += "<td class=\"picture\">" + pictureCell(row.picture, displayText(fileNameOf(row.file))) +
+            "</td></tr>\n";
+    return html;
+}
+
+std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds,
+                       const std::string& title) {
+    std::vector<std::string> rowTexts;
+    rowTexts.reserve(rows.size());
+    for (const Row& row : rows) rowTexts.push_back(rowHtml(row, thresholds));
+    return reportHtml(rows, thresholds, title, rowTexts);
+}
+
+std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title,
+                       const std::vector<std::string>& rowTexts) {
+    const Summary summary = summarise(rows, thresholds);
+    const std::string shownTitle = escapeHtml(displayText(title));
+    std::size_t bodySize = 0;
+    for (const std::string& text : rowTexts) bodySize += text.size();
+    std::string html;
+    html.reserve(8192 + bodySize);
+    html +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        // Nothing may be fetched: pictures are data, style and script inline.
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
+        "<title>";
+    html += shownTitle + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" +
+            shownTitle + "</h1>\n<p class=\"summary\">";
+    const auto figure = [&](const char* label, const char* id, const std::string& value) {
+        html += std::string("<span>") + label + ": <b id=\"" + id + "\">" + value + "</b></span>";
+    };
+    figure("Reads", "count-reads", std::to_string(summary.reads));
+    figure("Passed", "count-passed", std::to_string(summary.passed));
+    figure("Failed", "count-failed", std::to_string(summary.failed));
+    figure("Median trace score", "median-trace-score",
+           summary.scored ? number(summary.medianTraceScore) : "-");
+    html += "</p>\n<p class=\"marks\">A read passes with a trace score of at least " +
+            number(thresholds.traceScore) + " and a contiguous read length of at least " +
+            std::to_string(thresholds.contiguousReadLength) +
+            " bases. Click a heading to sort by it.</p>\n";
+
+    html += "<table id=\"reads\">\n<thead><tr>";
+    for (const Column& column : columns())
+        if (*column.heading) html += std::string("<th>") + column.heading + "</th>";
+    html += "<th>Picture</th></tr></thead>\n<tbody>\n";
+    for (const std::string& text : rowTexts) html += text;
+    html += "</tbody>\n</table>\n<script>";
+    html += kScript;
+    html += "</script>\n</body>\n</html>\n";
+    return html;
+}
+
+std::string reportTsv(const std::vector<Row>& rows, const Thresholds& thresholds) {
+    std::string tsv;
+    bool first = true;
+    for (const Column& column : columns()) {
+        if (!*column.tsvName) continue;
+        tsv += (first ? "" : "\t") + std::string(column.tsvName);
+        first = false;
+    }
+    tsv += '\n';
+    for (const Row& row : rows) {
+        first = true;
+        for (const Column& column : columns()) {
+            if (!*column.tsvName) continue;
+            // displayText has turned tabs and line ends into spaces.
+            tsv += (first ? "" : "\t") + column.text(row, thresholds);
+            first = false;
+        }
+        tsv += '\n';
+    }
+    return tsv;
+}
+
+}  // namespace report
