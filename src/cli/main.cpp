@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/alignCommand.h"
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/drawCommands.h"
@@ -84,6 +85,7 @@ const char* const kUsage =
     "      cased; overlapping hits included) in the called sequence, or in its\n"
     "      reverse complement with --reverse, one position per line.\n"
     LUMTRA_DRAW_COMMANDS_USAGE
+    LUMTRA_ALIGN_USAGE
     "\n"
     "dump and the batch forms of convert work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
@@ -481,6 +483,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return cmdConvert(args);
     if (command == "primers") return cmdPrimers(args);
     if (command == "find") return cmdFind(args);
+    if (command == "align") return cmdAlign(args, kTraceOps);
     if (command == "print") return cmdPrint(args, loadTrace);
     if (command == "image") return cmdImage(args, loadTrace);
     if (command == "help") return showUsage();
