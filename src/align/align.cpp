@@ -170,6 +170,34 @@ struct Query {
     std::vector<int> readIndex;  // query position -> 0-based read index
 };
 
+struct Candidate {
+    Path path;
+    bool reverse = false;
+};
+
+}  // namespace
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::sub: return "sub";
+    case Kind::ins: return "ins";
+    case Kind::del: return "del";
+    case Kind::mixed: return "mixed";
+    }
+    return "sub";
+}
+
+int Alignment::count(Kind kind) const {
+    return static_cast<int>(std::count_if(differences.begin(), differences.end(),
+                                          [kind](const Difference& d) { return d.kind == kind; }));
+}
+
+std::string reverseComplementIupac(const std::string& bases) {
+    std::string out(bases.rbegin(), bases.rend());
+    for (char& c : out) c = complement(letterOf(c));
+    return out;
+}
+
 // Moves every gap as far towards the reference's start as the sequences
 // allow without changing the alignment's score: a gap of k bases shifts one
 // column left while the column before it is an exact match whose letter on
@@ -215,34 +243,6 @@ void leftAlignGaps(std::vector<Column>& columns) {
     }
 }
 
-struct Candidate {
-    Path path;
-    bool reverse = false;
-};
-
-}  // namespace
-
-const char* kindName(Kind kind) {
-    switch (kind) {
-    case Kind::sub: return "sub";
-    case Kind::ins: return "ins";
-    case Kind::del: return "del";
-    case Kind::mixed: return "mixed";
-    }
-    return "sub";
-}
-
-int Alignment::count(Kind kind) const {
-    return static_cast<int>(std::count_if(differences.begin(), differences.end(),
-                                          [kind](const Difference& d) { return d.kind == kind; }));
-}
-
-std::string reverseComplementIupac(const std::string& bases) {
-    std::string out(bases.rbegin(), bases.rend());
-    for (char& c : out) c = complement(letterOf(c));
-    return out;
-}
-
 int localScore(const std::string& query, const std::string& target) {
     const std::vector<int8_t> q = numbers(query.data(), query.size());
     const std::vector<int8_t> t = numbers(target.data(), target.size());
@@ -250,9 +250,9 @@ int localScore(const std::string& query, const std::string& target) {
 }
 
 Alignment alignRead(const ReadInput& read, const ReferenceRecord& reference,
-                    const Control* control) {
+                    const AlignOptions& options) {
     Alignment result;
-    const auto cancelled = [control] { return control && control->cancel.load(); };
+    const auto cancelled = [&options] { return options.cancel && options.cancel->load(); };
     const int readLength = static_cast<int>(read.bases.size());
     int first = read.clearStart, last = read.clearEnd;
     if (first <= 0 || last <= 0) {
@@ -304,7 +304,7 @@ Alignment alignRead(const ReadInput& read, const ReferenceRecord& reference,
         numbers(backward.letters.data(), backward.letters.size());
 
     std::vector<std::pair<long, long>> windows;
-    if (reference.sequence.size() > kLocateAbove) {
+    if (reference.sequence.size() > options.locateAbove) {
         windows = locate(target, forward.letters);
         if (windows.empty()) {
             result.why = "the read's locus was not found on the reference";

@@ -99,22 +99,31 @@ struct Alignment {
     int count(Kind kind) const;
 };
 
-// Progress and cancellation, polled between stages (a stage of the work
-// can take a second on a large reference).
-struct Control {
-    std::atomic<bool> cancel{false};
+struct AlignOptions {
+    // Polled between the stages of the work (one stage can take a second
+    // on a large reference): when set, alignRead stops, not aligned.
+    const std::atomic<bool>* cancel = nullptr;
+    // References with more bases are searched for the read's locus first;
+    // the read is aligned there only.
+    std::size_t locateAbove = kLocateAbove;
 };
 
 // Aligns `read` to `reference`. Not aligned (with `why`) for an empty read
-// or reference, a read longer than kMaxReadBases, or a best score below
-// kMinScore.
+// or reference, a read longer than kMaxReadBases, a large reference where
+// the read's locus is not found, or a best score below kMinScore.
 Alignment alignRead(const ReadInput& read, const ReferenceRecord& reference,
-                    const Control* control = nullptr);
+                    const AlignOptions& options = AlignOptions());
 
 // The local alignment score of two sequences under the scores above (both
 // as given, no orientation or circular handling): for checks.
 int localScore(const std::string& query, const std::string& target);
 
 std::string reverseComplementIupac(const std::string& bases);
+
+// Moves every gap of an alignment's columns (with their letters set) as far
+// towards the reference's start as the sequences allow without changing the
+// score, as variant normalisation wants: alignRead does this to the
+// aligner's path, which may place a gap in a repeat anywhere in it.
+void leftAlignGaps(std::vector<Column>& columns);
 
 }  // namespace align

@@ -256,7 +256,15 @@ private:
     long lineNumber = 0;
 };
 
-void nameUnnamedFeatures(ReferenceFile& file) {
+// Records without a name get "record1", "record2", ... by their place, so
+// that choosers and variant files can name them; features without one
+// their kind.
+void nameUnnamed(ReferenceFile& file) {
+    std::size_t place = 0;
+    for (ReferenceRecord& record : file.records) {
+        ++place;
+        if (record.name.empty()) record.name = "record" + std::to_string(place);
+    }
     for (ReferenceRecord& record : file.records)
         for (Feature& feature : record.features)
             if (feature.name.empty()) feature.name = feature.kind;
@@ -276,7 +284,7 @@ bool parseReference(const char* text, std::size_t size, ReferenceFile& out, std:
         start = end + 1;
     }
     if (!parser.finish(error)) return false;
-    nameUnnamedFeatures(out);
+    nameUnnamed(out);
     return true;
 }
 
@@ -315,7 +323,7 @@ bool loadReference(const std::string& path, ReferenceFile& out, std::string& err
         return false;
     }
     if (!parser.finish(error)) return false;
-    nameUnnamedFeatures(out);
+    nameUnnamed(out);
     return true;
 }
 
@@ -330,7 +338,7 @@ std::string recordNames(const ReferenceFile& file) {
     std::string names;
     for (const ReferenceRecord& record : file.records) {
         if (!names.empty()) names += ", ";
-        names += record.name.empty() ? "(unnamed)" : record.name;
+        names += record.name;
     }
     return names;
 }
