@@ -386,7 +386,11 @@ Alignment alignRead(const ReadInput& read, const ReferenceRecord& reference,
             d.ref = std::string(1, c.refLetter);
             d.readPos = c.read + 1;
             d.quality = qualityOf(c.read);
-            if (secondary || countBits(bits) == 2) {
+            if (c.readLetter == c.refLetter && countBits(bits) > 1) {
+                // The reference names the same bases (its own code): no
+                // difference.
+                ++matching;
+            } else if (secondary || countBits(bits) == 2) {
                 // A mixed base: the called letter and the second base.
                 char one, two;
                 if (secondary) {
