@@ -6,12 +6,16 @@ include(GNUInstallDirs)
 # and AppStream metainfo are all called so.
 set(LUMTRA_APP_ID org.lumtra.LumtraViewer)
 
-# Installs the man page PAGE (for example lumtra-trace.1, in the calling
-# folder) compressed, as Debian keeps man pages.
-#   lumtra_install_man(lumtra-trace.1)
-function(lumtra_install_man page)
+# Installs the man page PAGE compressed, as Debian keeps man pages: a file
+# of the calling folder (lumtra-viewer.1) or a full path, which may be the
+# output of a build step (the generated lumtra-trace.1).
+#   lumtra_install_man(lumtra-viewer.1)
+function(lumtra_install_man source)
+  get_filename_component(page ${source} NAME)
   string(REGEX MATCH "[0-9]$" section ${page})
-  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${page})
+  if(NOT IS_ABSOLUTE ${source})
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endif()
   set(packed ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
   add_custom_command(OUTPUT ${packed}
     COMMAND gzip -9 -n -c ${source} > ${packed}

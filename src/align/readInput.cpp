@@ -1,23 +1,24 @@
 #include "align/readInput.h"
 
-#include <algorithm>
-
-#include "formats/quality.h"
-#include "model/ranger.h"
+#include "analysis/readAnalysis.h"
 
 namespace align {
 
 ReadInput readInputOf(const Read& processed) {
+    analysis::Trace trace = analysis::traceOf(processed);
     ReadInput input;
-    const std::size_t n = std::min<std::size_t>(processed.bases, processed.base.size());
-    input.bases.assign(reinterpret_cast<const char*>(processed.base.data()), n);
-    std::vector<int> qualities = baseQualities(processed);
-    if (summariseQualities(qualities).hasValues) {
-        qualities.resize(n, 0);
-        input.qualities = std::move(qualities);
+    const analysis::ClearRange clear = analysis::clearRange(trace.qualities);
+    input.clearStart = clear.start;
+    input.clearEnd = clear.end;
+    const std::vector<analysis::MixedCall> calls = analysis::mixedCalls(trace);
+    input.mixedCode.reserve(calls.size());
+    input.mixedSecondary.reserve(calls.size());
+    for (const analysis::MixedCall& call : calls) {
+        input.mixedCode.push_back(call.code);
+        input.mixedSecondary.push_back(call.secondary);
     }
-    // The whole read is aligned (clearStart/clearEnd 0) and no base is
-    // taken as mixed.
+    input.bases = std::move(trace.bases);
+    input.qualities = std::move(trace.qualities);
     return input;
 }
 

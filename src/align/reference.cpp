@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/atomicFile.h"
+
 namespace align {
 
 namespace {
@@ -292,7 +294,7 @@ bool loadReference(const std::string& path, ReferenceFile& out, std::string& err
     out = ReferenceFile();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        error = std::string("cannot open: ") + std::strerror(errno);
+        error = std::string("cannot open: ") + errnoText(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -301,7 +303,7 @@ bool loadReference(const std::string& path, ReferenceFile& out, std::string& err
     }
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
-        error = std::string("cannot open: ") + std::strerror(errno);
+        error = std::string("cannot open: ") + errnoText(errno);
         return false;
     }
     Parser parser(out);
@@ -319,7 +321,7 @@ bool loadReference(const std::string& path, ReferenceFile& out, std::string& err
         if (!parser.line(std::string(buffer.text, length), error)) return false;
     }
     if (std::ferror(file.get())) {
-        error = std::string("cannot read: ") + std::strerror(errno);
+        error = std::string("cannot read: ") + errnoText(errno);
         return false;
     }
     if (!parser.finish(error)) return false;

@@ -4,8 +4,10 @@
 
 #include <glib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -73,17 +75,31 @@ bool QuorbelFrameApp::OnInit() {
 
 int QuorbelFrameApp::OnExit() { return 0; }
 
+namespace {
+
+// Writes `text` to standard output; a text that did not reach it (a full
+// disk, a closed pipe) is a failure: exit status 1 and a line saying so.
+int answer(const std::string& text) {
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (written && std::fflush(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "lumtra-viewer: standard output: write failed%s%s\n", error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return 1;
+}
+
+}  // namespace
+
 // --help, --version and a wrong option are answered before the toolkit
 // starts, so they need no display.
 int main(int argc, char** argv) {
     const ViewerOptions options = parseViewerOptions(argc, argv);
     switch (options.action) {
     case ViewerOptions::Help:
-        std::cout << viewerUsage();
-        return 0;
+        return answer(viewerUsage());
     case ViewerOptions::Version:
-        std::cout << "lumtra-viewer " LUMTRA_VERSION "\n";
-        return 0;
+        return answer("lumtra-viewer " LUMTRA_VERSION "\n");
     case ViewerOptions::WrongUsage:
         std::cerr << "lumtra-viewer: " << options.error << "\n\n" << viewerUsage();
         return 2;

@@ -1,4 +1,3 @@
-#include "cli/alignCommand.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,15 +10,13 @@
 #include "align/alignReport.h"
 #include "align/readInput.h"
 #include "cli/batch.h"
+#include "cli/cliMessages.h"
+#include "cli/commands.h"
+#include "cli/traceFiles.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
 
 namespace {
-
-int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
-    return 2;
-}
 
 struct Format {
     const char* name;
@@ -40,10 +37,9 @@ std::string leafOf(const std::string& path) {
 // Aligns the trace `path` to `reference` and writes the report into `text`:
 // "" on success, else the error line without the program's name.
 std::string alignOne(const std::string& path, const align::ReferenceRecord& reference,
-                     const std::string& referencePath, const Format& format,
-                     const batch::TraceOps& ops, std::string& text) {
+                     const std::string& referencePath, const Format& format, std::string& text) {
     auto container = std::make_unique<read>();
-    const std::string why = ops.load(*container, path);
+    const std::string why = cli::loadFailure(*container, path);
     if (!why.empty()) {
         if (why.size() >= path.size() && why.compare(why.size() - path.size(), path.size(), path) == 0)
             return why;
@@ -60,7 +56,8 @@ std::string alignOne(const std::string& path, const align::ReferenceRecord& refe
 
 }  // namespace
 
-int cmdAlign(const std::vector<std::string>& args, const batch::TraceOps& ops) {
+int cmdAlign(const std::vector<std::string>& args) {
+    using cli::usageError;
     // --record and --format are this command's own; the rest are the batch
     // options.
     std::string record, formatName = "tsv";
@@ -107,30 +104,25 @@ int cmdAlign(const std::vector<std::string>& args, const batch::TraceOps& ops) {
 
     align::ReferenceFile references;
     if (!align::loadReference(referencePath, references, error)) {
-        std::cerr << "lumtra-trace: " << referencePath << ": " << error << "\n";
-        return 1;
+        return cli::fileError(referencePath, error);
     }
     const align::ReferenceRecord* reference = align::findRecord(references, record);
     if (!reference) {
-        std::cerr << "lumtra-trace: " << referencePath << ": no record named '" << record
-                  << "' (records: " << align::recordNames(references) << ")\n";
-        return 1;
+        return cli::fileError(referencePath, "no record named '" + record + "' (records: " +
+                                                 align::recordNames(references) + ")");
     }
 
     if (!toFolder) {
         std::string text;
         const std::string failure =
-            alignOne(options.files[0], *reference, referencePath, *format, ops, text);
+            alignOne(options.files[0], *reference, referencePath, *format, text);
         if (!failure.empty()) {
-            std::cerr << "lumtra-trace: " << failure << "\n";
+            cli::sayError(failure);
             return 1;
         }
         std::cout << text;
         std::cout.flush();
-        if (!std::cout) {
-            std::cerr << "lumtra-trace: standard output: write failed\n";
-            return 1;
-        }
+        if (!std::cout) return cli::fileError("standard output", "write failed");
         return 0;
     }
 
@@ -138,9 +130,8 @@ int cmdAlign(const std::vector<std::string>& args, const batch::TraceOps& ops) {
     std::error_code ec;
     fs::create_directories(options.outputDir, ec);
     if (ec || !fs::is_directory(options.outputDir, ec)) {
-        std::cerr << "lumtra-trace: " << options.outputDir << ": cannot create the folder"
-                  << (ec ? ": " + ec.message() : std::string()) << "\n";
-        return 1;
+        return cli::fileError(options.outputDir,
+                              "cannot create the folder" + (ec ? ": " + ec.message() : std::string()));
     }
     const std::vector<batch::OutputName> names =
         batch::outputNames(options.files, options.outputDir, format->extension);
@@ -148,13 +139,11 @@ int cmdAlign(const std::vector<std::string>& args, const batch::TraceOps& ops) {
         const std::string& in = options.files[i];
         if (!names[i].clash.empty()) return in + ": " + names[i].clash;
         std::string text;
-        const std::string failure = alignOne(in, *reference, referencePath, *format, ops, text);
+        const std::string failure = alignOne(in, *reference, referencePath, *format, text);
         if (!failure.empty()) return failure;
         int err = 0;
         if (saveFileAtomically(names[i].path.c_str(), text.data(), text.size(), &err)) return "";
-        return in + " -> " + names[i].path + ": cannot write: " +
-               (err == SaveTargetNotRegular ? std::string("it exists and is not a regular file")
-                                            : std::string(std::strerror(err)));
+        return in + " -> " + names[i].path + ": " + cannotWriteText(err);
     };
     std::ostringstream nothing;
     const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();

@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "cli/cliMessages.h"
+
 #include <malloc.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -18,6 +20,8 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "formats/atomicFile.h"
 
 namespace batch {
 
@@ -96,7 +100,7 @@ public:
         if (warnings.empty() && error.empty()) return;
         clear();
         std::cerr << warnings;
-        if (!error.empty()) std::cerr << "lumtra-trace: " << error << '\n';
+        if (!error.empty()) std::cerr << "lumtra-trace: " << cli::escaped(error) << '\n';
         std::cerr.flush();
         if (shown) draw();
     }
@@ -274,6 +278,7 @@ std::vector<OutputName> outputNames(const std::vector<std::string>& inputs,
 Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
             std::ostream& sink) {
     const std::size_t count = files.size();
+    removeTemporaryFilesOnSignals();  // Ctrl+C or a kill leaves no half-written output
     // Each file allocates and frees blocks of about its own size. Kept in
     // the heap instead of being handed back to the system, they serve the
     // next file without the page faults of fresh memory.
@@ -386,7 +391,7 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
 }
 
 void warning(const std::string& message) {
-    const std::string line = "lumtra-trace: " + message + "\n";
+    const std::string line = "lumtra-trace: " + cli::escaped(message) + "\n";
     if (pendingWarnings) {
         *pendingWarnings += line;
         return;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "cli/batch.h"
+#include "cli/cliMessages.h"
 #include "formats/atomicFile.h"
 #include "formats/quality.h"
 #include "formats/read.h"
@@ -19,15 +20,8 @@ namespace batch {
 
 namespace {
 
-int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
-    return 2;
-}
-
-int fileError(const std::string& file, const std::string& reason) {
-    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
-    return 1;
-}
+using cli::fileError;
+using cli::usageError;
 
 // The formats convert writes. Those with a `record` function, whose records
 // can follow one another in one file, may also go to a single --output of
@@ -134,10 +128,7 @@ int convertToOne(const Options& options, const Target& target, unsigned jobs,
     const std::string text = collected.str();
     int err = 0;
     if (!saveFileAtomically(options.output.c_str(), text.data(), text.size(), &err))
-        return fileError(options.output,
-                         std::string("cannot write: ") +
-                             (err == SaveTargetNotRegular ? "it exists and is not a regular file"
-                                                          : std::strerror(err)));
+        return fileError(options.output, cannotWriteText(err));
     return outcome.failed ? 1 : 0;
 }
 
@@ -212,7 +203,7 @@ int convertCommand(const std::vector<std::string>& args, const TraceOps& ops) {
     auto container = std::make_unique<read>();
     const std::string loadError = loadInto(*container, options.files, 0, ops);
     if (!loadError.empty()) {
-        std::cerr << "lumtra-trace: " << loadError << "\n";
+        cli::sayError(loadError);
         return 1;
     }
     const std::string saveError = ops.save(*container, target->mode, options.output);

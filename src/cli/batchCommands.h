@@ -19,11 +19,11 @@ namespace batch {
 // How the single-file commands load, save and dump a trace; each function
 // returns "" on success, else the reason ("not a trace file ...").
 struct TraceOps {
-    std::function<std::string(read& container, const std::string& path)> load;
+    std::function<std::string(class read& container, const std::string& path)> load;
     // mode as read::writeFile takes it: 2 SCF version 2, 1 FASTA, 3 FASTQ.
-    std::function<std::string(read& container, int mode, const std::string& path)> save;
+    std::function<std::string(class read& container, int mode, const std::string& path)> save;
     // Writes the dump of a loaded trace as one JSON object, without line end.
-    std::function<void(std::ostream& out, read& container)> dump;
+    std::function<void(std::ostream& out, class read& container)> dump;
 };
 
 int dumpCommand(const std::vector<std::string>& args, const TraceOps& ops);
@@ -36,12 +36,12 @@ bool isBatchConvert(const std::vector<std::string>& args);
 // One FASTA record of the processed trace: the header line and the bases
 // as the FASTA writer stores them, ended by a line end. False when the
 // record's base array is shorter than its count.
-bool fastaRecord(const read& container, std::string& record);
+bool fastaRecord(const class read& container, std::string& record);
 // One FASTQ record of the processed trace (see read::fastqRecord); warns
 // as warnWithoutQualities does.
-bool fastqRecord(const read& container, std::string& record);
+bool fastqRecord(const class read& container, std::string& record);
 // A warning line on standard error when the loaded read holds no quality
 // values, so that its FASTQ record gets quality 0 throughout.
-void warnWithoutQualities(const read& container);
+void warnWithoutQualities(const class read& container);
 
 }  // namespace batch

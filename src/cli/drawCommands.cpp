@@ -1,4 +1,4 @@
-#include "cli/drawCommands.h"
+#include "cli/commands.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -13,6 +13,8 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/cliMessages.h"
+#include "cli/traceFiles.h"
 #include "formats/read.h"
 #include "print/myPrintout.h"
 #include "print/printExport.h"
@@ -23,15 +25,8 @@
 
 namespace {
 
-int usageError(const std::string& message) {
-    std::cerr << "lumtra-trace: " << message << " (see lumtra-trace --help)\n";
-    return 2;
-}
-
-int fileError(const std::string& file, const std::string& reason) {
-    std::cerr << "lumtra-trace: " << file << ": " << reason << "\n";
-    return 1;
-}
+using cli::fileError;
+using cli::usageError;
 
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -261,7 +256,7 @@ int drawViewImage(const class read& container, int zoom, long from, long bases, 
 
 }  // namespace
 
-int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
+int cmdPrint(const std::vector<std::string>& args) {
     DrawArgs parsed;
     std::string error;
     if (!parseDrawArgs(args, {"--paper", "--colours"}, parsed, error)) return usageError(error);
@@ -291,7 +286,7 @@ int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
 
     auto container = std::make_unique<class read>();
     int status = 0;
-    if (!load(*container, in.c_str(), status)) return status;
+    if (!cli::loadTrace(*container, in, status)) return status;
 
     myPrintout printout;
     givePrintoutTheRead(printout, container->calcRead, fileNameOf(in));
@@ -300,7 +295,7 @@ int cmdPrint(const std::vector<std::string>& args, TraceLoader load) {
     return 0;
 }
 
-int cmdImage(const std::vector<std::string>& args, TraceLoader load) {
+int cmdImage(const std::vector<std::string>& args) {
     DrawArgs parsed;
     std::string error;
     if (!parseDrawArgs(args, {"--zoom", "--from", "--bases"}, parsed, error)) return usageError(error);
@@ -322,7 +317,7 @@ int cmdImage(const std::vector<std::string>& args, TraceLoader load) {
 
     auto container = std::make_unique<class read>();
     int status = 0;
-    if (!load(*container, in.c_str(), status)) return status;
+    if (!cli::loadTrace(*container, in, status)) return status;
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -2,18 +2,84 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "formats/read.h"
+
 namespace {
+
+// ---- Temporary files of the saves in progress, for the signal handler ----
+//
+// Each entry holds the name of one temporary file while its save owns it:
+// from its creation until just before it is renamed or removed. The signal
+// handler claims every held entry and removes its file; a save that finds
+// its entry claimed leaves the file alone. Only lock-free atomics and
+// unlink() are used in the handler.
+
+enum EntryState { Free, Busy, Held, Removing };
+struct TemporaryEntry {
+    std::atomic<int> state{Free};
+    char* path = nullptr;
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
+constexpr int kEntries = 1024;  // as many as the batch's largest number of jobs
+TemporaryEntry temporaries[kEntries];
+
+// The entry now holding `path`, or -1 when all are taken (the save then goes
+// on without one).
+int holdTemporary(const std::string& path) {
+    for (int i = 0; i < kEntries; ++i) {
+        int expected = Free;
+        if (!temporaries[i].state.compare_exchange_strong(expected, Busy)) continue;
+        temporaries[i].path = strdup(path.c_str());
+        if (!temporaries[i].path) {
+            temporaries[i].state.store(Free);
+            return -1;
+        }
+        temporaries[i].state.store(Held);
+        return i;
+    }
+    return -1;
+}
+
+// Takes the name back from the handler's reach before the save renames or
+// removes the file. False when the handler has claimed it (the program is
+// stopping and the file is being removed).
+bool releaseTemporary(int entry) {
+    if (entry < 0) return true;
+    int expected = Held;
+    if (!temporaries[entry].state.compare_exchange_strong(expected, Busy)) return false;
+    std::free(temporaries[entry].path);
+    temporaries[entry].path = nullptr;
+    temporaries[entry].state.store(Free);
+    return true;
+}
+
+extern "C" void removeTemporariesAndStop(int signalNumber) {
+    const int savedErrno = errno;
+    for (TemporaryEntry& e : temporaries) {
+        int expected = Held;
+        if (e.state.compare_exchange_strong(expected, Removing)) ::unlink(e.path);
+    }
+    // Stop as the signal would have stopped the program.
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+    errno = savedErrno;
+}
+
+// ---- Saving ----------------------------------------------------------------
 
 // The file that `name` finally names, links followed (a relative link is
 // read from the link's folder). 0 on success, else the errno of the failing
@@ -37,20 +103,6 @@ int resolveTarget(const char* name, std::string& target) {
     }
 }
 
-// Mode for the new file: the existing target's, else what creating it
-// plainly would give (0666 less the umask). The umask can only be read by
-// setting it; the lock keeps saves on other threads from reading the
-// momentary 0 and then leaving it set for the whole process.
-mode_t targetMode(const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    static std::mutex umaskLock;
-    std::lock_guard<std::mutex> guard(umaskLock);
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 // 0 when all n bytes were written, else the errno of the failing write.
 int writeAll(int fd, const unsigned char* p, std::size_t n) {
     while (n > 0) {
@@ -65,33 +117,154 @@ int writeAll(int fd, const unsigned char* p, std::size_t n) {
     return 0;
 }
 
+// 64-bit FNV-1a: a short, fixed-length stand-in for the target's name.
+uint64_t nameHash(const std::string& text) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Whether the temporary file open as `fd` (locked by us) is left over from
+// a save that ended without renaming it: it is still the file at `path`, a
+// plain file of ours, and not one that its save has just created and not
+// yet locked (such a file is empty and new).
+bool isLeftover(int fd, const std::string& path) {
+    struct stat held, named;
+    if (fstat(fd, &held) != 0 || lstat(path.c_str(), &named) != 0) return false;
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return false;
+    if (!S_ISREG(held.st_mode) || held.st_nlink != 1 || held.st_uid != geteuid()) return false;
+    if (held.st_size > 0) return true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - held.st_ctim.tv_sec >= 2;
+}
+
+// Removes the temporary file at `path` when it is a leftover. True when the
+// name is free afterwards (also when it was free before).
+bool removeLeftover(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT;
+    bool freed = false;
+    // A save in progress holds its lock: its file is left alone.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && isLeftover(fd, path)) freed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return freed;
+}
+
+// A temporary file of one save: created locked, held for the signal
+// handler, removed on destruction unless it was renamed.
+struct Temporary {
+    std::string path;
+    int slot = -1;
+    int fd = -1;
+    int entry = -1;
+    bool kept = false;
+
+    ~Temporary() {
+        if (fd < 0) return;
+        if (!kept && releaseTemporary(entry)) ::unlink(path.c_str());
+        ::close(fd);
+    }
+};
+
+// Creates temporary file `slot` of the first free slot for a target named
+// `leaf` in `prefix` (the folder with its slash, or empty). 0 or an errno.
+int createTemporary(const std::string& prefix, const std::string& leaf, mode_t mode,
+                    Temporary& temp) {
+    for (int slot = 0; slot < temporarySlots; ++slot) {
+        const std::string path = prefix + temporaryNameFor(leaf, slot);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                // A file system without locks still saves; its leftovers
+                // then stay.
+                while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+                }
+                temp.path = path;
+                temp.slot = slot;
+                temp.fd = fd;
+                temp.entry = holdTemporary(path);
+                return 0;
+            }
+            if (errno != EEXIST) return errno;
+            if (!removeLeftover(path)) break;  // another save's: try the next slot
+        }
+    }
+    return EBUSY;
+}
+
+// Flushes the folder's entry of the renamed file to the disk. File systems
+// that cannot flush a folder say EINVAL: nothing more can be done there.
+int syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int failed = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return failed;
+}
+
 int save(const char* name, const void* bytes, std::size_t n) {
     if (!name || !*name) return ENOENT;
     std::string target;
     if (const int failed = resolveTarget(name, target)) return failed;
     struct stat st;
-    if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return SaveTargetNotRegular;
+    const bool exists = lstat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return SaveTargetNotRegular;
 
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
     if (leaf.empty()) return EISDIR;
 
-    std::string pattern = folder + (slash == std::string::npos ? "/." : ".") + leaf + ".XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return errno;
+    // A new file gets what creating it plainly gives (0666 less the umask),
+    // a replaced one keeps the target's mode.
+    Temporary temp;
+    if (const int failed = createTemporary(prefix, leaf, exists ? st.st_mode & 0777 : 0666, temp))
+        return failed;
+    int failed = exists && fchmod(temp.fd, st.st_mode & 07777) != 0 ? errno : 0;
+    if (!failed) failed = writeAll(temp.fd, static_cast<const unsigned char*>(bytes), n);
+    if (!failed && fsync(temp.fd) != 0) failed = errno;
+    if (failed) return failed;
+    // The signal handler must not remove the name once it is the target's.
+    if (!releaseTemporary(temp.entry)) {
+        temp.kept = true;
+        return EINTR;
+    }
+    temp.entry = -1;
+    if (std::rename(temp.path.c_str(), target.c_str()) != 0) return errno;
+    temp.kept = true;
+    const int slot = temp.slot;
+    ::close(temp.fd);
+    temp.fd = -1;
+    if (const int unsynced = syncFolder(prefix.empty() ? "." : prefix)) return unsynced;
+    // Leftovers of earlier saves to this target in the other slots go too.
+    for (int other = 0; other < temporarySlots; ++other)
+        if (other != slot) removeLeftover(prefix + temporaryNameFor(leaf, other));
+    return 0;
+}
 
-    int failed = fchmod(fd, targetMode(target)) == 0 ? 0 : errno;
-    if (!failed) failed = writeAll(fd, static_cast<const unsigned char*>(bytes), n);
-    if (::close(fd) != 0 && !failed) failed = errno;
-    if (!failed && std::rename(temp.data(), target.c_str()) != 0) failed = errno;
-    if (failed) ::unlink(temp.data());
-    return failed;
+// strerror_r comes in two kinds: the GNU one returns the text, the POSIX
+// one fills the buffer and returns 0.
+[[maybe_unused]] const char* strerrorResult(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* strerrorResult(int result, const char* buffer) {
+    return result == 0 ? buffer : nullptr;
 }
 
 }  // namespace
+
+std::string temporaryNameFor(const std::string& leaf, int slot) {
+    static const char digits[] = "0123456789abcdef";
+    const uint64_t h = nameHash(leaf);
+    std::string name = ".lumtra-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += digits[(h >> shift) & 0xF];
+    name += '-';
+    name += static_cast<char>('0' + slot % 10);
+    name += ".tmp";
+    return name;
+}
 
 bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error) {
     const int failed = save(name, bytes, n);
@@ -100,3 +273,35 @@ bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int*
 }
 
 void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
+void removeTemporaryFilesOnSignals() {
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = removeTemporariesAndStop;
+        sigemptyset(&action.sa_mask);
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+std::string errnoText(int error) {
+    char buffer[256] = "";
+    const char* text = strerrorResult(strerror_r(error, buffer, sizeof buffer), buffer);
+    if (text && *text) return text;
+    return "error " + std::to_string(error);
+}
+
+std::string saveErrorText(int error) {
+    switch (error) {
+    case 0: return "";
+    case SaveTargetNotRegular: return "it exists and is not a regular file";
+    case read::badSampleSize: return "SCF stores a sample size of 1 or 2 bytes only";
+    case read::tooLarge: return "the trace is too large for an SCF file";
+    case read::shortArrays: return "the record holds fewer values than its counts";
+    case read::unknownMode: return "no such output format";
+    default: return errnoText(error);
+    }
+}
+
+std::string cannotWriteText(int error) { return "cannot write: " + saveErrorText(error); }

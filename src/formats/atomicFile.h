@@ -1,25 +1,56 @@
-// Whole-file saving that never leaves a half-written target behind.
+// Whole-file saving that never leaves a half-written target behind, and the
+// texts of the errors a save or a read reports.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The target names something other than a regular file (a folder, a device,
 // a FIFO, a socket), directly or through symbolic links: it is never
 // replaced.
 constexpr int SaveTargetNotRegular = -1;
 
-// Writes `n` bytes to a new temporary file in the target's folder and
-// renames it over the target only when every byte was written and the file
-// was closed without error. On failure the temporary file is removed, an
-// existing target stays as it was and `error` (when given) gets the errno of
-// the failing call or SaveTargetNotRegular.
+// Writes `n` bytes to a temporary file in the target's folder, flushes it to
+// the disk and renames it over the target only when every byte was written
+// and flushed; then flushes the folder, so that after a power loss the
+// target holds either its old or its new bytes. On failure the temporary
+// file is removed, an existing target stays as it was and `error` (when
+// given) gets the errno of the failing call or SaveTargetNotRegular.
+//
+// The temporary file is named ".lumtra-" + a hash of the target's name +
+// "-" + a digit + ".tmp" (temporaryNameFor), whatever the length of the
+// target's name. One left behind by a killed program is removed (or reused)
+// by the next save to the same target; one that another save is writing is
+// left alone (each save holds a lock on its temporary file).
 //
 // A symbolic link is followed to the file it names, which is written; the
 // link stays. A link that names nothing yet is written where it points when
 // that folder exists.
 bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error = nullptr);
 
+// The file name (without folder) of temporary file number `slot` (0 to
+// temporarySlots - 1) of a save to a file named `leaf`.
+constexpr int temporarySlots = 4;
+std::string temporaryNameFor(const std::string& leaf, int slot);
+
 // Makes a write past the process's file-size limit fail with EFBIG, which a
 // save reports, instead of the SIGXFSZ signal ending the program mid-save.
 // Each program calls it once at start.
 void ignoreFileSizeSignal();
+
+// Makes SIGINT and SIGTERM remove the temporary files of the saves in
+// progress (on any thread) before the program stops as the signal says.
+// A signal the program ignores stays ignored. Called once, before the work.
+void removeTemporaryFilesOnSignals();
+
+// The system's text for an errno value ("No such file or directory"), safe
+// to call on several threads at once.
+std::string errnoText(int error);
+
+// Why a save failed, for a message: `error` is what a save reported (an
+// errno value, SaveTargetNotRegular, or one of read::WriteError). Empty for 0.
+std::string saveErrorText(int error);
+
+// "cannot write: " followed by saveErrorText(error): the text every program
+// shows for a file it could not save.
+std::string cannotWriteText(int error);

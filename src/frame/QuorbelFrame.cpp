@@ -623,6 +623,4 @@ void QuorbelFrame::createDialogs() {
     WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
                                           wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     WxPrimerDialog->setTraceWindow(WxScrolledWindow2);
-
-    WxFileError = new wxMessageDialog(this, "Falsches Dateiformat", "Ausnahmefehler", wxOK);
 }

@@ -289,6 +289,7 @@ private:
     // Messages about a file that gave no trace, naming it.
     void showFileProblem(const char* const (&message)[3], const wxString& path);
     void showCannotOpen(const wxString& path);
+    void showWrongFormat(const wxString& path);
     void showNoTraceData(const wxString& path);
     // Widens the information page's left values whose right neighbour is empty.
     void fitLeftValues(const std::array<bool, 10>& rightUsed);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "formats/atomicFile.h"
 #include "formats/read.h"
@@ -37,10 +38,11 @@ void QuorbelFrame::WxFileDropped(wxDropFilesEvent& event) {
     if (event.GetNumberOfFiles() < 1) return;
     const wxString path = event.GetFiles()[0];
     const wxString extension = path.AfterLast('.').Upper();
-    if (extension == "SCF" || extension == "AB1" || extension == "ABI")
+    // The extensions the open dialog lists; .fsa holds ABIF too.
+    if (extension == "SCF" || extension == "AB1" || extension == "ABI" || extension == "FSA")
         LoadFileIntoRead(path);
     else
-        WxFileError->ShowModal();
+        showWrongFormat(path);
 }
 
 void QuorbelFrame::WxRadioButtonClicked(wxCommandEvent& event) {
@@ -127,38 +129,31 @@ namespace {
 
 // What a save can write, in the order of the save dialog's filters. The
 // extension chooses the writer (compared ignoring case); a name typed
-// without one gets the extension of the selected filter.
+// without one gets the first extension of the selected filter.
 enum class SaveKind { Scf, Fasta, Fastq, Pdf, Png, Svg };
 struct SaveFormat {
     SaveKind kind;
-    const char* filter;     // the dialog's text and pattern
-    const char* extension;  // lower case, without the dot
+    const char* filter;                   // the dialog's text and patterns
+    std::vector<const char*> extensions;  // lower case, without the dot; the first is appended
 };
 const SaveFormat saveFormats[] = {
-    {SaveKind::Scf, "SCF Version 2.0 (*.scf)|*.scf", "scf"},
-    {SaveKind::Fasta, "FASTA Format (*.fas)|*.fas", "fas"},
-    {SaveKind::Fastq, "FASTQ (*.fastq)|*.fastq", "fastq"},
-    {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", "pdf"},
-    {SaveKind::Png, "PNG image (*.png)|*.png", "png"},
-    {SaveKind::Svg, "SVG image (*.svg)|*.svg", "svg"},
+    {SaveKind::Scf, "SCF Version 2.0 (*.scf)|*.scf", {"scf"}},
+    {SaveKind::Fasta, "FASTA Format (*.fas)|*.fas;*.fasta;*.fa;*.fna", {"fas", "fasta", "fa", "fna"}},
+    {SaveKind::Fastq, "FASTQ (*.fastq)|*.fastq;*.fq", {"fastq", "fq"}},
+    {SaveKind::Pdf, "PDF printout (*.pdf)|*.pdf", {"pdf"}},
+    {SaveKind::Png, "PNG image (*.png)|*.png", {"png"}},
+    {SaveKind::Svg, "SVG image (*.svg)|*.svg", {"svg"}},
 };
 
 // Why the container's last write failed, for the message.
 std::string writeFailure(const class read& container) {
-    switch (container.writeError) {
-        case 0: return "";
-        case read::badSampleSize: return "SCF stores samples of 1 or 2 bytes only";
-        case read::tooLarge: return "the trace is too large for an SCF file";
-        case read::shortArrays: return "the record holds fewer values than its counts";
-        case read::unknownMode: return "no such output format";
-        case SaveTargetNotRegular: return "it exists and is not a regular file";
-        default: return std::strerror(container.writeError);
-    }
+    return saveErrorText(container.writeError);
 }
 
 const SaveFormat* saveFormatFor(const wxString& extension) {
     for (const SaveFormat& format : saveFormats)
-        if (extension.Lower() == format.extension) return &format;
+        for (const char* known : format.extensions)
+            if (extension.Lower() == known) return &format;
     return nullptr;
 }
 
@@ -189,13 +184,15 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
     if (!path.AfterLast('/').Contains(".")) {
         const int index = WxSaveFileDialog1->GetFilterIndex();
         if (index >= 0 && index < static_cast<int>(WXSIZEOF(saveFormats)))
-            path += wxString(".") + saveFormats[index].extension;
+            path += wxString(".") + saveFormats[index].extensions.front();
     }
     const wxString name = path.AfterLast('/');
     const SaveFormat* format = name.Contains(".") ? saveFormatFor(name.AfterLast('.')) : nullptr;
     if (!format) {
         wxString endings;
-        for (const SaveFormat& f : saveFormats) endings += wxString(endings.empty() ? "" : ", ") + "." + f.extension;
+        for (const SaveFormat& f : saveFormats)
+            for (const char* known : f.extensions)
+                endings += wxString(endings.empty() ? "" : ", ") + "." + known;
         const char* const texts[3] = {
             "Nicht gespeichert. Der Dateiname muss auf eine dieser Endungen enden:",
             "Non enregistr\xc3\xa9. Le nom du fichier doit finir par l'une de ces extensions :",

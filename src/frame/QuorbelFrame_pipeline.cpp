@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/infoRows.h"
 #include "formats/quality.h"
 #include "formats/read.h"
 #include "frame/QuorbelFrame.h"
@@ -90,6 +91,13 @@ void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxStri
     box.ShowModal();
 }
 
+// The German box of the layout, the file named under its text.
+void QuorbelFrame::showWrongFormat(const wxString& path) {
+    if (!WxFileError) WxFileError = new wxMessageDialog(this, "Falsches Dateiformat", "Ausnahmefehler", wxOK);
+    WxFileError->SetMessage("Falsches Dateiformat\n" + path);
+    WxFileError->ShowModal();
+}
+
 void QuorbelFrame::showCannotOpen(const wxString& path) {
     // In the interface language; the wrong-format box stays German.
     static const char* const message[] = {"Die Datei kann nicht ge\xc3\xb6" "ffnet werden:",
@@ -128,7 +136,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     // before (the container keeps it), or the welcome picture.
     switch (myRead->loadError) {
     case read::cannotOpen: showCannotOpen(path); return;
-    case read::notATrace: WxFileError->ShowModal(); return;
+    case read::notATrace: showWrongFormat(path); return;
     case read::noTraceData: showNoTraceData(path); return;
     case read::loadOk: break;
     }
@@ -236,14 +244,6 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
 
     if (myRead->isAbi) {
-        // G+C and A+T content; a base called in lower case counts as well.
-        int gc = 0, at = 0;
-        for (const wxUniChar c : called.bases) {
-            const wxUniChar upper = wxToupper(c);
-            if (upper == 'G' || upper == 'C') ++gc;
-            else if (upper == 'A' || upper == 'T') ++at;
-        }
-        textCont->SetLabelText(wxString::Format("GC(%d)  AT(%d)", gc, at));
         if (abiGeladen == 0) {
             abiGeladen = 1;
             LoadFileIntoRead(path);
@@ -263,14 +263,14 @@ void QuorbelFrame::clearText() {
 }
 
 void QuorbelFrame::printQuality() {
-    const QualitySummary quality = summariseQualities(baseQualities(myRead->calcRead));
-    if (!quality.hasValues) {
-        labelQUAL->SetLabelText(wxEmptyString);
-        showCellText(textQUAL, wxEmptyString);
-        return;
-    }
-    labelQUAL->SetLabelText("Quality");
-    showCellText(textQUAL, wxString::Format("QV20+ %d, mean %.1f", quality.atLeast20, quality.mean));
+    labelQUAL->SetLabelText(wxEmptyString);
+    showCellText(textQUAL, wxEmptyString);
+    if (!myRead) return;
+    for (const InfoRow& row : informationRows(*myRead))
+        if (row.id == InfoId::Quality) {
+            labelQUAL->SetLabelText("Quality");
+            showCellText(textQUAL, fromFileText(row.value));
+        }
 }
 
 // The value cells of the information page's left column: 200 pixels wide
@@ -293,44 +293,44 @@ void QuorbelFrame::fitLeftValues(const std::array<bool, 10>& rightUsed) {
 void QuorbelFrame::PrintAbi(wxWindow*) {
     if (fileWasLoaded) clearText();
     fitLeftValues({true, true, true, true, true, true, true, true, true, true});
-    const Read& r = myRead->calcRead;
     labelTTOP->SetLabelText("ABI INFORMATION ");
     labelTSUB->SetLabelText("=================");
-    struct Row {
+    // The captions are the format's own, the same in every language.
+    struct Place {
+        InfoId id;
         wxStaticText* label;
         const char* caption;
         wxStaticText* value;
-        wxString text;
     };
-    const Row rows[] = {
-        {labelCOMM, "SampleComment", textCOMM, fromFileText(r.comCOMM)},
-        {labelNAME, "Sample Name", textNAME, fromFileText(r.comNAME)},
-        {labelSCNR, "Scan Numbers", textSCNR, wxString::Format("%u", r.samples)},
-        {labelMACH, "Machine Name", textMACH, fromFileText(r.comMACH)},
-        {labelMODL, "Model", textMODL, fromFileText(r.comMODL)},
-        {labelCOLV, "Collect Ver.", textCOLV, fromFileText(r.comCOLV)},
-        {labelSTRD, "Start Run", textSTRD, fromFileText(r.comSTRD + "   " + r.comSTRT)},
-        {labelSTOD, "Stop  Run", textSTOD, fromFileText(r.comSTOD + "   " + r.comSTOT)},
-        {labelGELN, "Gel Type", textGELN, fromFileText(r.comGELN)},
-        {labelLANE, "Capillary", textLANE, fromFileText(r.comLANE)},
-        {labelAVGB, "Ave Signal", textAVGB,
-         fromFileText("G(" + r.comG + ")  A(" + r.comA + ")  T(" + r.comT + ")  C(" + r.comC + ")")},
-        {labelSPAC, "Spacing", textSPAC,
-         r.peakSpacing > 0 ? wxString::Format("%.2f", r.peakSpacing) : fromFileText(r.comSPAC)},
-        {labelDYEP, "Dye Primer", textDYEP, fromFileText(r.comDYEP)},
-        {labelMTXF, "Matrix", textMTXF, fromFileText(r.comMTXF)},
-        {labelBCAL, "Basecaller", textBCAL, fromFileText(r.comBCAL)},
-        {labelANAV, "Basecaller Ver.", textANAV, fromFileText(r.comANAV)},
-        {labelPRIM, "Primer Position", textPRIM, fromFileText(r.comPRIM)},
-        {labelASPt, "Base Call Start", textASPt, fromFileText(r.comASPt)},
-        {labelAEPt, "Base Call Stop", textAEPt, fromFileText(r.comAEPt)},
+    const Place places[] = {
+        {InfoId::SampleComment, labelCOMM, "SampleComment", textCOMM},
+        {InfoId::SampleName, labelNAME, "Sample Name", textNAME},
+        {InfoId::ScanNumbers, labelSCNR, "Scan Numbers", textSCNR},
+        {InfoId::MachineName, labelMACH, "Machine Name", textMACH},
+        {InfoId::Model, labelMODL, "Model", textMODL},
+        {InfoId::CollectVersion, labelCOLV, "Collect Ver.", textCOLV},
+        {InfoId::StartRun, labelSTRD, "Start Run", textSTRD},
+        {InfoId::StopRun, labelSTOD, "Stop  Run", textSTOD},
+        {InfoId::GelType, labelGELN, "Gel Type", textGELN},
+        {InfoId::Capillary, labelLANE, "Capillary", textLANE},
+        {InfoId::AverageSignal, labelAVGB, "Ave Signal", textAVGB},
+        {InfoId::Spacing, labelSPAC, "Spacing", textSPAC},
+        {InfoId::DyePrimer, labelDYEP, "Dye Primer", textDYEP},
+        {InfoId::Matrix, labelMTXF, "Matrix", textMTXF},
+        {InfoId::Basecaller, labelBCAL, "Basecaller", textBCAL},
+        {InfoId::BasecallerVersion, labelANAV, "Basecaller Ver.", textANAV},
+        {InfoId::PrimerPosition, labelPRIM, "Primer Position", textPRIM},
+        {InfoId::BaseCallStart, labelASPt, "Base Call Start", textASPt},
+        {InfoId::BaseCallStop, labelAEPt, "Base Call Stop", textAEPt},
+        {InfoId::Content, labelCont, "Content", textCont},
+        {InfoId::Quality, labelQUAL, "Quality", textQUAL},
     };
-    for (const Row& row : rows) {
-        row.label->SetLabelText(row.caption);
-        showCellText(row.value, row.text);
-    }
-    labelCont->SetLabelText("Content");
-    printQuality();
+    for (const InfoRow& row : informationRows(*myRead))
+        for (const Place& place : places)
+            if (place.id == row.id) {
+                place.label->SetLabelText(place.caption);
+                showCellText(place.value, fromFileText(row.value));
+            }
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {
@@ -346,15 +346,14 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         {labelDYEP, textDYEP}, {labelMTXF, textMTXF}, {labelBCAL, textBCAL}, {labelANAV, textANAV},
         {labelPRIM, textPRIM}, {labelASPt, textASPt}, {labelAEPt, textAEPt},
     };
-    // One row per comment line. A longer block shows its first 18 lines and
-    // "…" in the last row, whose tooltip holds every line.
-    std::vector<std::string> lines;
-    std::string remaining = infoText(myRead->calcRead);
-    while (!remaining.empty()) {
-        const std::size_t lineEnd = remaining.find('\n');
-        lines.push_back(remaining.substr(0, lineEnd));
-        remaining = lineEnd == std::string::npos ? std::string() : remaining.substr(lineEnd + 1);
+    std::vector<InfoRow> lines;
+    wxString quality;
+    for (InfoRow& row : informationRows(*myRead)) {
+        if (row.id == InfoId::CommentLine) lines.push_back(std::move(row));
+        if (row.id == InfoId::Quality) quality = fromFileText(row.value);
     }
+    // One row per comment line. A longer block shows its first 18 lines and
+    // "…" in the last row, whose tooltip holds the lines a screen can show.
     const std::size_t rowCount = std::size(rows);
     const bool cut = lines.size() > rowCount;
     const std::size_t shown = cut ? rowCount - 1 : lines.size();
@@ -365,19 +364,29 @@ void QuorbelFrame::PrintScf(wxWindow*) {
         rightUsed[row] = row + 10 < shown || (cut && row + 10 == rowCount - 1);
     fitLeftValues(rightUsed);
     for (std::size_t i = 0; i < shown; ++i) {
-        const std::string& line = lines[i];
-        const std::size_t equals = line.find('=');
-        const std::string key = line.substr(0, equals);
-        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-        rows[i][0]->SetLabelText(fromFileText(key));
-        showCellText(rows[i][1], value.empty() ? wxString("-") : fromFileText(value));
+        rows[i][0]->SetLabelText(fromFileText(lines[i].key));
+        showCellText(rows[i][1], fromFileText(lines[i].value));
     }
     if (cut) {
-        std::string all;
-        for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+        // A tooltip taller than the screen cannot be read and costs its
+        // layout at every hover: it ends after this many lines.
+        constexpr std::size_t tooltipLines = 60;
+        const std::string comment = infoText(myRead->calcRead);
+        std::size_t end = std::string::npos;
+        for (std::size_t line = 0, from = 0; line < tooltipLines; ++line) {
+            end = comment.find('\n', from);
+            if (end == std::string::npos) break;
+            from = end + 1;
+        }
+        std::string all = comment.substr(0, end);
+        if (!all.empty() && all.back() == '\n') all.pop_back();
+        if (end != std::string::npos && end + 1 < comment.size()) all += "\n\xe2\x80\xa6";
         wxStaticText* const* last = rows[rowCount - 1];
         last[0]->SetLabelText(wxString::FromUTF8("\xe2\x80\xa6"));
         for (wxStaticText* cell : {last[0], last[1]}) cell->SetToolTip(fromFileText(all));
     }
-    printQuality();
+    if (!quality.empty()) {
+        labelQUAL->SetLabelText("Quality");
+        showCellText(textQUAL, quality);
+    }
 }

@@ -82,10 +82,7 @@ bool writePrintoutPdf(myPrintout& printout, PrintPaper paper, const std::string&
     }
     int err = 0;
     if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
-        error = std::string("cannot write: ") +
-                (err == SaveTargetNotRegular ? "it exists and is not a regular file"
-                 : err                       ? std::strerror(err)
-                                             : "the file could not be saved");
+        error = cannotWriteText(err);
         return false;
     }
     return true;

@@ -133,10 +133,7 @@ bool writeViewImage(ownTracesWindow& view, const wxRect& area, ViewImageFormat f
     }
     int err = 0;
     if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
-        error = std::string("cannot write: ") +
-                (err == SaveTargetNotRegular ? "it exists and is not a regular file"
-                 : err                       ? std::strerror(err)
-                                             : "the file could not be saved");
+        error = cannotWriteText(err);
         return false;
     }
     return true;

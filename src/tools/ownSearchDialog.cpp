@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
 
 #include <algorithm>
 #include <string>
@@ -153,7 +155,11 @@ void WxMySearchDialog::onSearch(wxCommandEvent&) {
     for (int hit : hits) fundOrte.Add(hit);
 
     if (basenFunde == 0) {
-        wxMessageBox(tr("No matching Sequence\nwas found"), tr("Message"), wxOK | wxCENTRE, this);
+        // Drawn by wx: GTK's own box shows no title when the caption is
+        // the toolkit's default text "Message".
+        wxGenericMessageDialog box(this, tr("No matching Sequence\nwas found"), tr("Message"),
+                                   wxOK | wxCENTRE);
+        box.ShowModal();
         itemButton30->Disable();
         itemButton32->Enable();
         ersteSuchAnfrage = true;

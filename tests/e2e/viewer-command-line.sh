@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The viewer's --help, --version and wrong options: answered without a
 # display, with exit codes 0, 0 and 2, the usage on standard error for a
-# wrong option.
+# wrong option; 1 when the answer cannot be written.
 set -u
 build=$(cd "${1:-build}" && pwd)
 viewer="$build/src/app/lumtra-viewer"
@@ -44,4 +44,16 @@ expect 0 "^lumtra-viewer ${version//./\\.}\$" '' --version
 expect 2 '' "^lumtra-viewer: unknown option '--open'" --open some.ab1
 expect 2 '' '^Usage: lumtra-viewer' some.ab1 -x
 expect 2 '' "unknown option '--help=yes'" --help=yes
+# An answer that cannot be written fails with a line saying so.
+for flag in --help --version; do
+  timeout 20 "$viewer" "$flag" >/dev/full 2>"$out/stderr"
+  status=$?
+  if [ "$status" -eq 1 ] && grep -q '^lumtra-viewer: standard output: write failed' "$out/stderr"; then
+    echo "ok: $flag to a full device"
+  else
+    echo "FAILED: $flag to a full device gave status $status"
+    sed 's/^/  stderr: /' "$out/stderr"
+    failures=$((failures + 1))
+  fi
+done
 exit $((failures > 0))

@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
             ok &= fixtures::smallScfTrace(version, size).write(name);
         }
     }
+    // Comment lines of every shape the information page splits.
+    fixtures::ScfBuilder commented = fixtures::smallScfTrace("2.00", 2);
+    commented.comments = "NAME=seed\nKEY=\n=only value\nno equals\n\nA=B=C\nLAST=no line feed";
+    ok &= commented.write(dir + "/comment-lines.scf");
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write the seeds into %s\n", dir.c_str());
         return 1;

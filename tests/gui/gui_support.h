@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <string>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -72,5 +73,23 @@ wxImage drawToImage(int width, int height, const std::function<void(wxDC&)>& dra
 inline wxColour pixel(const wxImage& img, int x, int y) {
     return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
 }
+
+}  // namespace guitest
+
+namespace guitest {
+
+// A message box as it was seen on the screen: the toolkit's own (GTK's
+// message dialog, which is no wx window while it is up) or one that wx
+// draws itself.
+struct ShownBox {
+    bool seen = false;
+    std::string title;
+    wxRect screenRect;  // where it lay on the screen
+};
+
+// Runs `showing`, which shows a message box modally; while the box is up
+// (mapped on the screen), records the title the screen shows and its place
+// and closes it with OK. Gives up looking after `seconds`.
+ShownBox whileBoxIsUp(const std::function<void()>& showing, double seconds = 5.0);
 
 }  // namespace guitest

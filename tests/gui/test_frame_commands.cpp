@@ -23,7 +23,10 @@ using frametest::FrameTest;
 
 namespace {
 
-const wxString wrongFormat = "Falsches Dateiformat|Ausnahmefehler";
+// The German box, naming the file.
+wxString wrongFormat(const wxString& path) {
+    return "Falsches Dateiformat\n" + path + "|Ausnahmefehler";
+}
 
 wxString noTraceData(const wxString& path) {
     return "The file holds no trace data:\n" + path + "|Error";
@@ -110,7 +113,7 @@ TEST_F(FrameTest, DroppedTraceFilesLoadWhateverTheCaseOfTheirExtension) {
         const char* name;
         bool abif;
     } cases[] = {{"run1.ab1", true}, {"run1.Ab1", true}, {"run1.ABI", true}, {"run1.SCF", false},
-                 {"run1.scf", false}};
+                 {"run1.scf", false}, {"run1.fsa", true}, {"run1.FSA", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const wxString path = c.abif ? writeAbif(c.name) : writeScf(c.name);
@@ -129,7 +132,7 @@ TEST_F(FrameTest, DroppedFilesOfOtherKindsBringUpTheGermanBox) {
     for (const wxString& path : {notes, inFolder}) {
         wxString seen;
         wxTEST_DIALOG(frametest::dropFiles(*frame, {path}), frametest::expectMessage(&seen));
-        EXPECT_EQ(seen, wrongFormat) << path;
+        EXPECT_EQ(seen, wrongFormat(path)) << path;
         EXPECT_FALSE(frame->fileWasLoaded);
         EXPECT_EQ(frame->myRead, nullptr);
     }
@@ -391,8 +394,8 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         wxString message;
     } cases[] = {
         {missing, "The file cannot be opened:\n" + missing + "|Error"},
-        {noTrace, wrongFormat},
-        {empty, wrongFormat},
+        {noTrace, wrongFormat(noTrace)},
+        {empty, wrongFormat(empty)},
         {folder, "The file cannot be opened:\n" + folder + "|Error"},
         {magicOnly, noTraceData(magicOnly)},
         {scfMagicOnly, noTraceData(scfMagicOnly)},
@@ -426,7 +429,7 @@ TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
         wxString path;
         wxString message;
     } cases[] = {
-        {noTrace, wrongFormat},
+        {noTrace, wrongFormat(noTrace)},
         {cut, noTraceData(cut)},
         {missing, "The file cannot be opened:\n" + missing + "|Error"},
     };
@@ -478,7 +481,7 @@ TEST_F(FrameTest, FileProblemBoxesSpeakTheInterfaceLanguage) {
         wxTEST_DIALOG(frame->LoadFileIntoRead(cut), frametest::expectMessage(&seen));
         EXPECT_EQ(seen, wxString::FromUTF8(c.noData) + "\n" + cut + "|" + caption);
         wxTEST_DIALOG(frame->LoadFileIntoRead(noTrace), frametest::expectMessage(&seen));
-        EXPECT_EQ(seen, wrongFormat);
+        EXPECT_EQ(seen, wrongFormat(noTrace));
     }
 }
 
@@ -506,7 +509,7 @@ TEST_F(FrameTest, DamagedRealTracesNeverBringTheWindowDown) {
         wxTEST_DIALOG(frame->LoadFileIntoRead(path),
                       frametest::expectMessage(&seen).Optional());
         if (c.refused) {
-            EXPECT_EQ(seen, c.length < 4 ? wrongFormat : noTraceData(path));
+            EXPECT_EQ(seen, c.length < 4 ? wrongFormat(path) : noTraceData(path));
             EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "3730.ab1");
             EXPECT_EQ(frame->WxScrolledWindow2->pointsG.size(), samples);
             EXPECT_EQ(frametest::traceFacts(*frame).calc.samples, samples);

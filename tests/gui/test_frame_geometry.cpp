@@ -3,9 +3,12 @@
 #include <wx/display.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "frame/QuorbelFrame.h"
 #include "frame_test_support.h"
@@ -82,6 +85,31 @@ TEST_F(FrameTest, GeometryOffEveryDisplayOrUnreadableIsNotTakenAsItStands) {
     }
 }
 
+// Every file below `folder`, for a check that nothing appeared there.
+std::vector<std::string> filesBelow(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+        found.push_back(entry.path().string());
+    return found;
+}
+
 TEST_F(FrameTest, WithoutAGeometryFileClosingWritesNothing) {
+    // The folders a geometry file would go to: the configuration folder of
+    // this test process (where windowGeometry::path() points) and the
+    // scratch folder; both belong to this process alone.
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(configHome, nullptr);
+    const std::vector<std::string> folders = {configHome, frametest::scratchDir().ToStdString()};
+    std::vector<std::vector<std::string>> before;
+    for (const std::string& folder : folders) before.push_back(filesBelow(folder));
+
+    frame->SetSize(wxRect(50, 60, std::max(1000, frame->GetMinSize().GetWidth()), 600));
+    guitest::settle();
     EXPECT_FALSE(frame->keepGeometry());
+    ASSERT_TRUE(frame->Close());
+    frame.release();  // the close handler destroyed it
+    guitest::settle();
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(filesBelow(folders[i]), before[i]) << folders[i];
 }

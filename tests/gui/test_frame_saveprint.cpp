@@ -131,6 +131,14 @@ TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
         {"typedfq", 2, "typedfq.fastq", "@"},
         {"UP.FASTQ", 1, "UP.FASTQ", "@"},
         {"Printed.PDF", 1, "Printed.PDF", "%PDF-"},
+        // The other usual endings of FASTA and FASTQ files.
+        {"long.fasta", 0, "long.fasta", ">"},
+        {"short.FA", 0, "short.FA", ">"},
+        {"nucleic.Fna", 2, "nucleic.Fna", ">"},
+        {"reads.fq", 0, "reads.fq", "@"},
+        {"READS.FQ", 3, "READS.FQ", "@"},
+        {"Shown.Svg", 0, "Shown.Svg", "<?xml"},
+        {"Shown.pNg", 0, "Shown.pNg", "\x89PNG"},
         {"out.txt", 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -145,7 +153,7 @@ TEST_F(FrameTest, SaveChoosesTheWriterByTheExtensionIgnoringCase) {
             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(typed, c.filter),
                           frametest::expectMessage(&seen));
             EXPECT_FALSE(wxFileExists(typed));
-            EXPECT_TRUE(seen.Contains(".scf, .fas, .fastq, .pdf, .png, .svg")) << seen;
+            EXPECT_TRUE(seen.Contains(".scf, .fas, .fasta, .fa, .fna, .fastq, .fq, .pdf, .png, .svg")) << seen;
             EXPECT_TRUE(seen.Contains("out.txt")) << seen;
         }
     }

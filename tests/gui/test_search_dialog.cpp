@@ -275,7 +275,7 @@ TEST_F(SearchDialogTest, NothingFoundShowsTheEnglishMessageAndStaysPending) {
     for (const char* query : {"", "GGG", "acgtt", "ACGTACGTA"}) {
         type(query);
         SeenMessage seen;
-        wxTEST_DIALOG(click(dialog->itemButton32), ExpectMessage(&seen));
+        wxTEST_DIALOG(click(dialog->itemButton32), toolstest::ExpectDrawnMessage(&seen));
         EXPECT_EQ(seen.count, 1) << query;
         EXPECT_EQ(seen.text, "No matching Sequence\nwas found");
         EXPECT_EQ(seen.caption, "Message");
@@ -439,3 +439,18 @@ TEST_F(SearchDialogTest, CloseBoxBehavesLikeTheQuitButton) {
 }
 
 }  // namespace
+
+// On the screen the box carries its caption as its title (the toolkit drops
+// a caption that equals its own default, leaving the title empty).
+TEST_F(SearchDialogTest, NothingFoundBoxIsTitledMessageOnTheScreen) {
+    loadRead("ACGTACGT");
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        dialog->setLanguage(language);
+        type("GGG");
+        const guitest::ShownBox box = guitest::whileBoxIsUp([&] { click(dialog->itemButton32); });
+        ASSERT_TRUE(box.seen);
+        EXPECT_EQ(box.title, "Message");
+        EXPECT_EQ(dialog->basenFunde, 0);
+    }
+}

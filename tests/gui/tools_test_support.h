@@ -10,6 +10,7 @@
 #include <wx/dynarray.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
@@ -50,13 +51,15 @@ struct SeenMessage {
     int count = 0;
 };
 
-// A message box that records what it says and is answered with OK.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+// A message box that records what it says and is answered with OK: the
+// toolkit's own box, or one that wx draws (ExpectDrawnMessage).
+template <typename Box>
+class ExpectMessageOf : public wxExpectModalBase<Box, ExpectMessageOf<Box>> {
 public:
-    explicit ExpectMessage(SeenMessage* seen) : seen_(seen) {}
+    explicit ExpectMessageOf(SeenMessage* seen) : seen_(seen) {}
 
 protected:
-    int OnInvoked(wxMessageDialog* dlg) const override {
+    int OnInvoked(Box* dlg) const override {
         seen_->text = dlg->GetMessage();
         seen_->caption = dlg->GetCaption();
         seen_->style = dlg->GetMessageDialogStyle();
@@ -67,6 +70,8 @@ protected:
 private:
     SeenMessage* seen_;
 };
+using ExpectMessage = ExpectMessageOf<wxMessageDialog>;
+using ExpectDrawnMessage = ExpectMessageOf<wxGenericMessageDialog>;
 
 constexpr int kSpacing = 12;  // samples between two peaks
 constexpr int kFirstPeak = 8;

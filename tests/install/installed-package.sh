@@ -79,6 +79,11 @@ check "installed lumtra-trace dumps a real trace" \
 check "installed lumtra-trace converts it" \
   bash -c "lumtra-trace convert --to scf --output-dir '$work/out' '$work/3730.ab1' &&
            head -c 4 '$work/out/3730.scf' | grep -qx '.scf'"
+check "installed lumtra-trace prints it with no display" \
+  bash -c "env -u DISPLAY -u WAYLAND_DISPLAY lumtra-trace print '$work/3730.ab1' '$work/3730.pdf' &&
+           head -c 5 '$work/3730.pdf' | grep -qxF '%PDF-'"
+check "the drawing program in the package" \
+  bash -c "dpkg-deb -c '$deb' | grep -q 'usr/libexec/lumtraviewer/lumtra-trace-draw'"
 # (Minimal images may keep dpkg from unpacking man pages: asked of the package.)
 check "man pages in the package" bash -c "dpkg-deb -c '$deb' | grep -q 'usr/share/man/man1/lumtra-viewer.1.gz' &&
                                           dpkg-deb -c '$deb' | grep -q 'usr/share/man/man1/lumtra-trace.1.gz'"

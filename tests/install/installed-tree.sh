@@ -39,7 +39,7 @@ same() {
 
 # ---- the places, for the configured prefix and for one given at install time
 expected_files() {
-  printf '%s\n' bin/lumtra-trace bin/lumtra-viewer \
+  printf '%s\n' bin/lumtra-trace bin/lumtra-viewer libexec/lumtraviewer/lumtra-trace-draw \
     "share/applications/$app_id.desktop" \
     "share/metainfo/$app_id.metainfo.xml" \
     "share/mime/packages/$app_id.xml" \
@@ -116,6 +116,14 @@ else
   "$build/src/cli/lumtra-trace" convert "$sample/real.ab1" "$sample/real.scf"
 fi
 cp "$sample/real.scf" "$sample/real-scf.data"
+
+# ---- the installed lumtra-trace draws through the installed drawing
+# program (there is none beside it), with no display
+check "installed lumtra-trace prints a real trace" \
+  env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/lumtra-trace" print "$sample/real.ab1" "$work/real.pdf"
+check "the printout is a PDF" bash -c "head -c 5 '$work/real.pdf' | grep -qxF '%PDF-'"
+check "the installed lumtra-trace itself links no toolkit" \
+  bash -c "! ldd '$usr/bin/lumtra-trace' | grep -E 'libwx|libgtk|libgdk|libcairo|libpango'"
 
 # ours: the base package of every system plus ours; bare: the base only
 for db in ours bare; do

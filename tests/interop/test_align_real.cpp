@@ -23,6 +23,9 @@ using planted::Edit;
 namespace {
 
 const char* const kTraces[] = {"3730.ab1", "3100.ab1", "310.ab1"};
+// The reads with quality values: 310.ab1 has none, so its whole read is
+// aligned, and its calls turn to N and mixed bases too often for the edits.
+const char* const kQualityTraces[] = {"3730.ab1", "3100.ab1"};
 
 bool isBase(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
 
@@ -36,12 +39,13 @@ int findFrom(const std::string& s, int from, Ok ok) {
 
 // Seven edits spread over the stretch: substitutions, a plain two-base
 // insertion and three-base deletion, a one-base insertion and deletion in
-// runs of one letter. Each edit lies on plain bases A, C, G, T.
-std::vector<Edit> editsFor(const std::string& s) {
+// runs of one letter. Each edit lies on plain bases A, C, G, T that are
+// not mixed (`mixed` per stretch index).
+std::vector<Edit> editsFor(const std::string& s, const std::vector<bool>& mixed) {
     const int n = static_cast<int>(s.size());
     const auto around = [&](int j, int w) {
         for (int i = j - 3; i < j + w + 3; ++i)
-            if (!isBase(s[i])) return false;
+            if (!isBase(s[i]) || mixed[i]) return false;
         return true;
     };
     const auto run = [&](int j, int length) {
@@ -74,30 +78,6 @@ std::string describe(const std::vector<align::Difference>& list) {
     return out;
 }
 
-// The clear range of a read as these tests take it: from the first to the
-// last of the bases with at least 20 that start and end ten of them in a row;
-// for a read without qualities (310.ab1, whose calls turn mostly to N past
-// base 160) its first 160 bases.
-void goodStretch(const std::vector<int>& q, int bases, int& first, int& last) {
-    const int n = static_cast<int>(q.size());
-    if (q.empty()) {
-        first = 1;
-        last = std::min(bases, 160);
-        return;
-    }
-    const auto goodAt = [&](int i) {
-        for (int k = i; k < i + 10; ++k)
-            if (k >= n || q[k] < 20) return false;
-        return true;
-    };
-    first = 0;
-    for (int i = 0; i < n && !first; ++i)
-        if (goodAt(i)) first = i + 1;
-    last = 0;
-    for (int i = n - 10; i >= 0 && !last; --i)
-        if (goodAt(i)) last = i + 10;
-}
-
 struct LoadedRead {
     align::ReadInput input;
     std::string path;
@@ -124,35 +104,69 @@ struct Scenario {
 };
 const Scenario kScenarios[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
+// The stretch aligned: the clear range, or the whole read without one.
+void clearOf(const align::ReadInput& in, int& first, int& last) {
+    first = in.clearStart ? in.clearStart : 1;
+    last = in.clearStart ? in.clearEnd : static_cast<int>(in.bases.size());
+}
+
+bool isMixed(const align::ReadInput& in, int i) {
+    return static_cast<std::size_t>(i) < in.mixedSecondary.size() && in.mixedSecondary[i] != 0;
+}
+
 // The planted reference of a scenario; `first`/`last` the aligned stretch.
 planted::Planted plantFor(const align::ReadInput& in, int first, int last,
                           const Scenario& scenario) {
     std::string stretch = in.bases.substr(first - 1, last - first + 1);
-    if (scenario.reverse) stretch = planted::reverseComplement(stretch);
+    std::vector<bool> mixed;
+    for (int i = first - 1; i < last; ++i) mixed.push_back(isMixed(in, i));
+    if (scenario.reverse) {
+        stretch = planted::reverseComplement(stretch);
+        std::reverse(mixed.begin(), mixed.end());
+    }
     planted::Planted p = planted::plant(in.bases, in.qualities, first, last, scenario.reverse,
-                                        editsFor(stretch), planted::randomBases(500, 21),
+                                        editsFor(stretch, mixed), planted::randomBases(500, 21),
                                         planted::randomBases(700, 22));
     // Across the origin: cut between the last two edits.
     if (scenario.circular) planted::rotate(p, 500 + static_cast<long>(stretch.size()) * 70 / 100);
     return p;
 }
 
+// The read positions (1-based) of the mixed differences, and the list
+// without them.
+std::vector<int> takeMixed(std::vector<align::Difference>& list) {
+    std::vector<int> positions;
+    std::vector<align::Difference> rest;
+    for (const align::Difference& d : list) {
+        if (d.kind == align::Kind::mixed) positions.push_back(d.readPos);
+        else rest.push_back(d);
+    }
+    std::sort(positions.begin(), positions.end());
+    list = rest;
+    return positions;
+}
+
 TEST(AlignRealTraces, PlantedDifferencesComeBackAndNothingElseInTheClearRange) {
-    for (const char* name : kTraces) {
+    for (const char* name : kQualityTraces) {
         LoadedRead r;
         std::string why;
         INTEROP_REQUIRE(loadRead(name, r, why), why);
         int first = 0, last = 0;
-        goodStretch(r.input.qualities, static_cast<int>(r.input.bases.size()), first, last);
+        clearOf(r.input, first, last);
         ASSERT_GT(last - first, 150) << name;
-        r.input.clearStart = first;
-        r.input.clearEnd = last;
+        // The bases the analysis called mixed, inside the clear range.
+        std::vector<int> mixedBases;
+        for (int i = first - 1; i < last; ++i)
+            if (isMixed(r.input, i)) mixedBases.push_back(i + 1);
+        align::ReadInput unmixed = r.input;
+        unmixed.mixedCode.clear();
+        unmixed.mixedSecondary.clear();
         for (const Scenario& s : kScenarios) {
             const planted::Planted p = plantFor(r.input, first, last, s);
             ASSERT_GE(p.expected.size(), 4u) << name;
             align::ReferenceRecord ref{"ref", p.reference, s.circular, {}};
-            const align::Alignment a = align::alignRead(r.input, ref);
             const std::string label = std::string(name) + " " + s.label();
+            const align::Alignment a = align::alignRead(unmixed, ref);
             ASSERT_TRUE(a.aligned) << label << ": " << a.why;
             EXPECT_EQ(a.reverse, s.reverse) << label;
             EXPECT_EQ(describe(a.differences), describe(p.expected)) << label;
@@ -160,6 +174,12 @@ TEST(AlignRealTraces, PlantedDifferencesComeBackAndNothingElseInTheClearRange) {
             EXPECT_EQ(a.refEnd, p.refEnd) << label;
             EXPECT_EQ(a.readStart, first) << label;
             EXPECT_EQ(a.readEnd, last) << label;
+            // With the mixed calls: the same, and a mixed difference at each
+            // mixed base.
+            align::Alignment m = align::alignRead(r.input, ref);
+            ASSERT_TRUE(m.aligned) << label << ": " << m.why;
+            EXPECT_EQ(takeMixed(m.differences), mixedBases) << label;
+            EXPECT_EQ(describe(m.differences), describe(p.expected)) << label;
         }
     }
 }
@@ -194,19 +214,26 @@ void writeGenBank(const std::string& path, const std::string& name, const std::s
     interop::writeFile(path, text);
 }
 
-// The command line aligns the whole read: the references hold the whole
-// read, with the edits in its good middle.
+// The command line aligns the clear range with the mixed calls: it reports
+// what the library finds for the same read, the planted differences and
+// the mixed bases.
 TEST(AlignCommand, TsvJsonAndVcfReportThePlantedDifferences) {
     LoadedRead r;
     std::string why;
     INTEROP_REQUIRE(loadRead("3730.ab1", r, why), why);
     const bool haveBcftools = interop::toolInPath("bcftools");
     INTEROP_REQUIRE(haveBcftools, "bcftools is not installed");
-    const int n = static_cast<int>(r.input.bases.size());
+    int first = 0, last = 0;
+    clearOf(r.input, first, last);
     const std::string dir = interop::scratchDir();
     for (const Scenario& s : kScenarios) {
-        const planted::Planted p = plantFor(r.input, 1, n, s);
+        const planted::Planted p = plantFor(r.input, first, last, s);
         const std::string label = s.label();
+        align::Alignment a = align::alignRead(r.input, {"pRef", p.reference, s.circular, {}});
+        ASSERT_TRUE(a.aligned) << a.why;
+        const std::vector<align::Difference> found = a.differences;
+        ASSERT_FALSE(takeMixed(a.differences).empty()) << label;
+        ASSERT_EQ(describe(a.differences), describe(p.expected)) << label;
         const std::string fasta = dir + "/ref.fa";
         writeFasta(fasta, "pRef", p.reference);
         std::string refFile = fasta;
@@ -228,7 +255,7 @@ TEST(AlignCommand, TsvJsonAndVcfReportThePlantedDifferences) {
         EXPECT_NE(tsv.out.find(std::string("# circular\t") + (s.circular ? "yes" : "no")),
                   std::string::npos);
         std::string rows;
-        for (const align::Difference& d : p.expected)
+        for (const align::Difference& d : found)
             rows += std::to_string(d.refPos) + "\t" + d.ref + "\t" + d.read + "\t" +
                     std::to_string(d.readPos) + "\t" + std::to_string(d.quality) + "\t" +
                     align::kindName(d.kind) + "\n";
@@ -243,13 +270,15 @@ TEST(AlignCommand, TsvJsonAndVcfReportThePlantedDifferences) {
         EXPECT_EQ(j["orientation"], s.reverse ? "reverse" : "forward");
         EXPECT_GT(j["identity"].get<double>(), 98.0);
         EXPECT_LT(j["identity"].get<double>(), 100.0);
-        ASSERT_EQ(j["differences"].size(), p.expected.size());
-        for (std::size_t i = 0; i < p.expected.size(); ++i) {
+        ASSERT_EQ(j["differences"].size(), found.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
             const json& d = j["differences"][i];
-            EXPECT_EQ(d["ref_pos"], p.expected[i].refPos) << label;
-            EXPECT_EQ(d["read_pos"], p.expected[i].readPos) << label;
-            EXPECT_EQ(d["kind"], align::kindName(p.expected[i].kind)) << label;
-            EXPECT_EQ(d["quality"], p.expected[i].quality) << label;
+            EXPECT_EQ(d["ref_pos"], found[i].refPos) << label;
+            EXPECT_EQ(d["ref"], found[i].ref) << label;
+            EXPECT_EQ(d["read"], found[i].read) << label;
+            EXPECT_EQ(d["read_pos"], found[i].readPos) << label;
+            EXPECT_EQ(d["kind"], align::kindName(found[i].kind)) << label;
+            EXPECT_EQ(d["quality"], found[i].quality) << label;
         }
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
@@ -269,14 +298,14 @@ TEST(AlignCommand, TsvJsonAndVcfReportThePlantedDifferences) {
         const RunResult norm = interop::run(
             {"bcftools", "norm", "--check-ref", "e", "-f", fasta, "-o", dir + "/norm.vcf", vcfPath});
         EXPECT_EQ(norm.status, 0) << label << ": " << norm.err;
-        const std::string total = std::to_string(p.expected.size());
+        const std::string total = std::to_string(found.size());
         EXPECT_NE(norm.err.find("Lines   total/split/realigned/skipped:\t" + total + "/0/0/0"),
                   std::string::npos)
             << label << ": " << norm.err << vcf.out;
         const RunResult view = interop::run({"bcftools", "view", "-H", vcfPath});
         EXPECT_EQ(view.status, 0) << view.err;
         EXPECT_EQ(std::count(view.out.begin(), view.out.end(), '\n'),
-                  static_cast<long>(p.expected.size()));
+                  static_cast<long>(found.size()));
     }
 }
 
@@ -371,14 +400,12 @@ TEST(AlignScores, AgreeWithBiopythonsLocalAligner) {
     // bases in random sequence.
     std::vector<std::pair<std::string, std::string>> pairs;
     std::vector<int> ours;
-    for (const char* name : kTraces) {
+    for (const char* name : kQualityTraces) {
         LoadedRead r;
         std::string why;
         INTEROP_REQUIRE(loadRead(name, r, why), why);
         int first = 0, last = 0;
-        goodStretch(r.input.qualities, static_cast<int>(r.input.bases.size()), first, last);
-        r.input.clearStart = first;
-        r.input.clearEnd = last;
+        clearOf(r.input, first, last);
         for (const Scenario& s : {kScenarios[0], kScenarios[1]}) {
             const planted::Planted p = plantFor(r.input, first, last, s);
             align::ReferenceRecord ref{"ref", p.reference, false, {}};

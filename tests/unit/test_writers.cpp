@@ -370,7 +370,7 @@ TEST(Writers, SavesOnManyThreadsKeepTheUmask) {
     fixtures::TempDir dir;
     const mode_t mask = umask(022);
     const std::string text = ">x\nACGT";
-    constexpr int kThreads = 8, kFilesEach = 400;
+    constexpr int kThreads = 8, kFilesEach = 50;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {

@@ -1,0 +1,25 @@
+// The messages of lumtra-trace and lumtra-trace-draw: every line they write
+// on standard error goes through here, so a file name that holds control
+// characters can neither split a line nor reach the terminal as a command.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// The text with backslashes, control characters and bytes that are not
+// printable UTF-8 escaped as `ls --quoting-style=escape` shows them: "\n",
+// "\t", "\\", "\033", "\351". Printable characters (spaces and UTF-8 letters
+// included) stay as they are.
+std::string escaped(const std::string& text);
+
+// "lumtra-trace: LINE" on standard error, the line escaped.
+void sayError(const std::string& line);
+
+// A wrong command line: the message with a pointer to --help; returns 2.
+int usageError(const std::string& message);
+
+// A file that cannot be read or written: "FILE: REASON"; returns 1.
+int fileError(const std::string& file, const std::string& reason);
+
+}  // namespace cli

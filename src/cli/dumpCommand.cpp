@@ -1,0 +1,179 @@
+// dump: the records of trace files as JSON Lines.
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/batchCommands.h"
+#include "cli/commands.h"
+#include "cli/traceFiles.h"
+#include "formats/read.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Bytes as Latin-1: each byte becomes the character of the same code point,
+// so the JSON text stays valid UTF-8 whatever the file holds.
+std::string latin1ToUtf8(const unsigned char* bytes, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string latin1ToUtf8(const std::string& s) {
+    return latin1ToUtf8(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
+
+// The first `count` values of an array, never more than it holds.
+template <typename T>
+Json arrayJson(const Array<T>& a, std::size_t count) {
+    Json out = Json::array();
+    const std::size_t n = std::min(count, a.size());
+    for (std::size_t i = 0; i < n; ++i) out.push_back(a[i]);
+    return out;
+}
+
+std::string calledBases(const Read& r) {
+    const std::size_t n = std::min<std::size_t>(r.bases, r.base.size());
+    return std::string(reinterpret_cast<const char*>(r.base.data()), n);
+}
+
+// Writes one JSON object member by member. Each value is serialised by the
+// JSON library on its own and dropped at once, so the dump never holds the
+// whole document: a damaged file's counts, even capped at what the file
+// could hold, can mean millions of values.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::ostream& out) : out(out) { out << '{'; }
+    ~ObjectWriter() { out << '}'; }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+    // Starts a member; its value is written next (put() or a nested writer).
+    std::ostream& key(const char* name) {
+        if (members++) out << ',';
+        out << Json(name).dump() << ':';
+        return out;
+    }
+    void put(const char* name, const Json& value) { key(name) << value.dump(-1, ' ', true); }
+
+private:
+    std::ostream& out;
+    int members = 0;
+};
+
+void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
+    ObjectWriter rec(out);
+    rec.put("format", r.format);
+    std::size_t versionLength = 0;
+    while (versionLength < 4 && r.version[versionLength] != 0) ++versionLength;
+    rec.put("version",
+            latin1ToUtf8(reinterpret_cast<const unsigned char*>(r.version), versionLength));
+    rec.put("samples", r.samples);
+    rec.put("samples_size", r.samples_size);
+    rec.put("bases", r.bases);
+    rec.put("max_sample", r.maxSampleVal);
+    rec.put("min_raw", r.minRawVal);
+    rec.put("left_clip", r.bases_left_clip);
+    rec.put("right_clip", r.bases_right_clipPos);
+
+    // The arrays that hold the signal: signed raw data for the raw ABIF
+    // record, bytes for one-byte SCF samples, 16-bit values otherwise.
+    const std::size_t n = r.samples;
+    rec.key("channels");
+    {
+        ObjectWriter channels(out);
+        if (rawOfAbif) {
+            channels.put("G", arrayJson(r.sampleRaw_G, n));
+            channels.put("A", arrayJson(r.sampleRaw_A, n));
+            channels.put("T", arrayJson(r.sampleRaw_T, n));
+            channels.put("C", arrayJson(r.sampleRaw_C, n));
+        } else if (r.samples_size == 1) {
+            channels.put("G", arrayJson(r.sample1_G, n));
+            channels.put("A", arrayJson(r.sample1_A, n));
+            channels.put("T", arrayJson(r.sample1_T, n));
+            channels.put("C", arrayJson(r.sample1_C, n));
+        } else {
+            channels.put("G", arrayJson(r.sample_G, n));
+            channels.put("A", arrayJson(r.sample_A, n));
+            channels.put("T", arrayJson(r.sample_T, n));
+            channels.put("C", arrayJson(r.sample_C, n));
+        }
+    }
+
+    const std::size_t b = r.bases;
+    rec.put("sequence", latin1ToUtf8(calledBases(r)));
+    rec.put("peaks", arrayJson(r.peak_Index, b));
+    rec.key("prob");
+    {
+        ObjectWriter prob(out);
+        prob.put("A", arrayJson(r.prob_A, b));
+        prob.put("C", arrayJson(r.prob_C, b));
+        prob.put("G", arrayJson(r.prob_G, b));
+        prob.put("T", arrayJson(r.prob_T, b));
+    }
+    rec.put("prob_sub", arrayJson(r.prob_sub, b));
+    rec.put("prob_ins", arrayJson(r.prob_ins, b));
+    rec.put("prob_del", arrayJson(r.prob_del, b));
+    rec.put("comment", latin1ToUtf8(infoText(r)));
+
+    const std::pair<const char*, const std::string*> runInfo[] = {
+        {"COMM", &r.comCOMM}, {"NAME", &r.comNAME}, {"LANE", &r.comLANE},
+        {"G", &r.comG},       {"A", &r.comA},       {"T", &r.comT},
+        {"C", &r.comC},       {"SPAC", &r.comSPAC}, {"PRIM", &r.comPRIM},
+        {"STRD", &r.comSTRD}, {"STRT", &r.comSTRT}, {"STOD", &r.comSTOD},
+        {"STOT", &r.comSTOT}, {"DYEP", &r.comDYEP}, {"MACH", &r.comMACH},
+        {"MODL", &r.comMODL}, {"MTXF", &r.comMTXF}, {"BCAL", &r.comBCAL},
+        {"ANAV", &r.comANAV}, {"COLV", &r.comCOLV}, {"GELN", &r.comGELN},
+        {"ASPt", &r.comASPt}, {"AEPt", &r.comAEPt},
+    };
+    Json info = Json::object();
+    for (const auto& item : runInfo) info[item.first] = latin1ToUtf8(*item.second);
+    rec.put("run_info", info);
+}
+
+// The dump of a loaded trace: one JSON object, without line end.
+void writeDump(std::ostream& stream, read& container) {
+    ObjectWriter out(stream);
+    out.put("format", container.isAbi ? "abif" : "scf");
+    out.key("processed");
+    writeRecord(stream, container.calcRead, false);
+    out.key("raw");
+    writeRecord(stream, container.rawRead, container.isAbi);
+}
+
+// dump takes --force (before any "--"): files without trace data are shown too.
+}  // namespace
+
+int cmdDump(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    bool force = false;
+    for (auto it = args.begin(); it != args.end() && *it != "--";) {
+        if (*it == "--force") {
+            force = true;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    batch::TraceOps ops = cli::traceOps();
+    ops.dump = writeDump;
+    if (!force) return batch::dumpCommand(args, ops);
+    ops.load = [](class read& container, const std::string& path) {
+        return cli::loadFailure(container, path, true);
+    };
+    return batch::dumpCommand(args, ops);
+}
+

@@ -1,0 +1,33 @@
+// Loading and saving one trace for the commands, with the reasons the
+// messages give. Plain: lumtra-trace and lumtra-trace-draw both use it.
+#pragma once
+
+#include <string>
+
+#include "cli/batchCommands.h"
+
+class read;
+
+namespace cli {
+
+// Loads FILE into the container: "" when it loaded, else why not, as the
+// container found it. A damaged file loads with a warning; one without trace
+// data is refused, or with `force` loads with a warning.
+std::string loadFailure(class read& container, const std::string& path, bool force = false);
+
+// Prints why a load failed ("FILE: REASON"; a reason that ends in the
+// file's name stands alone) and returns 1.
+int loadError(const std::string& path, const std::string& why);
+
+// Loads FILE into the container; on failure prints the error and returns
+// false with the exit status in `status`.
+bool loadTrace(class read& container, const std::string& path, int& status);
+
+// Saves the loaded trace as `out` (mode as read::writeFile takes it): ""
+// when it was written, else why not.
+std::string saveFailure(class read& container, int mode, const std::string& out);
+
+// The load and save above for the batch forms; `dump` is left empty.
+batch::TraceOps traceOps();
+
+}  // namespace cli

@@ -1,0 +1,202 @@
+// The whole-file save: its temporary files (name, lock, removal after a
+// signal or a kill) and the error texts beside it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "formats/atomicFile.h"
+#include "formats/read.h"
+
+namespace {
+
+std::vector<std::string> folderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string contents(const std::string& path) {
+    const fixtures::Bytes b = fixtures::readBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+bool save(const std::string& path, const std::string& text, int* error = nullptr) {
+    return saveFileAtomically(path.c_str(), text.data(), text.size(), error);
+}
+
+// Names up to the file system's limit save in every writer; the temporary
+// name does not grow with the target's. One byte more is refused, and
+// nothing is left behind either way.
+TEST(AtomicSave, NamesUpToTheFileSystemsLimitSaveInEveryWriter) {
+    fixtures::TempDir dir;
+    const long limit = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GE(limit, 255);
+    class read rd;
+    TraceStream s;
+    const fixtures::Bytes trace = fixtures::smallAbifTrace("ACGTA", 40).build();
+    s.assign(trace.data(), trace.size());
+    rd.transformFile(&s);
+    for (const std::size_t length : {1ul, 200ul, 247ul, 248ul, 254ul, std::size_t(limit)}) {
+        for (int mode : {0, 1, 2, 3}) {  // 0: the save itself, else the container's writers
+            SCOPED_TRACE(testing::Message() << length << " bytes, mode " << mode);
+            const std::string name = dir.file(std::string(length, 'n'));
+            EXPECT_TRUE(mode == 0 ? save(name, "text") : rd.writeFile(mode, name.c_str()))
+                << errnoText(mode == 0 ? errno : rd.writeError);
+            EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{std::string(length, 'n')});
+            std::filesystem::remove(name);
+        }
+    }
+    int error = 0;
+    EXPECT_FALSE(save(dir.file(std::string(std::size_t(limit) + 1, 'n')), "text", &error));
+    EXPECT_EQ(error, ENAMETOOLONG);
+    EXPECT_TRUE(folderEntries(dir.path()).empty());
+}
+
+TEST(AtomicSave, TemporaryNamesAreShortFixedAndTheTargetsOwn) {
+    const std::string shortName = temporaryNameFor("a", 0);
+    EXPECT_EQ(shortName.rfind(".lumtra-", 0), 0u) << shortName;
+    for (const std::string& leaf : {std::string("run1.scf"), std::string(255, 'x')})
+        for (int slot = 0; slot < temporarySlots; ++slot)
+            EXPECT_EQ(temporaryNameFor(leaf, slot).size(), shortName.size()) << leaf << slot;
+    EXPECT_EQ(temporaryNameFor("run1.scf", 0), temporaryNameFor("run1.scf", 0));
+    EXPECT_NE(temporaryNameFor("run1.scf", 0), temporaryNameFor("run2.scf", 0));
+    EXPECT_NE(temporaryNameFor("run1.scf", 0), temporaryNameFor("run1.scf", 1));
+}
+
+// In a child process: saves `size` bytes to `target` under a file-size limit
+// of 4096 bytes, so that the save's write raises SIGXFSZ once the temporary
+// file holds 4096 bytes; the child's SIGXFSZ handler then sends it `stop`.
+// Returns the child's wait status.
+int statusOfSaveStoppedBy(const std::string& target, int stop, bool handlersInstalled,
+                          bool ignoreStop = false) {
+    const pid_t child = fork();
+    if (child == 0) {
+        static int stopSignal;
+        stopSignal = stop;
+        if (ignoreStop) signal(stop, SIG_IGN);
+        if (handlersInstalled) removeTemporaryFilesOnSignals();
+        struct sigaction action {};
+        action.sa_handler = [](int) { raise(stopSignal); };
+        sigaction(SIGXFSZ, &action, nullptr);
+        rlimit limit{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(100000, 'b');
+        const bool saved = save(target, big);
+        _exit(saved ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// Ctrl+C or SIGTERM during a save removes its temporary file, then the
+// program stops by that signal; the target is untouched. Without the
+// handlers the file would stay.
+TEST(AtomicSave, InterruptOrTerminateRemovesTheTemporaryFile) {
+    for (int stop : {SIGINT, SIGTERM}) {
+        for (bool installed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << strsignal(stop) << (installed ? "" : ", no handlers"));
+            fixtures::TempDir dir;
+            ASSERT_TRUE(save(dir.file("target"), "old"));
+            const int status = statusOfSaveStoppedBy(dir.file("target"), stop, installed);
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), stop);
+            EXPECT_EQ(contents(dir.file("target")), "old");
+            const std::size_t expected = installed ? 1u : 2u;
+            EXPECT_EQ(folderEntries(dir.path()).size(), expected);
+        }
+    }
+    // A signal the program ignores stays ignored: the save goes on, and
+    // fails on its own (the size limit) without leaving anything.
+    fixtures::TempDir dir;
+    ASSERT_TRUE(save(dir.file("target"), "old"));
+    const int status = statusOfSaveStoppedBy(dir.file("target"), SIGTERM, true, true);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"target"});
+}
+
+// A save killed outright leaves its temporary file, recognisably the
+// target's; the next save to that target removes it.
+TEST(AtomicSave, TheNextSaveRemovesTheLeftoverOfAKilledSave) {
+    fixtures::TempDir dir;
+    ASSERT_TRUE(save(dir.file("target"), "old"));
+    const int status = statusOfSaveStoppedBy(dir.file("target"), SIGKILL, true);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string leftover = temporaryNameFor("target", 0);
+    ASSERT_EQ(folderEntries(dir.path()), (std::vector<std::string>{leftover, "target"}));
+    EXPECT_EQ(fixtures::readBytes(dir.file(leftover)).size(), 4096u);
+    EXPECT_EQ(contents(dir.file("target")), "old");
+
+    // A save to another target leaves it alone.
+    ASSERT_TRUE(save(dir.file("other"), "x"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(leftover)));
+
+    ASSERT_TRUE(save(dir.file("target"), "new"));
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"other", "target"}));
+    EXPECT_EQ(contents(dir.file("target")), "new");
+}
+
+// A temporary file that a save in progress holds (its lock), or something
+// of another kind in its place, is never removed or written into: the save
+// takes the next name. Leftovers in the other names are removed.
+TEST(AtomicSave, TemporaryFilesOfSavesInProgressAreLeftAlone) {
+    fixtures::TempDir dir;
+    const std::string first = dir.file(temporaryNameFor("target", 0));
+    const std::string second = dir.file(temporaryNameFor("target", 1));
+    const std::string third = dir.file(temporaryNameFor("target", 2));
+    ASSERT_TRUE(fixtures::writeBytes(first, fixtures::textBytes("being written")));
+    const int held = open(first.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_EQ(mkdir(second.c_str(), 0700), 0);
+    ASSERT_TRUE(fixtures::writeBytes(third, fixtures::textBytes("left over")));
+
+    ASSERT_TRUE(save(dir.file("target"), "saved"));
+    EXPECT_EQ(contents(dir.file("target")), "saved");
+    EXPECT_EQ(contents(first), "being written");
+    EXPECT_TRUE(std::filesystem::is_directory(second));
+    EXPECT_FALSE(std::filesystem::exists(third));
+
+    // Once that save is gone, its file is a leftover like any other.
+    close(held);
+    ASSERT_TRUE(save(dir.file("target"), "again"));
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(contents(dir.file("target")), "again");
+}
+
+TEST(ErrorTexts, NameTheCauseOfEveryFailure) {
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ENOENT, "cannot write: No such file or directory"},
+        {ENOSPC, "cannot write: No space left on device"},
+        {SaveTargetNotRegular, "cannot write: it exists and is not a regular file"},
+        {read::badSampleSize, "cannot write: SCF stores a sample size of 1 or 2 bytes only"},
+        {read::tooLarge, "cannot write: the trace is too large for an SCF file"},
+        {read::shortArrays, "cannot write: the record holds fewer values than its counts"},
+        {read::unknownMode, "cannot write: no such output format"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cannotWriteText(c.error), c.text);
+    EXPECT_EQ(saveErrorText(0), "");
+    EXPECT_EQ(errnoText(EACCES), "Permission denied");
+    EXPECT_EQ(errnoText(123456), "Unknown error 123456");
+}
+
+}  // namespace
