@@ -26,7 +26,7 @@ public:
     bool OnInit() override { return true; }
 };
 
-struct Read {
+struct BenchRead {
     std::vector<wxPoint> ch[4];
     std::vector<int> peaks;
     wxString bases;
@@ -34,8 +34,8 @@ struct Read {
 };
 
 // Peaks every 12 samples, channel by channel, on a little noise.
-Read makeRead(int samples) {
-    Read r;
+BenchRead makeRead(int samples) {
+    BenchRead r;
     for (auto& c : r.ch) c.assign(samples, wxPoint());
     const char* letters = "GATC";
     for (int p = 6, k = 0; p < samples; p += 12, ++k) {
@@ -103,7 +103,7 @@ Views makeViews() {
     return v;
 }
 
-void load(Views& v, Read& r) {
+void load(Views& v, BenchRead& r) {
     const int n = static_cast<int>(r.ch[0].size());
     const int nb = static_cast<int>(r.peaks.size());
     v.raw->setPointArray(r.ch[0].data(), r.ch[1].data(), r.ch[2].data(), r.ch[3].data(), n,
@@ -176,15 +176,15 @@ int main(int argc, char** argv) {
     }
     wxTheApp->CallOnInit();
     const int runs = 41;
-    Read longRead = makeRead(16000);
-    Read shortRead = makeRead(1000);
+    BenchRead longRead = makeRead(16000);
+    BenchRead shortRead = makeRead(1000);
     Views v = makeViews();
 
     struct Row {
         double drawLong, drawShort, paintLong, paintShort;
         int visLong, visShort;
     };
-    auto measureTraces = [&](Read& r, int level, double& draw, double& paint, int& vis) {
+    auto measureTraces = [&](BenchRead& r, int level, double& draw, double& paint, int& vis) {
         load(v, r);
         v.traces->scaleTrace(level, 4);
         toMiddle(v.traces);
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
             v.traces, [&](wxDC& dc, const wxRect& area) { v.traces->draw(dc, area); }, runs);
         paint = repaint(v.traces, runs);
     };
-    auto measureRaw = [&](Read& r, int level, double& draw, double& paint, double& unclipped,
+    auto measureRaw = [&](BenchRead& r, int level, double& draw, double& paint, double& unclipped,
                           int& vis) {
         load(v, r);
         v.raw->scaleTrace(level, 7);

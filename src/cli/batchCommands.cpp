@@ -135,12 +135,7 @@ int convertToOne(const Options& options, const Target& target, unsigned jobs,
 }  // namespace
 
 bool fastaRecord(const read& container, std::string& record) {
-    const Read& r = container.calcRead;
-    if (r.base.size() < r.bases) return false;
-    record = ">" + r.comCOMM + " " + r.comNAME + "\n";
-    if (r.bases) record.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
-    record += '\n';
-    return true;
+    return container.fastaRecord(record);
 }
 
 bool fastqRecord(const read& container, std::string& record) {

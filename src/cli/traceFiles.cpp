@@ -37,7 +37,7 @@ std::string loadFailure(class read& container, const std::string& path, bool for
         return "";
     default: break;
     }
-    if (container.damaged)
+    if (container.truncated)
         batch::warning(path +
                        ": warning: the file is damaged (a count exceeds the file or the file "
                        "is cut short); what could be read is used");

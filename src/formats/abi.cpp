@@ -169,12 +169,6 @@ void abi::distributeQualities(TraceStream* fp, const Entry& pcon, Read& r) {
 
 namespace {
 
-// Sample count of a DATA entry and base count of a PBAS entry, capped at
-// what the file can hold.
-uint_4 countOf(TraceStream* fp, const abi::Entry& e, unsigned itemSize) {
-    return e.found ? capCount(fp, e.elements, itemSize) : 0;
-}
-
 void readBases(TraceStream* fp, uint_4 abiOffset, const abi::Entry& pbas, Read& r) {
     if (!pbas.found) return;
     std::vector<uint8_t> scratch;
@@ -199,37 +193,52 @@ struct RecordItems {
     abi::Entry pbas, pcon, ploc;
 };
 
-// Finds one record's items, sets its counts (capped at what the file can
-// hold) and allocates its arrays; the arrays that the items overwrite whole
-// are not zeroed first. `number` is the tag number of PBAS and PCON.
+// Finds one record's items, sets its counts (cut to the data the file
+// holds: the samples to what every channel found holds, the bases to what
+// PBAS, PCON and PLOC hold) and allocates its arrays; the arrays that the
+// items overwrite whole are not zeroed first. `number` is the tag number of
+// PBAS and PCON. A `fifth` channel (raw record only) found in the file cuts
+// the samples too where the file ends inside it.
 template <typename Sample>
 RecordItems prepareRecord(abi& reader, TraceStream* fp, long indexO, Read& r,
                           const int_4 (&dataNumbers)[4], int_4 number, uint_4 fwo,
-                          Array<Sample>* const (&channels)[4]) {
+                          Array<Sample>* const (&channels)[4], SignalArrays signal,
+                          const abi::Entry* fifth = nullptr) {
     auto find = [&](const char* tag, int_4 n) { return reader.findEntry(fp, indexO, tagOf(tag), n); };
+    const uint64_t origin = reader.abiOffset;
     RecordItems items;
     abi::Entry data[4];
     for (int k = 0; k < 4; ++k) data[k] = find("DATA", dataNumbers[k]);
-    r.samples = countOf(fp, data[0], 2);
-    items.pbas = find("PBAS", number);
-    r.bases = countOf(fp, items.pbas, 1);
+    uint_4 samples = data[0].found ? data[0].elements : 0;
     for (int k = 0; k < 4; ++k)
-        if (data[k].found) items.channelPos[channelOf(fwo, k)] = data[k].dataPosition();
+        if (data[k].found) samples = itemsAt(fp, origin + data[k].dataPosition(), samples, 2);
+    if (fifth && fifth->found) {
+        const uint_4 stored = std::min(samples, fifth->elements);
+        const uint_4 there = itemsAt(fp, origin + fifth->dataPosition(), stored, 2);
+        if (there < stored) samples = there;
+    }
+    r.samples = samples;
+
+    items.pbas = find("PBAS", number);
     items.pcon = find("PCON", number);
     items.ploc = find("PLOC", 1);
+    uint_4 bases = items.pbas.found ? items.pbas.elements : 0;
+    bases = itemsAt(fp, origin + items.pbas.dataPosition(), bases, 1);
+    if (items.pcon.found) bases = itemsAt(fp, origin + items.pcon.dataPosition(), bases, 1);
+    if (items.ploc.found) bases = itemsAt(fp, origin + items.ploc.dataPosition(), bases, 2);
+    r.bases = bases;
+    for (int k = 0; k < 4; ++k)
+        if (data[k].found) items.channelPos[channelOf(fwo, k)] = data[k].dataPosition();
 
-    if (reader.firstTime) {
-        readAllocate(&r);
-        return items;
-    }
     const bool q = items.pcon.found;
-    reReadAllocate(&r, {items.channelPos[G] ? channels[G] : nullptr,
-                        items.channelPos[A] ? channels[A] : nullptr,
-                        items.channelPos[T] ? channels[T] : nullptr,
-                        items.channelPos[C] ? channels[C] : nullptr,
-                        items.pbas.found ? &r.base : nullptr, q ? &r.prob_A : nullptr,
-                        q ? &r.prob_C : nullptr, q ? &r.prob_G : nullptr, q ? &r.prob_T : nullptr,
-                        q ? &r.quality : nullptr, items.ploc.found ? &r.peak_Index : nullptr});
+    allocateRecord(&r, signal,
+                   {items.channelPos[G] ? channels[G] : nullptr,
+                    items.channelPos[A] ? channels[A] : nullptr,
+                    items.channelPos[T] ? channels[T] : nullptr,
+                    items.channelPos[C] ? channels[C] : nullptr,
+                    items.pbas.found ? &r.base : nullptr, q ? &r.prob_A : nullptr,
+                    q ? &r.prob_C : nullptr, q ? &r.prob_G : nullptr, q ? &r.prob_T : nullptr,
+                    q ? &r.quality : nullptr, items.ploc.found ? &r.peak_Index : nullptr});
     return items;
 }
 
@@ -283,10 +292,14 @@ void abi::abi2Read(TraceStream* fp) {
     auto find = [&](const char* tag, int_4 number) { return findEntry(fp, indexO, tagOf(tag), number); };
 
     r.samples_size = 2;
+    // Without a filter-wheel order (fragment-analysis files have none) the
+    // channels come in the usual order.
     const Entry fwoEntry = find("FWO_", 1);
-    const uint_4 fwo = fwoEntry.found ? fwoEntry.word5 : 0;
+    const uint_4 fwo = fwoEntry.found ? fwoEntry.word5 : tagOf("GATC");
+    r.channelOrderGuessed = !fwoEntry.found;
     Array<uint_2>* const channels[4] = {&r.sample_G, &r.sample_A, &r.sample_T, &r.sample_C};
-    const RecordItems items = prepareRecord(*this, fp, indexO, r, DataCountCalc, 1, fwo, channels);
+    const RecordItems items = prepareRecord(*this, fp, indexO, r, DataCountCalc, 1, fwo, channels,
+                                            SignalArrays::Processed);
 
     std::vector<uint8_t> scratch;
     uint_2 most = 0;
@@ -394,6 +407,7 @@ void abi::abi2Read(TraceStream* fp) {
     r.info[text.size()] = 0;
 
     abi2RawRead(fp, indexO, fwo);
+    rawRead.channelOrderGuessed = r.channelOrderGuessed;
 }
 
 void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
@@ -401,7 +415,9 @@ void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
     clearData(&r);
     Array<int_2>* const channels[4] = {&r.sampleRaw_G, &r.sampleRaw_A, &r.sampleRaw_T,
                                        &r.sampleRaw_C};
-    const RecordItems items = prepareRecord(*this, fp, offset, r, DataCountRaw, 2, fwo_, channels);
+    const Entry fifth = findEntry(fp, offset, tagOf("DATA"), 105);
+    const RecordItems items = prepareRecord(*this, fp, offset, r, DataCountRaw, 2, fwo_, channels,
+                                            SignalArrays::Raw, &fifth);
 
     std::vector<uint8_t> scratch;
     int_2 most = 0, least = 0;
@@ -415,6 +431,15 @@ void abi::abi2RawRead(TraceStream* fp, uint_4 offset, uint_4 fwo_) {
     }
     r.maxSampleVal = static_cast<uint_2>(most);
     r.minRawVal = least;
+
+    // The fifth dye: as many values as it stores, zeros after them.
+    if (fifth.found && r.samples > 0) {
+        const uint_4 stored = std::min(r.samples, fifth.elements);
+        r.sampleRaw_S.renew(r.samples, stored == r.samples);
+        fp->seek(uint64_t(abiOffset) + fifth.dataPosition());
+        int_2 low;
+        decodeI16(readItems(fp, stored, 2, scratch), r.sampleRaw_S.data(), stored, &low);
+    }
 
     readBases(fp, abiOffset, items.pbas, r);
     distributeQualities(fp, items.pcon, r);

@@ -42,8 +42,7 @@ bool holds(const Array<T>& a, std::size_t n) {
 }  // namespace
 
 int read::transformFile(const char* name) {
-    filePath = name ? name : "";
-    damaged = false;
+    truncated = false;
     openError = 0;
     if (!name || !stream.open(name, isTraceMagic)) {
         loadError = cannotOpen;
@@ -51,7 +50,10 @@ int read::transformFile(const char* name) {
         return 0;
     }
     // The accepted bytes are kept; the other buffer takes the next file.
-    if (dispatch(&stream)) std::swap(stream, shown);
+    if (dispatch(&stream)) {
+        std::swap(stream, shown);
+        filePath = name;
+    }
     return 1;
 }
 
@@ -75,7 +77,7 @@ void read::copyFrom(bool abif) {
 }
 
 void read::transformFile(TraceStream* fp) {
-    damaged = false;
+    truncated = false;
     openError = 0;
     if (dispatch(fp)) shown.assign(fp->data(), fp->size());
 }
@@ -105,7 +107,7 @@ bool read::dispatch(TraceStream* fp) {
         copyFrom(false);
         dropCopies();
     }
-    damaged = fp->damaged();
+    truncated = fp->damaged();
     if (calcRead.samples > 0 || rawRead.samples > 0) {
         loadError = loadOk;
         holdsTrace = true;
@@ -238,17 +240,23 @@ bool read::writeVersion2(const char* name) {
     return saveFileAtomically(name, out.data(), out.size(), &writeError);
 }
 
-// FASTA: a header line of the comment and sample name, then every base on
-// one line, as stored.
-bool read::writeVersionFasta(const char* name) {
+// Every base as stored: not clipped, not wrapped, not reverse-complemented.
+bool read::fastaRecord(std::string& record) const {
     const Read& r = calcRead;
+    if (!holds(r.base, r.bases)) return false;
+    record = ">" + sampleName() + "\n";
+    if (r.bases) record.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
+    record += '\n';
+    return true;
+}
+
+bool read::writeVersionFasta(const char* name) {
+    std::string out;
     writeError = 0;
-    if (!holds(r.base, r.bases)) {
+    if (!fastaRecord(out)) {
         writeError = shortArrays;
         return false;
     }
-    std::string out = ">" + r.comCOMM + " " + r.comNAME + "\n";
-    if (r.bases) out.append(reinterpret_cast<const char*>(r.base.data()), r.bases);
     return saveFileAtomically(name, out.data(), out.size(), &writeError);
 }
 

@@ -15,7 +15,9 @@ class read {
 public:
     read() = default;
 
-    std::string filePath;  // own copy of the last path given to transformFile
+    // Own copy of the path of the trace the records hold: set only when a
+    // file given to transformFile is accepted.
+    std::string filePath;
     std::string abiInfo;   // comment block composed when an ABIF record is saved
     Read rawRead;
     Read calcRead;
@@ -36,15 +38,17 @@ public:
     // For cannotOpen: the errno of the failing call, or
     // TraceStream::NotRegularFile.
     int openError = 0;
-    // The last file read had counts larger than the file could hold, or
-    // ended inside an item it names: what was read is shown, but the file
-    // is damaged.
-    bool damaged = false;
+    // The last file read ended before the data its header or directory
+    // promises: its counts were cut to the data that is there (values past
+    // the end are not data), and the read ends where the file's data ends.
+    // Set for a refused file too (it may have been refused because of it).
+    bool truncated = false;
 
     // 0 when the file cannot be opened, 1 otherwise. A file of unrecognised
     // format or without a single sample in either record is refused: the
-    // flags and records of the trace read before stay (a refused file read
-    // before any trace leaves what was read, flags set, for a look at it).
+    // flags, records and file path of the trace read before stay (a refused
+    // file read before any trace leaves what was read, flags set, for a look
+    // at it).
     int transformFile(const char* name);
     // The same dispatch on bytes already in memory.
     void transformFile(TraceStream* fp);
@@ -54,7 +58,12 @@ public:
     // replaced only then. On failure `writeError` says why.
     bool writeFile(int mode, const char* name);
     bool writeVersion2(const char* name);
+    // FASTA: ">" and the sample name, then the called bases on one line,
+    // ended by a line feed (so that files can follow one another).
     bool writeVersionFasta(const char* name);
+    // That FASTA record; false when the record's base array is shorter than
+    // its count.
+    bool fastaRecord(std::string& record) const;
     // FASTQ: "@" and the sample name, the called bases, "+", and each base's
     // quality as a Phred+33 character (capped at 93; 0 where the read has
     // no values).

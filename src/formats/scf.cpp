@@ -6,9 +6,13 @@
 
 namespace {
 
-// Reads the 128-byte header field by field into `h` and the record, caps
-// the counts at what the file can hold, and allocates the record's arrays.
-void readHeader(TraceStream* fp, Read& r, bool firstTime, Header& h) {
+// Reads the 128-byte header field by field into `h` and the record, cuts
+// the counts to the data the file holds, and allocates the record's arrays.
+// The version 3 layout stores each channel and each base field as a column
+// of the header's length: a point or a base is read when all its columns
+// hold it. A sample size the readers cannot use reads no samples (zeros),
+// its count capped as if each value took one byte.
+void readHeader(TraceStream* fp, Read& r, Header& h, bool columns) {
     clearData(&r);
     fp->rewind();
     h.magic_number = read_uint_4(fp);
@@ -26,29 +30,44 @@ void readHeader(TraceStream* fp, Read& r, bool firstTime, Header& h) {
     h.private_size = read_uint_4(fp);
     h.private_offset = read_uint_4(fp);
 
-    // A sample point takes four values of sample_size bytes; an unusable
-    // size is capped as if each value took one byte.
-    const unsigned pointSize = h.sample_size == 2 ? 8 : 4;
     r.format = h.magic_number;
     std::copy(h.version, h.version + 4, r.version);
-    r.samples = capCount(fp, h.samples, pointSize);
-    r.bases = capCount(fp, h.bases, 12);
     r.samples_size = h.sample_size;
     r.bases_left_clip = h.bases_left_clip;
     r.bases_right_clipPos = h.bases_right_clip;
-    if (firstTime) {
-        readAllocate(&r);
-        return;
+
+    const uint64_t n = h.samples, nb = h.bases;
+    const unsigned ss = h.sample_size;
+    const bool usable = ss == 1 || ss == 2;
+    if (!usable) {
+        r.samples = capCount(fp, n, 4);
+    } else if (columns) {
+        uint_4 points = h.samples;
+        for (uint64_t k = 0; k < 4; ++k)
+            points = std::min(points, itemsAt(fp, h.samples_offset + k * n * ss, n, ss));
+        r.samples = points;
+    } else {
+        r.samples = itemsAt(fp, h.samples_offset, n, 4 * ss);
     }
-    // Both layouts overwrite the sample arrays of the stated size and every
-    // base array whole.
-    const bool one = h.sample_size == 1, two = h.sample_size == 2;
-    reReadAllocate(&r, {two ? &r.sample_G : nullptr, two ? &r.sample_A : nullptr,
-                        two ? &r.sample_T : nullptr, two ? &r.sample_C : nullptr,
-                        one ? &r.sample1_G : nullptr, one ? &r.sample1_A : nullptr,
-                        one ? &r.sample1_T : nullptr, one ? &r.sample1_C : nullptr, &r.base,
-                        &r.peak_Index, &r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.prob_sub,
-                        &r.prob_ins, &r.prob_del, &r.quality});
+    if (columns) {
+        uint_4 bases = itemsAt(fp, h.bases_offset, nb, 4);
+        for (uint64_t k = 0; k < 8; ++k)
+            bases = std::min(bases, itemsAt(fp, h.bases_offset + (4 + k) * nb, nb, 1));
+        r.bases = bases;
+    } else {
+        r.bases = itemsAt(fp, h.bases_offset, nb, 12);
+    }
+
+    // The samples of the stated size and every base array are overwritten
+    // whole.
+    const bool one = ss == 1, two = ss == 2;
+    allocateRecord(&r, one ? SignalArrays::Bytes : SignalArrays::Processed,
+                   {two ? &r.sample_G : nullptr, two ? &r.sample_A : nullptr,
+                    two ? &r.sample_T : nullptr, two ? &r.sample_C : nullptr,
+                    one ? &r.sample1_G : nullptr, one ? &r.sample1_A : nullptr,
+                    one ? &r.sample1_T : nullptr, one ? &r.sample1_C : nullptr, &r.base,
+                    &r.peak_Index, &r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.prob_sub,
+                    &r.prob_ins, &r.prob_del, &r.quality});
 }
 
 // Each base's quality from its four probabilities.
@@ -77,15 +96,6 @@ void readBlock(TraceStream* fp, uint_4 size, uint_4 offset, Array<uint_1>& block
 void readTextBlocks(TraceStream* fp, const Header& h, Read& r) {
     readBlock(fp, h.comments_size, h.comments_offset, r.info);
     readBlock(fp, h.private_size, h.private_offset, r.pData);
-}
-
-// The sample section: samples x 4 values of the stated size, as bytes; null
-// for a sample size the readers cannot use (then no sample is read).
-const uint8_t* readSampleSection(TraceStream* fp, const Header& h, const Read& r,
-                                 std::vector<uint8_t>& scratch) {
-    if (h.sample_size != 1 && h.sample_size != 2) return nullptr;
-    fp->seek(h.samples_offset);
-    return readItems(fp, uint64_t(r.samples) * 4, h.sample_size, scratch);
 }
 
 inline void raise(uint_2& most, uint_2 v) {
@@ -122,12 +132,13 @@ void scf::scf2Read(TraceStream* fp) {
 void scf::scf2ReadV12(TraceStream* fp) {
     Header h;
     Read& r = calcRead;
-    readHeader(fp, r, firstTime, h);
+    readHeader(fp, r, h, false);
     const std::size_t n = r.samples;
     std::vector<uint8_t> scratch;
 
-    const uint8_t* p = readSampleSection(fp, h, r, scratch);
+    fp->seek(h.samples_offset);
     if (h.sample_size == 1) {
+        const uint8_t* p = readItems(fp, n, 4, scratch);
         uint_1 *a = r.sample1_A.data(), *c = r.sample1_C.data(), *g = r.sample1_G.data(),
                *t = r.sample1_T.data();
         uint_2 most = r.maxSampleVal;
@@ -140,6 +151,7 @@ void scf::scf2ReadV12(TraceStream* fp) {
         }
         r.maxSampleVal = most;
     } else if (h.sample_size == 2) {
+        const uint8_t* p = readItems(fp, n, 8, scratch);
         uint_2 *a = r.sample_A.data(), *c = r.sample_C.data(), *g = r.sample_G.data(),
                *t = r.sample_T.data();
         uint_2 most = r.maxSampleVal;
@@ -173,32 +185,39 @@ void scf::scf2ReadV12(TraceStream* fp) {
 void scf::scf2ReadV3(TraceStream* fp) {
     Header h;
     Read& r = calcRead;
-    readHeader(fp, r, firstTime, h);
+    readHeader(fp, r, h, true);
     const std::size_t n = r.samples;
     std::vector<uint8_t> scratch;
 
-    const uint8_t* p = readSampleSection(fp, h, r, scratch);
-    if (h.sample_size == 1) {
+    // Each channel's column starts where the header's count puts it.
+    const unsigned ss = h.sample_size;
+    if (ss == 1) {
+        uint64_t k = 0;
         for (Array<uint_1>* ch : {&r.sample1_A, &r.sample1_C, &r.sample1_G, &r.sample1_T}) {
+            fp->seek(h.samples_offset + k++ * uint64_t(h.samples));
+            const uint8_t* p = readItems(fp, n, 1, scratch);
             std::copy(p, p + n, ch->data());
-            p += n;
             delta_samples1(ch->data(), static_cast<uint_4>(n), 1);
         }
-    } else if (h.sample_size == 2) {
+    } else if (ss == 2) {
+        uint64_t k = 0;
         for (Array<uint_2>* ch : {&r.sample_A, &r.sample_C, &r.sample_G, &r.sample_T}) {
+            fp->seek(h.samples_offset + k++ * uint64_t(h.samples) * 2);
+            const uint8_t* p = readItems(fp, n, 2, scratch);
             uint_2* v = ch->data();
-            for (std::size_t i = 0; i < n; ++i, p += 2)
-                v[i] = bigEndian16(p);
+            for (std::size_t i = 0; i < n; ++i, p += 2) v[i] = bigEndian16(p);
             delta_samples2(v, static_cast<uint_4>(n), 1);
         }
     }
 
     fp->seek(h.bases_offset);
     for (std::size_t i = 0; i < r.bases; ++i) r.peak_Index[i] = read_uint_4(fp);
-    for (Array<uint_1>* column : {&r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.base,
-                                  &r.prob_sub, &r.prob_ins, &r.prob_del}) {
+    uint64_t k = 0;
+    for (Array<uint_1>* field : {&r.prob_A, &r.prob_C, &r.prob_G, &r.prob_T, &r.base,
+                                 &r.prob_sub, &r.prob_ins, &r.prob_del}) {
+        fp->seek(h.bases_offset + (4 + k++) * uint64_t(h.bases));
         const uint8_t* values = readItems(fp, r.bases, 1, scratch);
-        std::copy(values, values + r.bases, column->data());
+        std::copy(values, values + r.bases, field->data());
     }
     fillQualities(r);
 

@@ -23,6 +23,7 @@
 #include <string>
 
 class read;
+struct ShownRead;
 class ownBasesWindow;
 class ownButton;
 class ownRawTracesWindow;
@@ -167,6 +168,8 @@ public:
 
     // State.
     std::unique_ptr<class read> myRead;
+    // What the views draw of the shown trace, made once per load.
+    std::shared_ptr<const ShownRead> shownRead;
     // Printout of the shown trace, replaced by every load.
     std::unique_ptr<myPrintout> printout;
     wxString appPath;

@@ -10,11 +10,13 @@
 #include "formats/infoRows.h"
 #include "formats/quality.h"
 #include "formats/read.h"
+#include "formats/shownRead.h"
 #include "frame/QuorbelFrame.h"
 #include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "tools/toolsText.h"
+#include "views/drawHelpers.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownButton.h"
 #include "views/ownRawTracesWindow.h"
@@ -34,49 +36,6 @@ void showCellText(wxStaticText* cell, const wxString& text) {
         cell->SetToolTip(text);
     else
         cell->UnsetToolTip();
-}
-
-// The four point arrays of one record: x the sample index, y the value.
-struct PointArrays {
-    std::vector<wxPoint> g, a, t, c;
-    explicit PointArrays(std::size_t n) : g(n), a(n), t(n), c(n) {}
-};
-
-// Number of samples every one of the given arrays really holds.
-template <typename A>
-std::size_t usableSamples(uint_4 samples, const A& g, const A& a, const A& t, const A& c) {
-    std::size_t n = samples;
-    for (const A* array : {&g, &a, &t, &c}) n = std::min(n, array->size());
-    return n;
-}
-
-template <typename A>
-PointArrays pointsOf(std::size_t n, const A& g, const A& a, const A& t, const A& c, int shift) {
-    PointArrays points(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = static_cast<int>(i);
-        points.g[i] = wxPoint(x, g[i] + shift);
-        points.a[i] = wxPoint(x, a[i] + shift);
-        points.t[i] = wxPoint(x, t[i] + shift);
-        points.c[i] = wxPoint(x, c[i] + shift);
-    }
-    return points;
-}
-
-// The called bases of a record and their peak samples.
-struct BaseData {
-    wxString bases;
-    std::vector<int> peaks;
-};
-
-BaseData baseDataOf(const Read& r) {
-    const std::size_t n =
-        std::min<std::size_t>({r.bases, r.base.size(), r.peak_Index.size()});
-    BaseData data;
-    data.bases = toolsText::fromBytes(reinterpret_cast<const char*>(r.base.data()), n);
-    data.peaks.resize(n);
-    for (std::size_t i = 0; i < n; ++i) data.peaks[i] = static_cast<int>(r.peak_Index[i]);
-    return data;
 }
 
 }  // namespace
@@ -141,6 +100,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     case read::loadOk: break;
     }
     WxStaticBitmapWelcome->Hide();
+    shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
 
     if (myRead->isScf) {
         for (wxWindow* control : std::initializer_list<wxWindow*>{
@@ -163,23 +123,14 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         WxScrolledWindow1->Enable();
         WxScrolledWindowBases1->Enable();
 
-        const Read& raw = myRead->rawRead;
-        const std::size_t n =
-            usableSamples(raw.samples, raw.sampleRaw_G, raw.sampleRaw_A, raw.sampleRaw_T, raw.sampleRaw_C);
-        // minRawVal is 0 or negative: the shift lifts every raw value to 0 or more.
-        PointArrays points = pointsOf(n, raw.sampleRaw_G, raw.sampleRaw_A, raw.sampleRaw_T,
-                                      raw.sampleRaw_C, -raw.minRawVal);
-        BaseData rawBases = baseDataOf(raw);
-        const int nrBases = static_cast<int>(rawBases.peaks.size());
-        WxScrolledWindow1->setPointArray(points.g.data(), points.a.data(), points.t.data(),
-                                         points.c.data(), static_cast<int>(n), raw.maxSampleVal,
-                                         nrBases, rawBases.peaks.data(), -raw.minRawVal);
-        WxScrolledWindowBases1->setBaseArray(rawBases.bases, nrBases, rawBases.peaks.data(),
-                                             static_cast<int>(n));
+        // The raw views share the record: no copy of the samples per view.
+        const ShownRead& shown = *shownRead;
+        WxScrolledWindow1->setShownRead(shownRead);
+        WxScrolledWindowBases1->setShownRead(shownRead, true);
         WxScrolledWindow1->setBaseWindow(WxScrolledWindowBases1);
         WxScrolledWindow1->scaleTrace(1, 7);
 
-        WxScalaWindow->setMinMax(-raw.minRawVal, raw.maxSampleVal);
+        WxScalaWindow->setMinMax(shown.rawShift, shown.rawMaxValue);
         WxScalaWindow->setFaktor(WxScrolledWindow1->firstTime ? 0.0f : WxScrolledWindow1->getFak());
         WxScalaWindow->drawScala(true);
         WxRadioBut1R->SetValue(true);
@@ -202,24 +153,10 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         control->Enable();
     WxCheckBox1C->SetValue(false);
 
-    const Read& calc = myRead->calcRead;
-    std::size_t n = 0;
-    PointArrays points(0);
-    if (calc.samples_size == 1) {
-        n = usableSamples(calc.samples, calc.sample1_G, calc.sample1_A, calc.sample1_T, calc.sample1_C);
-        points = pointsOf(n, calc.sample1_G, calc.sample1_A, calc.sample1_T, calc.sample1_C, 0);
-    } else {
-        n = usableSamples(calc.samples, calc.sample_G, calc.sample_A, calc.sample_T, calc.sample_C);
-        points = pointsOf(n, calc.sample_G, calc.sample_A, calc.sample_T, calc.sample_C, 0);
-    }
-    BaseData called = baseDataOf(calc);
-    const int nrBases = static_cast<int>(called.peaks.size());
-    WxScrolledWindow2->setPointArray(points.g.data(), points.a.data(), points.t.data(),
-                                     points.c.data(), static_cast<int>(n), calc.maxSampleVal,
-                                     nrBases, called.peaks.data(), 0);
-    WxScrolledWindowBases2->setBaseArray(called.bases, nrBases, called.peaks.data(),
-                                         static_cast<int>(n));
-    WxScrolledWindowBases2->setQualities(baseQualities(calc));
+    const ShownRead& shown = *shownRead;
+    const wxString calledBases = fromFileText(shown.bases);
+    WxScrolledWindow2->setShownRead(shownRead);
+    WxScrolledWindowBases2->setShownRead(shownRead, false);
     const bool hasQualities = WxScrolledWindowBases2->hasQualities();
     WxCheckBoxQualityC->Enable(hasQualities);
     WxCheckBoxQualityC->SetValue(hasQualities && qualityWanted);
@@ -234,12 +171,17 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
 
-    printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(),
-                        static_cast<int>(n), nrBases, called.bases, called.peaks.data(),
-                        static_cast<int>(calc.maxSampleVal), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    {
+        // The printout takes point arrays and keeps its own copy of them.
+        lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
+        std::vector<int> peaks = shown.peaks;
+        printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
+                            static_cast<int>(peaks.size()), calledBases, peaks.data(), shown.maxValue,
+                            WxStaticBitmapPrintLogo_BITMAP, fileName);
+    }
 
-    WxSearchDialog->setBases(called.bases);
-    WxPrimerDialog->setBases(called.bases);
+    WxSearchDialog->setBases(calledBases);
+    WxPrimerDialog->setBases(calledBases);
 
     WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
 

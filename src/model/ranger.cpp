@@ -258,3 +258,38 @@ int_2 decodeI16(const uint8_t* src, int_2* dst, std::size_t n, int_2* least) {
     *least = low;
     return most;
 }
+
+void allocateRecord(Read* r, SignalArrays signal, std::initializer_list<const void*> filled) {
+    const std::size_t n = r->samples;
+    const std::size_t b = r->bases;
+    auto fills = [&filled](const void* array) {
+        for (const void* f : filled)
+            if (f == array) return true;
+        return false;
+    };
+    auto give = [&](auto* array, std::size_t count, bool used) {
+        if (used) array->renew(count, fills(array));
+        else array->reset();
+    };
+    for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C})
+        give(a, n, signal == SignalArrays::Processed);
+    for (Array<uint_1>* a : {&r->sample1_G, &r->sample1_A, &r->sample1_T, &r->sample1_C})
+        give(a, n, signal == SignalArrays::Bytes);
+    for (Array<int_2>* a : {&r->sampleRaw_G, &r->sampleRaw_A, &r->sampleRaw_T, &r->sampleRaw_C})
+        give(a, n, signal == SignalArrays::Raw);
+    r->sampleRaw_S.reset();
+    r->maxSampleVal = 0;
+    r->minRawVal = 0;
+    r->base.renew(b, fills(&r->base));
+    r->peak_Index.renew(b, fills(&r->peak_Index));
+    for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
+                             &r->prob_ins, &r->prob_del, &r->quality})
+        a->renew(b, fills(a));
+}
+
+uint_4 itemsAt(const TraceStream* fp, uint64_t position, uint64_t count, unsigned itemSize) {
+    const uint64_t size = fp->size();
+    const uint64_t there = position < size ? (size - position) / (itemSize ? itemSize : 1) : 0;
+    if (count > there) fp->noteDamage();
+    return static_cast<uint_4>(count < there ? count : there);
+}

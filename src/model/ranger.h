@@ -20,6 +20,28 @@ typedef int16_t int_2;
 typedef uint8_t uint_1;
 typedef int8_t int_1;
 
+// An allocator whose elements start uninitialised (default-initialised):
+// for blocks that are filled right after they are made, zeroing them first
+// would only cost time.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // A block of values owned jointly by every record that holds it. Copying a
 // record copies the handle, so the copy and its source see the same values;
 // a re-allocation by the reader gives the reader's record a new block while
@@ -28,7 +50,8 @@ template <typename T>
 class Array {
 public:
     Array() = default;
-    explicit Array(std::size_t n) : block(std::make_shared<std::vector<T>>(n)) {}
+    // n values, all 0.
+    explicit Array(std::size_t n) : block(std::make_shared<Block>(n, T())) {}
     T& operator[](std::size_t i) { return (*block)[i]; }
     const T& operator[](std::size_t i) const { return (*block)[i]; }
     T* data() { return block ? block->data() : nullptr; }
@@ -38,28 +61,26 @@ public:
     explicit operator bool() const { return static_cast<bool>(block); }
     void reset() { block.reset(); }
     // Resize keeping the block shared with copies (used for info/pData,
-    // which a reader resizes rather than replaces).
+    // which a reader resizes rather than replaces); new values are 0.
     void resize(std::size_t n) {
-        if (!block) block = std::make_shared<std::vector<T>>(n);
-        else block->resize(n);
+        if (!block) block = std::make_shared<Block>(n, T());
+        else block->resize(n, T());
     }
     bool sharesWith(const Array& other) const { return block == other.block; }
-    // n zeroed values for the next read: the old block is reused when no
-    // other record holds it (saves the allocator a round trip per load),
-    // else a fresh block is made and the other holders keep the old one.
-    // `willFill` says the caller overwrites all n values, so a reused block
-    // need not be zeroed first.
+    // n values for the next read: the old block is reused when no other
+    // record holds it (saves the allocator a round trip per load), else a
+    // fresh block is made and the other holders keep the old one. The values
+    // are 0, unless `willFill` says the caller overwrites all n of them: then
+    // they are left as they come.
     void renew(std::size_t n, bool willFill = false) {
-        if (block && block.use_count() == 1) {
-            block->resize(n);
-            if (n && !willFill) std::memset(static_cast<void*>(block->data()), 0, n * sizeof(T));
-        } else {
-            block = std::make_shared<std::vector<T>>(n);
-        }
+        if (!block || block.use_count() != 1) block = std::make_shared<Block>();
+        block->resize(n);
+        if (n && !willFill) std::memset(static_cast<void*>(block->data()), 0, n * sizeof(T));
     }
 
 private:
-    std::shared_ptr<std::vector<T>> block;
+    using Block = std::vector<T, DefaultInitAllocator<T>>;
+    std::shared_ptr<Block> block;
 };
 
 struct Read {
@@ -71,6 +92,11 @@ struct Read {
     uint_4 bases = 0;
     Array<uint_2> sample_G, sample_A, sample_T, sample_C;
     Array<int_2> sampleRaw_G, sampleRaw_A, sampleRaw_T, sampleRaw_C;
+    // The fifth dye of an ABIF file (DATA 105, the size standard of
+    // fragment analysis), raw and signed like the four; `samples` long in
+    // the raw record of a file that has it, else empty. maxSampleVal and
+    // minRawVal are those of the four channels.
+    Array<int_2> sampleRaw_S;
     uint_2 maxSampleVal = 0;
     int_2 minRawVal = 0;
     uint_4 baseline = 0;
@@ -91,6 +117,9 @@ struct Read {
         comBCAL, comANAV, comCOLV, comGELN, comASPt, comAEPt;
     // Average peak spacing in samples (ABIF SPAC 1); 0 when the file holds none.
     float peakSpacing = 0;
+    // An ABIF file without a filter-wheel order (FWO_): its channels were
+    // read in the usual order G, A, T, C.
+    bool channelOrderGuessed = false;
     // NUL-terminated private data block of an SCF file; nothing reads it.
     Array<uint_1> pData;
     uint_4 orig_trace_format = 0;      // declared, never used
@@ -181,25 +210,7 @@ public:
 
 private:
     // Leaves new bytes uninitialised: every one is read from the file.
-    template <typename T>
-    struct NoInit : std::allocator<T> {
-        template <typename U>
-        struct rebind {
-            using other = NoInit<U>;
-        };
-        NoInit() = default;
-        template <typename U>
-        NoInit(const NoInit<U>&) noexcept {}
-        template <typename U>
-        void construct(U* p) {
-            ::new (static_cast<void*>(p)) U;
-        }
-        template <typename U, typename... Args>
-        void construct(U* p, Args&&... args) {
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-        }
-    };
-    std::vector<uint8_t, NoInit<uint8_t>> bytes;
+    std::vector<uint8_t, DefaultInitAllocator<uint8_t>> bytes;
     uint64_t pos = 0;
     bool atEnd = false;
     mutable bool wasDamaged = false;
@@ -264,3 +275,23 @@ void reReadAllocate(Read* r);
 void reReadAllocate(Read* r, std::initializer_list<const void*> filled);
 void clearData(Read* r);
 void readFreecate(Read* r);
+
+// Which sample arrays of a record hold its signal.
+enum class SignalArrays {
+    Processed,  // sample_G .. sample_C
+    Bytes,      // sample1_G .. sample1_C
+    Raw,        // sampleRaw_G .. sampleRaw_C
+};
+// What the readers use instead of readAllocate and reReadAllocate: gives
+// the signal arrays `samples` values and the base arrays (base, peak_Index,
+// the seven prob arrays, quality) `bases` values; the other sample arrays
+// (and sampleRaw_S) are left empty, as nothing is read into them. Arrays
+// listed in `filled` are overwritten whole by the reader and so are not
+// zeroed first; every other array holds zeros. A block that no copy of the
+// record shares is reused.
+void allocateRecord(Read* r, SignalArrays signal, std::initializer_list<const void*> filled);
+
+// The number of whole items of `itemSize` bytes, at most `count`, that the
+// stream holds from `position` on: a count read from a file is cut to the
+// data that is really there. A cut count marks the stream damaged.
+uint_4 itemsAt(const TraceStream* fp, uint64_t position, uint64_t count, unsigned itemSize);

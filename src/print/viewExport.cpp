@@ -1,105 +1,105 @@
 #include "print/viewExport.h"
 
-#include <wx/dcmemory.h>
-#include <wx/dcsvg.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/mstream.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <memory>
 
 #include "formats/atomicFile.h"
+#include "formats/shownRead.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
+#include "views/stripPicture.h"
+#include "views/tracePicture.h"
 
 namespace {
 
-// The picture as PNG bytes: drawn on a memory DC over a bitmap.
-bool drawPng(ownTracesWindow& view, const wxRect& area, int width, int height, std::string& bytes) {
-    wxBitmap bitmap(width, height, 24);
-    if (!bitmap.IsOk()) return false;
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        view.drawStacked(dc, area);
-        dc.SelectObject(wxNullBitmap);
+struct SurfaceFree {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextFree {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+using Context = std::unique_ptr<cairo_t, ContextFree>;
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The strip over `area`'s columns and the curves of `area` below it, on a
+// white ground, drawn on a cairo surface of width x height pixels.
+bool drawOn(cairo_surface_t* surface, lumtraviews::StripPicture* strip, int stripHeight,
+            lumtraviews::TracePicture& trace, const wxRect& area, std::string& error) {
+    Context cr(cairo_create(surface));
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot draw the picture: ") + cairo_status_to_string(cairo_status(cr.get()));
+        return false;
     }
-    wxMemoryOutputStream out;
-    if (!bitmap.ConvertToImage().SaveFile(out, wxBITMAP_TYPE_PNG)) return false;
-    bytes.resize(out.GetSize());
-    out.CopyTo(&bytes[0], bytes.size());
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
+    if (!gc) {
+        error = "cannot draw the picture: no graphics context";
+        return false;
+    }
+    {
+        wxGCDC dc(gc);  // owns gc
+        if (strip && stripHeight > 0) strip->draw(dc, wxRect(area.x, 0, area.width, stripHeight), wxPoint(0, 0));
+        trace.draw(dc, area, wxPoint(0, stripHeight));
+        gc->Flush();
+    }
+    cairo_surface_flush(surface);
     return true;
 }
 
-// Draws through `draw` on an SVG DC of the given size and returns the
-// SVG text; the SVG DC writes a file, here a temporary one.
-bool svgOf(int width, int height, const std::function<void(wxDC&)>& draw, std::string& svg) {
-    const wxString temporary = wxFileName::CreateTempFileName("lumtra-image");
-    if (temporary.empty()) return false;
-    {
-        // 96 pixels per inch, as SVG viewers take a pixel.
-        wxSVGFileDC dc(temporary, width, height, 96.0, "Chromatogram");
-        draw(dc);
+// The picture as PNG or SVG bytes.
+bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::TracePicture& trace,
+               const wxRect& area, ViewImageFormat format, std::string& bytes, std::string& error) {
+    const int width = area.width;
+    const int height = stripHeight + area.height;
+    if (width < 1 || height < 1 || width > kMaxViewImageSide || height > kMaxViewImageSide) {
+        error = "cannot draw a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels (each side 1 to " + std::to_string(kMaxViewImageSide) + ")";
+        return false;
     }
-    bool read = false;
-    {
-        std::ifstream file(temporary.fn_str(), std::ios::binary);
-        std::ostringstream content;
-        content << file.rdbuf();
-        read = !file.bad();
-        svg = content.str();
+    Surface surface(format == ViewImageFormat::Png
+                        ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)
+                        : cairo_svg_surface_create_for_stream(appendToString, &bytes, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot draw the picture: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
+        return false;
     }
-    wxRemoveFile(temporary);
-    return read && !svg.empty();
-}
-
-// What lies inside the root element of an SVG text; clip-path ids get
-// `prefix`, so that two bodies can share one document.
-bool svgBody(const std::string& svg, const std::string& prefix, std::string& body) {
-    const std::size_t root = svg.find("<svg");
-    const std::size_t start = root == std::string::npos ? root : svg.find('>', root);
-    const std::size_t end = svg.rfind("</svg>");
-    if (start == std::string::npos || end == std::string::npos || end < start) return false;
-    body = svg.substr(start + 1, end - start - 1);
-    for (const std::string& from : {std::string("id=\"clip"), std::string("url(#clip")}) {
-        const std::string to = from.substr(0, from.size() - 4) + prefix + "clip";
-        for (std::size_t at = body.find(from); at != std::string::npos; at = body.find(from, at + to.size()))
-            body.replace(at, from.size(), to);
+    // One SVG unit per pixel, as the PNG has them.
+    if (format == ViewImageFormat::Svg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+    if (!drawOn(surface.get(), strip, stripHeight, trace, area, error)) return false;
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    if (format == ViewImageFormat::Png) {
+        status = cairo_surface_write_to_png_stream(surface.get(), appendToString, &bytes);
+    } else {
+        cairo_surface_finish(surface.get());
+        status = cairo_surface_status(surface.get());
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot draw the picture: ") + cairo_status_to_string(status);
+        return false;
     }
     return true;
 }
 
-// The picture as SVG text. The SVG DC places clipping rectangles correctly
-// only when no origin is set, so the strip and the view are each drawn in
-// their own trace pixels and placed by nested SVG viewports.
-bool drawSvg(ownTracesWindow& view, const wxRect& area, int width, int height, std::string& bytes) {
-    const int above = view.stripHeight();
-    std::string stripSvg, viewSvg, stripBody, viewBody;
-    if (above > 0 &&
-        !(svgOf(area.GetRight() + 1, above,
-                [&](wxDC& dc) { view.baseWindow->draw(dc, wxRect(area.x, 0, area.width, above)); }, stripSvg) &&
-          svgBody(stripSvg, "strip-", stripBody)))
+bool save(const std::string& path, const std::string& bytes, std::string& error) {
+    int err = 0;
+    if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
+        error = err ? cannotWriteText(err) : "cannot write: the file could not be saved";
         return false;
-    if (!svgOf(area.GetRight() + 1, area.GetBottom() + 1, [&](wxDC& dc) { view.draw(dc, area); }, viewSvg) ||
-        !svgBody(viewSvg, "view-", viewBody))
-        return false;
-    const auto viewport = [](int y, int w, int h, int fromX, int fromY) {
-        return "<svg x=\"0\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
-               std::to_string(h) + "\" viewBox=\"" + std::to_string(fromX) + " " + std::to_string(fromY) + " " +
-               std::to_string(w) + " " + std::to_string(h) + "\">";
-    };
-    bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
-            std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-            std::to_string(width) + " " + std::to_string(height) + "\">\n<title>Chromatogram</title>\n";
-    if (above > 0) bytes += viewport(0, area.width, above, area.x, 0) + stripBody + "</svg>\n";
-    bytes += viewport(above, area.width, area.height, area.x, area.y) + viewBody + "</svg>\n</svg>\n";
+    }
     return true;
 }
 
@@ -115,26 +115,62 @@ bool viewImageFormatOf(const std::string& path, ViewImageFormat& format) {
     return true;
 }
 
+bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
+                     std::string& error, bool& usage) {
+    usage = false;
+    const int count = shown.baseCount();
+    if (request.from > 1 && request.from > count) {
+        usage = true;
+        error = "--from " + std::to_string(request.from) + ": the read has " + std::to_string(count) + " bases";
+        return false;
+    }
+    // The record stays the caller's; the pictures only look at it.
+    const std::shared_ptr<const ShownRead> read(std::shared_ptr<const ShownRead>(), &shown);
+    // The view's levels 1, 2, 3 give 1, 2, 4 times half a pixel per sample
+    // in a view 1260 pixels wide.
+    const int multiplier = request.zoom == 3 ? 4 : request.zoom == 1 ? 1 : 2;
+    const double scale = multiplier * (kImageViewWidth / 1260.0) * 0.5;
+
+    lumtraviews::TracePicture trace;
+    trace.setRead(read);
+    trace.setScale(scale);
+    trace.setHeight(kImageViewHeight);
+    trace.setPens(wxPen(wxColour("black")), wxPen(wxColour("green")), wxPen(wxColour("red")),
+                  wxPen(wxColour("blue")));
+    lumtraviews::StripPicture strip(lumtraviews::StripPicture::Role::Bases);
+    strip.setRead(read, false);
+    strip.setScale(scale, multiplier);
+    strip.setShown(true, true);
+    strip.setColours(wxColour("black"), wxColour("green"), wxColour("red"), wxColour("blue"),
+                     wxColour("light grey"));
+
+    // From halfway between the base before `from` and `from` to halfway
+    // between the last base asked for and the next; the ends of the trace
+    // where there is no neighbour.
+    const int traceWidth = std::max(1, trace.lastSampleX());
+    const auto halfwayBefore = [&](long base) {  // base counted from 0
+        if (base <= 0 || count == 0) return 0.0;
+        if (base >= count) return static_cast<double>(traceWidth);
+        return (strip.positionAt(static_cast<int>(base - 1)) + strip.positionAt(static_cast<int>(base))) / 2.0;
+    };
+    const double left = halfwayBefore(request.from - 1);
+    const double right = request.bases > 0 ? halfwayBefore(request.from - 1 + request.bases) : left + kImageViewWidth;
+    const int x = std::clamp(static_cast<int>(left), 0, traceWidth - 1);
+    const int width = std::max(1, std::min(static_cast<int>(std::ceil(right)), traceWidth) - x);
+    const wxRect area(x, 0, width, kImageViewHeight);
+    strip.setViewStart(area.x);
+
+    std::string bytes;
+    if (!drawImage(&strip, kImageStripHeight, trace, area, request.format, bytes, error)) return false;
+    return save(path, bytes, error);
+}
+
 bool writeViewImage(ownTracesWindow& view, const wxRect& area, ViewImageFormat format,
                     const std::string& path, std::string& error) {
-    const int width = area.width;
-    const int height = view.stripHeight() + area.height;
-    if (width < 1 || height < 1 || width > kMaxViewImageSide || height > kMaxViewImageSide) {
-        error = "cannot draw a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels (each side 1 to " + std::to_string(kMaxViewImageSide) + ")";
-        return false;
-    }
+    const int above = view.stripHeight();
+    lumtraviews::StripPicture* strip = above > 0 ? &view.baseWindow->picture() : nullptr;
+    if (strip) strip->setViewStart(area.x);
     std::string bytes;
-    const bool drawn = format == ViewImageFormat::Png ? drawPng(view, area, width, height, bytes)
-                                                      : drawSvg(view, area, width, height, bytes);
-    if (!drawn) {
-        error = "cannot draw the picture";
-        return false;
-    }
-    int err = 0;
-    if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
-        error = cannotWriteText(err);
-        return false;
-    }
-    return true;
+    if (!drawImage(strip, above, view.picture(), area, format, bytes, error)) return false;
+    return save(path, bytes, error);
 }

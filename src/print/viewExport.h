@@ -1,7 +1,9 @@
 // The chromatogram as an image: the strip with letters, numbers and mark
-// above the curves, drawn by the view's own drawing function on a memory DC
-// (PNG) or an SVG DC, and written atomically. The views are windows, so
-// this needs a display.
+// above the curves, drawn by the views' pictures on a cairo image surface
+// (PNG) or SVG surface under a graphics DC, and written atomically. Needs
+// no display and no window: the viewer's export and the command line's
+// image command draw the same pictures the same way, so the same read,
+// zoom and range give the same pixels.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -9,6 +11,7 @@
 #include <string>
 
 class ownTracesWindow;
+struct ShownRead;
 
 enum class ViewImageFormat { Png, Svg };
 
@@ -18,9 +21,29 @@ constexpr int kMaxViewImageSide = 32767;
 // The format named by the extension of `path` (".png" or ".svg", any case).
 bool viewImageFormatOf(const std::string& path, ViewImageFormat& format);
 
+// The chromatogram of a read as the viewer shows it in a view of
+// kImageViewWidth x kImageViewHeight pixels under a strip kImageStripHeight
+// high, with the default colours on white.
+constexpr int kImageViewWidth = 1260;
+constexpr int kImageViewHeight = 300;
+constexpr int kImageStripHeight = 40;
+
+struct ImageRequest {
+    ViewImageFormat format = ViewImageFormat::Png;
+    int zoom = 2;    // 1, 2 or 3: the viewer's x0.5, x1 and x2
+    long from = 1;   // the first base shown (from 1)
+    long bases = 0;  // bases shown; 0: the view's width
+};
+
+// Draws the picture `request` asks for and writes it to `path`, replacing
+// an existing file only once the new one is complete. On failure returns
+// false and says why in `error`; `usage` is set when the request itself
+// does not fit the read (a base past its end).
+bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
+                     std::string& error, bool& usage);
+
 // Draws the strip and the view over the columns `area.x` .. `area.x +
-// area.width` and the rows of `area` (trace pixels of the view) and writes
-// the picture to `path`, replacing an existing file only once the new one
-// is complete. On failure returns false and says why in `error`.
+// area.width` and the rows of `area` (trace pixels of the view), as the
+// view shows them, and writes the picture to `path` as writeTraceImage does.
 bool writeViewImage(ownTracesWindow& view, const wxRect& area, ViewImageFormat format,
                     const std::string& path, std::string& error);

@@ -22,29 +22,6 @@ void CurveSet::setPens(wxString myG, wxString myA, wxString myT, wxString myC, w
     for (int i = 0; i < 5; ++i) *pens[i] = wxPen(wxColour(names[i]), 1, wxPENSTYLE_SOLID);
 }
 
-std::vector<RealPoint>& CurveSet::paintArray(int channel) {
-    switch (channel) {
-        case 0: return pointsToPaintG;
-        case 1: return pointsToPaintA;
-        case 2: return pointsToPaintT;
-        default: return pointsToPaintC;
-    }
-}
-
-int CurveSet::lastSampleX() const {
-    if (pointsToPaintG.empty()) return 0;
-    return toPixel(pointsToPaintG.back().x);
-}
-
-void CurveSet::drawCurves(wxDC& dc, const wxRect& visible, const wxPoint& shift) {
-    const wxPen* const pens[4] = {complementColours ? &penC : &penG, complementColours ? &penT : &penA,
-                                  complementColours ? &penA : &penT, complementColours ? &penG : &penC};
-    for (int ch = 0; ch < 4; ++ch) {
-        dc.SetPen(*pens[ch]);
-        drawChannel(dc, paintArray(ch), visible.GetLeft(), visible.GetRight(), shift, scratch);
-    }
-}
-
 KeepDrawState::KeepDrawState(wxDC& dc)
     : dc(dc), pen(dc.GetPen()), brush(dc.GetBrush()), font(dc.GetFont()),
       text(dc.GetTextForeground()) {}
@@ -60,35 +37,6 @@ KeepDrawState::~KeepDrawState() {
 
 void switchOffAntialiasing(wxDC& dc) {
     if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
-}
-
-void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int right,
-                 const wxPoint& shift, std::vector<wxPoint>& scratch) {
-    const size_t count = points.size();
-    if (count < 2) return;
-    // x grows with the index: find the first point at or right of `left`;
-    // the segment ending there starts one point earlier.
-    auto firstIt = std::lower_bound(points.begin(), points.end(), static_cast<double>(left),
-                                    [](const RealPoint& p, double v) { return p.x < v; });
-    size_t first = static_cast<size_t>(firstIt - points.begin());
-    if (first > 0) --first;
-    auto lastIt = std::upper_bound(points.begin() + static_cast<std::ptrdiff_t>(first),
-                                   points.end(), static_cast<double>(right) + 1.0,
-                                   [](double v, const RealPoint& p) { return v < p.x; });
-    size_t last = static_cast<size_t>(lastIt - points.begin());
-    if (last >= count) last = count - 1;
-    if (last <= first) return;
-    // The curve is stroked in pieces of kChunk segments that start at fixed
-    // sample indexes, so any repainted area strokes exactly the pieces that
-    // a full repaint would stroke there: the pixels come out the same.
-    constexpr size_t kChunk = 256;
-    for (size_t chunk = first / kChunk * kChunk; chunk < last; chunk += kChunk) {
-        const size_t end = std::min(chunk + kChunk, count - 1);
-        scratch.clear();
-        for (size_t i = chunk; i <= end; ++i)
-            scratch.emplace_back(toPixel(points[i].x) + shift.x, toPixel(points[i].y) - 5 + shift.y);
-        dc.DrawLines(static_cast<int>(scratch.size()), scratch.data());
-    }
 }
 
 void paintBuffered(wxWindow& win, wxDC& dc, wxBitmap& buffer, const wxPoint& origin,
@@ -130,6 +78,17 @@ int colourSlotOf(wxUniChar base) {
         case 'C': case 'c': return 3;
         default: return 4;
     }
+}
+
+PointArrays pointArraysOf(const std::vector<int> (&channels)[4]) {
+    PointArrays points;
+    std::vector<wxPoint>* const out[4] = {&points.g, &points.a, &points.t, &points.c};
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::vector<int>& values = channels[ch];
+        out[ch]->resize(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) (*out[ch])[i] = wxPoint(static_cast<int>(i), values[i]);
+    }
+    return points;
 }
 
 int toPixel(double x) {

@@ -9,6 +9,7 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -37,8 +38,8 @@ constexpr double peakGainLimit = 100.0;
 // bases between them); `fallback` for fewer than two bases or none apart.
 double meanPeakSpacing(const int* peaks, int count, double fallback);
 
-// The four curves of a trace view, in the channel order G, A, T, C, with
-// their pens. Each view computes the positions; drawing is the same for all.
+// The pens of a trace view's four curves, in the channel order G, A, T, C,
+// and N's.
 class CurveSet {
 public:
     // Gives the five pens (G, A, T, C, N) the colour-database colours of the
@@ -47,7 +48,6 @@ public:
     void setPens(wxString myG, wxString myA, wxString myT, wxString myC, wxString myN);
 
     wxPen penG, penA, penT, penC, penN;
-    std::vector<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
     // The curves stand for the complementary strand: each channel is drawn
     // in the colour of the base it stands for there (G's curve in C's
     // colour, A's in T's, and so on), so a peak's colour always names the
@@ -56,18 +56,6 @@ public:
 
 protected:
     CurveSet();
-
-    // The paint array of channel 0..3 (G, A, T, C).
-    std::vector<RealPoint>& paintArray(int channel);
-    // x of the last sample at the current scale, truncated; 0 without samples.
-    int lastSampleX() const;
-    // Draws the four curves, each with its pen, 5 pixels above their
-    // positions moved by `shift`, stroking only the segments whose x range
-    // meets `visible` (trace pixels, before the shift).
-    void drawCurves(wxDC& dc, const wxRect& visible, const wxPoint& shift);
-
-private:
-    std::vector<wxPoint> scratch;  // polyline of the visible samples
 };
 
 // Gives the DC back its pen, brush, font and text colour at the end of a
@@ -95,13 +83,6 @@ void switchOffAntialiasing(wxDC& dc);
 // that was given none, such as a view drawn only for an exported picture.
 wxColour viewBackground(const wxWindow& view);
 
-// Draws one channel as a polyline, 5 pixels above its computed positions
-// moved by `shift`, but only the segments whose x range meets [left, right]
-// (trace pixels, before the shift). The picture equals drawing every segment
-// and letting the DC clip it.
-void drawChannel(wxDC& dc, const std::vector<RealPoint>& points, int left, int right,
-                 const wxPoint& shift, std::vector<wxPoint>& scratch);
-
 // Paints the damaged part of `win`'s client area flicker-free: `draw` paints
 // the given area onto an off-screen buffer, which is then copied onto `dc`
 // (the window's paint DC, prepared or not). `origin` is the drawing
@@ -119,5 +100,12 @@ int colourSlotOf(wxUniChar base);
 
 // Truncates a pixel position toward zero into the range of int.
 int toPixel(double x);
+
+// Four point arrays (G, A, T, C; x the sample, y its value) of four channels
+// of values, for the receivers that take point arrays.
+struct PointArrays {
+    std::vector<wxPoint> g, a, t, c;
+};
+PointArrays pointArraysOf(const std::vector<int> (&channels)[4]);
 
 }  // namespace lumtraviews

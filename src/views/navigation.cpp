@@ -111,7 +111,6 @@ void ownTracesWindow::stepZoom(int steps, int pointerX) {
 void ownTracesWindow::setPeakGain(double gain) {
     if (!paintIt) return;
     peakGain = clampedGain(gain);
-    placeHeights();
     Refresh(false);
 }
 
@@ -193,9 +192,7 @@ void ownRawTracesWindow::stepZoom(int steps, int pointerX) {
     if (!paintIt) return;
     const int level = std::clamp(faktorX + steps, 1, 3);
     if (level == faktorX) return;
-    auto pixelsPerSample = [this] {
-        return pointsToPaintG.size() > 1 ? pointsToPaintG[1].x : 1.0;
-    };
+    auto pixelsPerSample = [this] { return xScale; };
     const double before = pixelsPerSample();
     const double sample = before > 0 ? (GetViewStart().x + pointerX) / before : 0.0;
     scaleTrace(level, faktorY);
@@ -225,9 +222,8 @@ void ownRawTracesWindow::onMouseWheel(wxMouseEvent& event) {
 void ownRawTracesWindow::onKeyDown(wxKeyEvent& event) {
     const KeyAction action = actionOf(event);
     if (!paintIt || action == KeyAction::None || action == KeyAction::GoTo) return event.Skip();
-    const double scala = pointsToPaintG.size() > 1 ? pointsToPaintG[1].x : 1.0;
-    const int step = std::max(1, lumtraviews::toPixel(baseSpacing * scala));
-    const int end = pointsToPaintG.empty() ? 0 : lumtraviews::toPixel(pointsToPaintG.back().x);
+    const int step = std::max(1, lumtraviews::toPixel(baseSpacing * xScale));
+    const int end = lastSampleX();
     int dx = 0;
     if (scrollOf(action, step, GetClientSize().x, GetViewStart().x, end, dx)) {
         scrollByPixels(dx);

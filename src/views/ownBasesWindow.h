@@ -9,8 +9,12 @@
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "views/computedArray.h"
+#include "views/stripPicture.h"
 
 class ownBasesWindow : public wxScrolledWindow {
 public:
@@ -19,6 +23,12 @@ public:
                    long style = wxHSCROLL, const wxString& name = "basesWindow");
 
     void setBaseArray(wxString base, int nrBases, int* peaks, int nrSamples);
+    // Takes a new read as setBaseArray does (with its qualities), sharing
+    // the loaded record: its processed bases, or its raw ones (`raw`).
+    void setShownRead(std::shared_ptr<const ShownRead> shown, bool raw);
+    // The strip's picture, brought up to date with the strip's state: what
+    // paint, export and tests draw.
+    lumtraviews::StripPicture& picture();
     void scaleBases(double scala, int length, bool drawBas, bool drawNum);
     void setTraceX(int x);
     void setColours(wxString forG, wxString forA, wxString forT, wxString forC, wxString forN);
@@ -27,7 +37,7 @@ public:
     int countBases(int start, int length);
     // The smallest base x (direction shown) greater than `x`; +infinity if
     // there is none. The count of countBases changes only at these x.
-    double nextBaseRightOf(double x) const;
+    double nextBaseRightOf(double x);
     void reverseComplement();
     void isScf();
 
@@ -41,8 +51,8 @@ public:
     void showQuality(bool on);
     // Height of the band: bars for the values 0 to 60 (higher ones are
     // drawn as 60) over 20 pixels, and a gap of 2 pixels on either side.
-    static constexpr int qualityBand = 24;
-    static constexpr int qualityCap = 60;
+    static constexpr int qualityBand = lumtraviews::StripPicture::qualityBand;
+    static constexpr int qualityCap = lumtraviews::StripPicture::qualityCap;
 
     void OnDraw(wxDC& dc) override;
     // Draws the strip's complete picture, background included, on `dc`:
@@ -71,11 +81,14 @@ public:
     // A hit is marked; its edges may lie at any x, 0 included.
     bool hasMark = false;
     int originalRectPos = 0, originalRectLength = 0;
-    std::vector<double> positions;
-    std::vector<double> positionsReverse;
-    std::vector<double> numbers;
-    std::vector<int> peakTraces;
-    std::vector<int> peakTracesReverse;
+    // Per base: its x in the file's direction and on the complementary
+    // strand, and its peak sample in both; per sample (but the last): its x.
+    // Computed from the shared record when asked for.
+    lumtraviews::ComputedArray<double> positions;
+    lumtraviews::ComputedArray<double> positionsReverse;
+    lumtraviews::ComputedArray<double> numbers;
+    lumtraviews::ComputedArray<int> peakTraces;
+    lumtraviews::ComputedArray<int> peakTracesReverse;
     bool drawBases = false, drawNumbers = false;
     wxString bases;
     wxString basesReverse;
@@ -84,22 +97,9 @@ public:
     std::vector<int> qualities, qualitiesReverse;
 
 private:
-    // The band under the letters: one grey bar per base of the visible
-    // range, and a faint line at the value 20.
-    void drawQualities(wxDC& dc, int left, int right, const wxPoint& shift);
-    // x of base `index` in the direction shown; one past the last base gives
-    // the closing x of a mark that ends with the last base.
-    double positionAt(int index) const;
-    // Number of bases, counted from the first, whose x is not greater than x.
-    int countNotGreater(double x) const;
-    void drawData(wxDC& dc, int k, wxUniChar c, double baseX, const wxPoint& shift);
-    // Width of one letter in the strip's font, measured once per letter.
-    int letterWidth(wxDC& dc, wxUniChar c);
+    void takeRead(std::shared_ptr<const ShownRead> shown, bool raw);
 
-    double endSpacing = 1.0;     // mean base spacing in samples
     double currentScala = 1.0;   // pixels per sample of the last scaleBases
-    bool positionsSorted = true;
     wxBitmap buffer;             // off-screen picture of the repainted area
-    // Letter widths measured during the current paint.
-    std::vector<std::pair<wxUniChar, int>> letterWidths;
+    lumtraviews::StripPicture shown;
 };

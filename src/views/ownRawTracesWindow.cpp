@@ -15,7 +15,15 @@ wxEND_EVENT_TABLE()
 
 ownRawTracesWindow::ownRawTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                        const wxSize& size, long style, const wxString& name)
-    : wxScrolledWindow(parent, id, pos, size, style, name) {
+    : wxScrolledWindow(parent, id, pos, size, style, name),
+      pointsG([this] { return count(); }, [this](std::size_t i) { return unscaled(0, i); }),
+      pointsA([this] { return count(); }, [this](std::size_t i) { return unscaled(1, i); }),
+      pointsT([this] { return count(); }, [this](std::size_t i) { return unscaled(2, i); }),
+      pointsC([this] { return count(); }, [this](std::size_t i) { return unscaled(3, i); }),
+      pointsToPaintG([this] { return count(); }, [this](std::size_t i) { return picture().pointAt(0, i); }),
+      pointsToPaintA([this] { return count(); }, [this](std::size_t i) { return picture().pointAt(1, i); }),
+      pointsToPaintT([this] { return count(); }, [this](std::size_t i) { return picture().pointAt(2, i); }),
+      pointsToPaintC([this] { return count(); }, [this](std::size_t i) { return picture().pointAt(3, i); }) {
     penL = wxPen(*wxBLACK, 1, wxPENSTYLE_DOT);
     knowsBase = false;
     paintIt = false;
@@ -39,43 +47,67 @@ void ownRawTracesWindow::fitHeight() {
     // A read without any signal lies flat on the bottom, its zero line with it.
     groundZero = range > 0 ? static_cast<float>(maxValue) * fak + top
                            : static_cast<float>(clientHeight);
-    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    for (int ch = 0; ch < 4; ++ch) {
-        const std::vector<int>& v = values[ch];
-        std::vector<RealPoint>& out = *pts[ch];
-        for (size_t i = 0; i < v.size(); ++i) out[i].y = v[i] * fak;
-    }
 }
 
 void ownRawTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT,
                                        wxPoint* feldC, int length, int max, int nrBases,
                                        int* peaks, int min) {
-    Show(true);
     if (length < 0 || !feldG || !feldA || !feldT || !feldC) length = 0;
-    ammount = length - 1;
-    maxValue = max;
-    minValue = min;
-    GetClientSize(&clientWidth, &clientHeight);
-
+    auto read = std::make_shared<ShownRead>();
     wxPoint* const in[4] = {feldG, feldA, feldT, feldC};
-    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    std::vector<RealPoint>* const paint[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
-                                              &pointsToPaintC};
     for (int ch = 0; ch < 4; ++ch) {
-        values[ch].resize(length);
-        pts[ch]->assign(length, RealPoint());
-        for (int i = 0; i < length; ++i) {
-            values[ch][i] = in[ch][i].y;
-            (*pts[ch])[i].x = i;
-        }
+        read->rawChannels[ch].resize(length);
+        for (int i = 0; i < length; ++i) read->rawChannels[ch][i] = in[ch][i].y;
     }
+    read->hasRaw = true;
+    read->rawSamples = length;
+    read->rawMaxValue = max;
+    read->rawShift = min;
+    takeRead(std::move(read), lumtraviews::meanPeakSpacing(peaks, nrBases, 10.0));
+}
+
+void ownRawTracesWindow::setShownRead(std::shared_ptr<const ShownRead> read) {
+    const double spacing =
+        read ? lumtraviews::meanPeakSpacing(read->rawPeaks.data(), static_cast<int>(read->rawPeaks.size()), 10.0)
+             : 10.0;
+    takeRead(std::move(read), spacing);
+}
+
+void ownRawTracesWindow::takeRead(std::shared_ptr<const ShownRead> read, double spacing) {
+    Show(true);
+    ammount = (read ? read->rawSamples : 0) - 1;
+    maxValue = read ? read->rawMaxValue : 0;
+    minValue = read ? read->rawShift : 0;
+    shown.setRead(std::move(read));
+    GetClientSize(&clientWidth, &clientHeight);
     peakGain = 1.0;
-    baseSpacing = lumtraviews::meanPeakSpacing(peaks, nrBases, 10.0);
+    baseSpacing = spacing;
+    xScale = 1.0;
     fitHeight();
-    for (int ch = 0; ch < 4; ++ch) *paint[ch] = *pts[ch];
     paintIt = true;
     firstTime = false;
 }
+
+std::size_t ownRawTracesWindow::count() const {
+    return paintIt ? static_cast<std::size_t>(std::max(0, ammount + 1)) : 0;
+}
+
+RealPoint ownRawTracesWindow::unscaled(int channel, std::size_t i) {
+    return RealPoint{static_cast<double>(i), static_cast<double>(static_cast<float>(picture().valueAt(channel, i)) * fak)};
+}
+
+lumtraviews::RawPicture& ownRawTracesWindow::picture() {
+    shown.setScale(xScale);
+    shown.setHeight(clientHeight);
+    shown.setPeakGain(peakGain);
+    shown.setFit(fak, groundZero);
+    shown.setPens(penG, penA, penT, penC);
+    shown.setZeroPen(penL);
+    shown.setBackground(lumtraviews::viewBackground(*this));
+    return shown;
+}
+
+int ownRawTracesWindow::lastSampleX() { return picture().lastSampleX(); }
 
 void ownRawTracesWindow::scaleTrace(int x, int y) {
     if (!paintIt) return;
@@ -95,15 +127,7 @@ void ownRawTracesWindow::scaleTrace(int x, int y) {
     double perPixel = clientWidth > 0 ? static_cast<double>(ammount) / clientWidth : 1.0;
     if (perPixel < 1.0) perPixel = 1.0;
     const double scala = xx / perPixel;
-
-    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    std::vector<RealPoint>* const paint[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
-                                              &pointsToPaintC};
-    for (int ch = 0; ch < 4; ++ch) {
-        const std::vector<RealPoint>& in = *pts[ch];
-        std::vector<RealPoint>& out = *paint[ch];
-        for (size_t i = 0; i < in.size(); ++i) out[i].x = static_cast<double>(i) * scala;
-    }
+    xScale = scala;
     placeHeights();
     // The range reaches the last sample. The toolkit offers no scrolling
     // while the virtual width fits the window including its scroll bar, so a
@@ -120,17 +144,8 @@ void ownRawTracesWindow::scaleTrace(int x, int y) {
 }
 
 void ownRawTracesWindow::placeHeights() {
-    // The peak gain stretches the curves over the baseline; the raw value 0
-    // and the scale panel's units move with them.
-    std::vector<RealPoint>* const pts[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    std::vector<RealPoint>* const paint[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
-                                              &pointsToPaintC};
-    for (int ch = 0; ch < 4; ++ch) {
-        const std::vector<RealPoint>& in = *pts[ch];
-        std::vector<RealPoint>& out = *paint[ch];
-        for (size_t i = 0; i < in.size() && i < out.size(); ++i)
-            out[i].y = clientHeight - in[i].y * peakGain;
-    }
+    // The peak gain stretches the curves over the baseline (the picture
+    // reads it); the raw value 0 and the scale panel's units move with them.
     if (peakGain != 1.0 && fak > 0.0f)
         groundZero = static_cast<float>(clientHeight - static_cast<double>(minValue) * fak * peakGain);
     if (scalaWindow) {
@@ -168,31 +183,7 @@ void ownRawTracesWindow::draw(wxDC& dc, const wxRect& visible) {
 
 void ownRawTracesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     if (!paintIt) return;
-    const wxPoint shift = at - visible.GetTopLeft();
-    lumtraviews::KeepDrawState keep(dc);
-    lumtraviews::switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(lumtraviews::viewBackground(*this)));
-    dc.DrawRectangle(wxRect(at, visible.GetSize()));
-    drawCurves(dc, visible, shift);
-    const int left = visible.GetLeft();
-    const int right = visible.GetRight();
-    if (ammount > 0) {
-        const int zeroY = static_cast<int>(groundZero) - 5 + shift.y;
-        // The line runs under the whole curve, to the last sample's x, at
-        // every level (the sample count in pixels falls short of it when
-        // a short read is zoomed).
-        const int lineEnd = std::max(ammount, lastSampleX());
-        // Dotted in pieces of 840 pixels that start at fixed x (a multiple
-        // of the dot period), so a partial repaint puts every dot where a
-        // full one does.
-        constexpr int kPiece = 840;
-        const int stop = std::min(lineEnd, right + 1);
-        dc.SetPen(penL);
-        for (int x = std::max(0, left - 1) / kPiece * kPiece; x < stop; x += kPiece)
-            dc.DrawLine(x + shift.x, zeroY, std::min(x + kPiece, lineEnd) + shift.x, zeroY);
-    }
+    picture().draw(dc, visible, at);
 }
 
 void ownRawTracesWindow::ownScrolling(wxScrollWinEvent& event) {

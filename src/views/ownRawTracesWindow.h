@@ -7,9 +7,12 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
+#include <memory>
 #include <vector>
 
+#include "views/computedArray.h"
 #include "views/drawHelpers.h"
+#include "views/tracePicture.h"
 
 class ownBasesWindow;
 class ownScalaWindow;
@@ -22,6 +25,11 @@ public:
 
     void setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT, wxPoint* feldC, int length,
                        int max, int nrBases, int* peaks, int min);
+    // Takes a new read as setPointArray does, sharing the loaded record's
+    // raw channels instead of copying them.
+    void setShownRead(std::shared_ptr<const ShownRead> shown);
+    // The view's picture, brought up to date with the view's state.
+    lumtraviews::RawPicture& picture();
     void scaleTrace(int x, int y);
     void setBaseWindow(ownBasesWindow* baseWin);
     void isScf();
@@ -60,14 +68,22 @@ public:
     float fak = 0.0f;
     float groundZero = 0.0f;
     ownBasesWindow* baseWindow = nullptr;
-    std::vector<RealPoint> pointsG, pointsA, pointsT, pointsC;
+    // Per sample: x the index, y the shifted value in pixels before the
+    // peak gain; and the sample's position in trace pixels. Computed from
+    // the shared record when asked for.
+    lumtraviews::ComputedArray<RealPoint> pointsG, pointsA, pointsT, pointsC;
+    lumtraviews::ComputedArray<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
 
 private:
     void ownScrolling(wxScrollWinEvent& event);
     void resizeRefresh(wxSizeEvent& event);
-    // Fits fak and groundZero to the client height and recomputes pointsG..C:
-    // the largest shifted value is drawn on the top edge, 0 on the bottom.
+    // Fits fak and groundZero to the client height: the largest shifted
+    // value is drawn on the top edge, 0 on the bottom.
     void fitHeight();
+    void takeRead(std::shared_ptr<const ShownRead> shown, double spacing);
+    std::size_t count() const;
+    RealPoint unscaled(int channel, std::size_t i);
+    int lastSampleX();
 
     void onMouseWheel(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
@@ -76,8 +92,9 @@ private:
     void placeHeights();
 
     double baseSpacing = 10.0;        // mean distance of the peaks, in samples
-    std::vector<int> values[4];       // shifted samples G, A, T, C
+    double xScale = 1.0;              // pixels per sample
     wxBitmap buffer;                  // off-screen picture of the repainted area
+    lumtraviews::RawPicture shown;    // what the view draws
     ownScalaWindow* scalaWindow = nullptr;
     wxDECLARE_EVENT_TABLE();
 };

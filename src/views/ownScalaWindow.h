@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "views/scalePicture.h"
+
 class ownScalaWindow : public wxPanel {
 public:
     ownScalaWindow(wxWindow* parent, wxWindowID id = wxID_ANY,
@@ -18,17 +20,12 @@ public:
     // Draws the panel at the given client size on `dc`.
     void paintScale(wxDC& dc, int width, int height);
 
-    // One label of the axis: its value, its text and where it is drawn.
-    struct Label {
-        int value;
-        wxString text;
-        wxRect box;
-    };
-    // The labels drawn at the given client size in the DC's font, from the
-    // top down: values from the lowest raw value (-minVal) to the largest
-    // (maxVal) in equal steps from 0, as many as fit without overlapping,
-    // each wholly inside the panel; the largest value first.
+    using Label = lumtraviews::ScalePicture::Label;
+    // The labels drawn at the given client size in the DC's font (see
+    // ScalePicture::layoutLabels).
     std::vector<Label> layoutLabels(wxDC& dc, int width, int height) const;
+    // The panel's picture as it stands: drawn by paint, export and tests.
+    lumtraviews::ScalePicture picture() const;
 
     bool drawScale = false;
     int minVal = 0;

@@ -24,19 +24,44 @@ namespace {
 constexpr double kMaxTracePixels = 1 << 24;
 
 // First sample whose x is not less than `x`; the last sample if there is none.
-size_t firstSampleAtOrRightOf(const std::vector<RealPoint>& points, double x) {
-    if (points.empty()) return 0;
-    auto it = std::lower_bound(points.begin(), points.end(), x,
-                               [](const RealPoint& p, double v) { return p.x < v; });
-    if (it == points.end()) return points.size() - 1;
-    return static_cast<size_t>(it - points.begin());
+size_t firstSampleAtOrRightOf(const lumtraviews::CurvesPicture& curves, double x) {
+    const size_t n = static_cast<size_t>(curves.sampleCount());
+    if (n == 0) return 0;
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (curves.pointAt(0, mid).x < x) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo == n ? n - 1 : lo;
+}
+
+// A read holding only the processed channels of the given point arrays.
+std::shared_ptr<const ShownRead> readOfPoints(wxPoint* const (&in)[4], int length, int max) {
+    auto shown = std::make_shared<ShownRead>();
+    for (int ch = 0; ch < 4; ++ch) {
+        shown->channels[ch].resize(length);
+        for (int i = 0; i < length; ++i) shown->channels[ch][i] = in[ch][i].y;
+    }
+    shown->samples = length;
+    shown->maxValue = max;
+    return shown;
 }
 
 }  // namespace
 
 ownTracesWindow::ownTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                  const wxSize& size, long style, const wxString& name)
-    : wxScrolledWindow(parent, id, pos, size, style, name), goToMarkTimer(this) {
+    : wxScrolledWindow(parent, id, pos, size, style, name),
+      pointsG([this] { return count(); }, [this](size_t i) { return point(0, i); }),
+      pointsA([this] { return count(); }, [this](size_t i) { return point(1, i); }),
+      pointsT([this] { return count(); }, [this](size_t i) { return point(2, i); }),
+      pointsC([this] { return count(); }, [this](size_t i) { return point(3, i); }),
+      pointsToPaintG([this] { return count(); }, [this](size_t i) { return picture().pointAt(0, i); }),
+      pointsToPaintA([this] { return count(); }, [this](size_t i) { return picture().pointAt(1, i); }),
+      pointsToPaintT([this] { return count(); }, [this](size_t i) { return picture().pointAt(2, i); }),
+      pointsToPaintC([this] { return count(); }, [this](size_t i) { return picture().pointAt(3, i); }),
+      goToMarkTimer(this) {
     knowsBase = false;
     paintIt = false;
     firstTime = true;
@@ -53,23 +78,21 @@ ownTracesWindow::ownTracesWindow(wxWindow* parent, wxWindowID id, const wxPoint&
 void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT,
                                     wxPoint* feldC, int length, int max, int nrBases, int* peaks,
                                     int min) {
-    Show(true);
     if (length < 0 || !feldG || !feldA || !feldT || !feldC) length = 0;
-    ammount = length - 1;
-    maxValue = max;
-
     wxPoint* const in[4] = {feldG, feldA, feldT, feldC};
-    std::vector<wxPoint>* const ints[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    std::vector<RealPoint>* const reals[4] = {&pointsToPaintG, &pointsToPaintA, &pointsToPaintT,
-                                              &pointsToPaintC};
-    for (int ch = 0; ch < 4; ++ch) {
-        ints[ch]->assign(length, wxPoint());
-        reals[ch]->assign(length, RealPoint());
-        for (int i = 0; i < length; ++i) {
-            (*ints[ch])[i] = wxPoint(i, in[ch][i].y);
-            (*reals[ch])[i] = RealPoint{static_cast<double>(i), static_cast<double>(in[ch][i].y)};
-        }
-    }
+    takeRead(readOfPoints(in, length, max), lumtraviews::meanPeakSpacing(peaks, nrBases, 10.0));
+}
+
+void ownTracesWindow::setShownRead(std::shared_ptr<const ShownRead> read) {
+    const double spacing = read ? lumtraviews::meanPeakSpacing(read->peaks.data(), read->baseCount(), 10.0) : 10.0;
+    takeRead(std::move(read), spacing);
+}
+
+void ownTracesWindow::takeRead(std::shared_ptr<const ShownRead> read, double spacing) {
+    Show(true);
+    ammount = (read ? read->samples : 0) - 1;
+    maxValue = read ? read->maxValue : 0;
+    shown.setRead(std::move(read));
 
     searchRectPos = searchRectUntilPos = 0;
     originalRectPos = originalRectLength = 0;
@@ -78,7 +101,7 @@ void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* fel
     mousePressed = false;
     complementColours = false;
     peakGain = 1.0;
-    baseSpacing = lumtraviews::meanPeakSpacing(peaks, nrBases, 10.0);
+    baseSpacing = spacing;
     goToMarked = -1;
     goToMarkTimer.Stop();
     paintIt = true;
@@ -89,37 +112,37 @@ void ownTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* fel
     scaleTrace(2, 1);
 }
 
+size_t ownTracesWindow::count() const { return paintIt ? static_cast<size_t>(std::max(0, ammount + 1)) : 0; }
+
+wxPoint ownTracesWindow::point(int channel, size_t i) {
+    return wxPoint(static_cast<int>(i), picture().valueAt(channel, i));
+}
+
+lumtraviews::TracePicture& ownTracesWindow::picture() {
+    shown.setScale(shownScala);
+    // The curves fit the height the view has now, also between a scroll
+    // bar's coming or going and its size event.
+    shown.setHeight(GetClientSize().y);
+    shown.setPeakGain(peakGain);
+    shown.setReversed(complementColours);
+    shown.setPens(penG, penA, penT, penC);
+    shown.setBackground(lumtraviews::viewBackground(*this));
+    const int left = std::min(mousePosStartX, mousePosStopX);
+    const int top = std::min(mousePosStartY, mousePosStopY);
+    shown.setSelection(mousePressed, wxRect(left, top, std::abs(mousePosStopX - mousePosStartX),
+                                            std::abs(mousePosStopY - mousePosStartY)));
+    shown.setMark(hasMark, searchRectPos, searchRectUntilPos, isPrimerSearch, searchRevComp);
+    return shown;
+}
+
+int ownTracesWindow::lastSampleX() { return picture().lastSampleX(); }
+
 void ownTracesWindow::placeSamples(double pixelsPerSample) {
     GetClientSize(&clientWidth, &clientHeight);
     shownScala = pixelsPerSample;
-    for (int ch = 0; ch < 4; ++ch) {
-        std::vector<RealPoint>& out = paintArray(ch);
-        for (size_t i = 0; i < out.size(); ++i) out[i].x = static_cast<double>(i) * pixelsPerSample;
-    }
-    placeHeights();
     // One pixel per scroll unit; the curves always fit the height, so there
     // is no vertical range.
     SetScrollbars(1, 1, lastSampleX(), 0, 0, 0);
-}
-
-void ownTracesWindow::placeHeights() {
-    // Curves are drawn 5 pixels above their positions: the largest value
-    // sits at y = 5 and is drawn on the top edge; 0 sits on the bottom edge.
-    // The peak gain stretches the heights over that baseline; what rises
-    // above the top edge is clipped.
-    const int top = std::clamp(clientHeight, 0, 5);
-    const double span = clientHeight - top;
-    // A read without any signal (largest value 0) lies flat on the baseline.
-    const bool flat = maxValue <= 0;
-    const double yScale = flat ? 0.0 : span / maxValue;
-    const std::vector<wxPoint>* const ints[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    for (int ch = 0; ch < 4; ++ch) {
-        const std::vector<wxPoint>& in = *ints[ch];
-        std::vector<RealPoint>& out = paintArray(ch);
-        for (size_t i = 0; i < in.size(); ++i)
-            out[i].y = flat ? clientHeight
-                            : top + (static_cast<double>(maxValue) - in[i].y * peakGain) * yScale;
-    }
 }
 
 void ownTracesWindow::refindMark() {
@@ -133,7 +156,7 @@ void ownTracesWindow::scaleTrace(int x, int y) {
     scalaFromPreviousSelection = 1.0;
     int vx = 0, vy = 0;
     GetViewStart(&vx, &vy);
-    const size_t anchor = firstSampleAtOrRightOf(pointsToPaintG, vx);
+    const size_t anchor = firstSampleAtOrRightOf(picture(), vx);
 
     faktorX = x;
     faktorY = y;
@@ -153,7 +176,7 @@ void ownTracesWindow::scaleTrace(int x, int y) {
         baseWindow->scaleBases(scalaTest, static_cast<int>(actualXX), drawBases, drawNumbers);
         refindMark();
     }
-    const int anchorX = pointsToPaintG.empty() ? 0 : lumtraviews::toPixel(pointsToPaintG[anchor].x);
+    const int anchorX = count() == 0 ? 0 : lumtraviews::toPixel(picture().pointAt(0, anchor).x);
     lumtraviews::scrollClamped(this, anchorX, 0);
     if (knowsBase) baseWindow->setTraceX(GetViewStart().x);
     Refresh(false);
@@ -165,12 +188,7 @@ void ownTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
 }
 
 void ownTracesWindow::reverseComplement() {
-    std::vector<wxPoint>* const ints[4] = {&pointsG, &pointsA, &pointsT, &pointsC};
-    for (std::vector<wxPoint>* channel : ints) {
-        std::vector<wxPoint>& pts = *channel;
-        const size_t n = pts.size();
-        for (size_t i = 0; i < n / 2; ++i) std::swap(pts[i].y, pts[n - 1 - i].y);
-    }
+    // The picture shows the curves from the end to the start.
     complementColours = !complementColours;
     scaleTrace(faktorX, faktorY);
     if (knowsBase) baseWindow->reverseComplement();
@@ -178,8 +196,8 @@ void ownTracesWindow::reverseComplement() {
 }
 
 void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
-    if (!paintIt || !knowsBase || pointsToPaintG.empty()) return;
-    const size_t anchor = firstSampleAtOrRightOf(pointsToPaintG, xstart);
+    if (!paintIt || !knowsBase || count() == 0) return;
+    const size_t anchor = firstSampleAtOrRightOf(picture(), xstart);
 
     // Widen to the right until at least eight bases are covered or the
     // selection reaches the end of the trace. The count grows only where the
@@ -206,7 +224,7 @@ void ownTracesWindow::ownSelectedScaling(int xwidth, int xstart) {
     placeSamples(pixelsPerSample);
     baseWindow->scaleBases(pixelsPerSample, static_cast<int>(actualXX), true, true);
     refindMark();
-    lumtraviews::scrollClamped(this, lumtraviews::toPixel(pointsToPaintG[anchor].x), 0);
+    lumtraviews::scrollClamped(this, lumtraviews::toPixel(picture().pointAt(0, anchor).x), 0);
     baseWindow->setTraceX(GetViewStart().x);
     scalaFromPreviousSelection = pixelsPerSample;
     Refresh(false);
@@ -269,46 +287,7 @@ void ownTracesWindow::draw(wxDC& dc, const wxRect& visible) {
 
 void ownTracesWindow::drawAt(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     if (!paintIt) return;
-    const wxPoint shift = at - visible.GetTopLeft();
-    lumtraviews::KeepDrawState keep(dc);
-    lumtraviews::switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(lumtraviews::viewBackground(*this)));
-    dc.DrawRectangle(wxRect(at, visible.GetSize()));
-
-    if (mousePressed) {
-        dc.SetBrush(wxBrush(wxColour(250, 226, 190), wxBRUSHSTYLE_SOLID));
-        dc.SetPen(wxPen(wxColour(255, 155, 6), 1, wxPENSTYLE_SOLID));
-        const int left = std::min(mousePosStartX, mousePosStopX);
-        const int top = std::min(mousePosStartY, mousePosStopY);
-        dc.DrawRectangle(left + shift.x, top + shift.y, std::abs(mousePosStopX - mousePosStartX),
-                         std::abs(mousePosStopY - mousePosStartY));
-    }
-
-    if (hasMark) {
-        const wxColour markColour(255, 213, 153);
-        dc.SetBrush(wxBrush(markColour, wxBRUSHSTYLE_SOLID));
-        dc.SetPen(wxPen(markColour, 1, wxPENSTYLE_SOLID));
-        dc.DrawRectangle(searchRectPos + shift.x, shift.y, searchRectUntilPos - searchRectPos, 5000);
-        if (isPrimerSearch) {
-            const int p = searchRectPos + shift.x;
-            const int u = searchRectUntilPos + shift.x;
-            const int y = 20 + shift.y;
-            if (!searchRevComp) {
-                dc.SetPen(wxPen(wxColour(57, 148, 10), 1, wxPENSTYLE_SOLID));
-                dc.DrawLine(p, y, u, y);
-                dc.DrawLine(u - 10, y - 5, u, y);
-                dc.DrawLine(u - 10, y + 5, u, y);
-            } else {
-                dc.SetPen(wxPen(wxColour(255, 0, 0), 1, wxPENSTYLE_SOLID));
-                dc.DrawLine(p, y, u, y);
-                dc.DrawLine(p + 10, y - 5, p, y);
-                dc.DrawLine(p + 10, y + 5, p, y);
-            }
-        }
-    }
-    drawCurves(dc, visible, shift);
+    picture().draw(dc, visible, at);
 }
 
 void ownTracesWindow::ownScrolling(wxScrollWinEvent& event) {
@@ -325,7 +304,6 @@ void ownTracesWindow::resizeRefresh(wxSizeEvent&) {
     if (client.x == clientWidth) {
         if (client.y != clientHeight) {
             clientHeight = client.y;
-            placeHeights();
             Refresh(false);
         }
         return;

@@ -8,9 +8,12 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <vector>
 
+#include "views/computedArray.h"
 #include "views/drawHelpers.h"
+#include "views/tracePicture.h"
 
 class ownBasesWindow;
 
@@ -22,6 +25,12 @@ public:
 
     void setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* feldT, wxPoint* feldC, int length,
                        int max, int nrBases, int* peaks, int min);
+    // Takes a new read as setPointArray does, sharing the loaded record's
+    // processed channels instead of copying them.
+    void setShownRead(std::shared_ptr<const ShownRead> shown);
+    // The view's picture, brought up to date with the view's state: what
+    // paint, export and tests draw.
+    lumtraviews::TracePicture& picture();
     void scaleTrace(int x, int y);
     void setBaseWindow(ownBasesWindow* baseWin);
     void reverseComplement();
@@ -101,7 +110,11 @@ public:
     bool knowsBase = false;
     bool drawBases = true, drawNumbers = true;
     ownBasesWindow* baseWindow = nullptr;
-    std::vector<wxPoint> pointsG, pointsA, pointsT, pointsC;
+    // Per sample: x the index, y the value (direction shown); and the
+    // sample's position in trace pixels at the current scale. Computed from
+    // the shared record when asked for.
+    lumtraviews::ComputedArray<wxPoint> pointsG, pointsA, pointsT, pointsC;
+    lumtraviews::ComputedArray<RealPoint> pointsToPaintG, pointsToPaintA, pointsToPaintT, pointsToPaintC;
 
 private:
     void ownScrolling(wxScrollWinEvent& event);
@@ -109,12 +122,13 @@ private:
     void isMouseEvent(wxMouseEvent& event);
     void eraseWin(wxEraseEvent& event);
 
-    // Computes every sample's position for `pixelsPerSample` at the current
-    // client size and sets the scroll geometry (no vertical range).
+    // Places the samples at `pixelsPerSample` for the current client size
+    // and sets the scroll geometry (no vertical range).
     void placeSamples(double pixelsPerSample);
-    // Fits the curves' heights to the current client height: the largest
-    // value touches the top edge, 0 lies 5 pixels above the bottom edge.
-    void placeHeights();
+    void takeRead(std::shared_ptr<const ShownRead> shown, double spacing);
+    int lastSampleX();
+    size_t count() const;
+    wxPoint point(int channel, size_t i);
     // Recomputes the mark's pixel edges from its bases.
     void refindMark();
 
@@ -126,5 +140,6 @@ private:
     wxTimer goToMarkTimer;
     int goToMarked = -1;              // base marked by goToBase, -1: none
     wxBitmap buffer;                  // off-screen picture of the repainted area
+    lumtraviews::TracePicture shown;  // what the view draws
     wxDECLARE_EVENT_TABLE();
 };

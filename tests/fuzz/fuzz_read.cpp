@@ -15,19 +15,27 @@
 
 namespace {
 
-// Every array a later user indexes by `samples` or `bases` must hold them,
-// and no count may exceed what the input could supply.
-void checkRecord(const Read& r, std::size_t inputSize) {
+// The arrays that hold a record's signal (the raw ones for the raw record
+// of an ABIF file, the byte ones for one-byte SCF samples, the 16-bit ones
+// otherwise) and every base array must hold `samples` and `bases` values, a
+// fifth dye none or `samples`; no count may exceed what the input could
+// supply, and no array is kept that holds nothing of the record.
+void checkRecord(const Read& r, std::size_t inputSize, bool rawOfAbif) {
     const std::size_t n = r.samples;
     const std::size_t b = r.bases;
     if (n > inputSize || b > inputSize) __builtin_trap();
-    const std::size_t sampleArrays[] = {
-        r.sample_G.size(),    r.sample_A.size(),    r.sample_T.size(),    r.sample_C.size(),
-        r.sampleRaw_G.size(), r.sampleRaw_A.size(), r.sampleRaw_T.size(), r.sampleRaw_C.size(),
-        r.sample1_G.size(),   r.sample1_A.size(),   r.sample1_T.size(),   r.sample1_C.size(),
-    };
-    for (std::size_t size : sampleArrays)
-        if (size < n) __builtin_trap();
+    const Array<uint_2>* processed[] = {&r.sample_G, &r.sample_A, &r.sample_T, &r.sample_C};
+    const Array<uint_1>* bytes[] = {&r.sample1_G, &r.sample1_A, &r.sample1_T, &r.sample1_C};
+    const Array<int_2>* raw[] = {&r.sampleRaw_G, &r.sampleRaw_A, &r.sampleRaw_T, &r.sampleRaw_C};
+    const bool holdsRaw = rawOfAbif, holdsBytes = !rawOfAbif && r.samples_size == 1,
+               holdsProcessed = !holdsRaw && !holdsBytes;
+    for (int k = 0; k < 4; ++k) {
+        if ((holdsProcessed ? processed[k]->size() < n : !processed[k]->empty()) ||
+            (holdsBytes ? bytes[k]->size() < n : !bytes[k]->empty()) ||
+            (holdsRaw ? raw[k]->size() < n : !raw[k]->empty()))
+            __builtin_trap();
+    }
+    if (!r.sampleRaw_S.empty() && (!rawOfAbif || r.sampleRaw_S.size() != n)) __builtin_trap();
     const std::size_t baseArrays[] = {
         r.base.size(),   r.peak_Index.size(), r.prob_A.size(),   r.prob_C.size(),
         r.prob_G.size(), r.prob_T.size(),     r.prob_sub.size(), r.prob_ins.size(),
@@ -40,8 +48,8 @@ void checkRecord(const Read& r, std::size_t inputSize) {
 
 void checkContainer(const class read& c, std::size_t inputSize) {
     if (!c.isAbi && !c.isScf) return;
-    checkRecord(c.calcRead, inputSize);
-    checkRecord(c.rawRead, inputSize);
+    checkRecord(c.calcRead, inputSize, false);
+    checkRecord(c.rawRead, inputSize, c.isAbi);
 }
 
 const std::string& scratchPath() {
@@ -74,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         stream.assign(data, size);
         container.myAbi.abi2Read(&stream);
         container.myAbi.firstTime = false;
-        checkRecord(container.myAbi.calcRead, size);
-        checkRecord(container.myAbi.rawRead, size);
+        checkRecord(container.myAbi.calcRead, size, false);
+        checkRecord(container.myAbi.rawRead, size, true);
     }
 
     // Writing costs a file creation and a rename; do it for one input in

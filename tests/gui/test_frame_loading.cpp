@@ -74,7 +74,7 @@ void expectChromatogramShows(QuorbelFrame& f, const wxString& fileName) {
     ASSERT_TRUE(view.paintIt);
     ASSERT_EQ(view.pointsG.size(), calc.samples);
     EXPECT_EQ(view.maxValue, calc.maxSampleVal);
-    const std::vector<wxPoint>* channels[4] = {&view.pointsG, &view.pointsA, &view.pointsT,
+    const lumtraviews::ComputedArray<wxPoint>* channels[4] = {&view.pointsG, &view.pointsA, &view.pointsT,
                                                &view.pointsC};
     for (int ch = 0; ch < 4; ++ch)
         for (std::size_t i = 0; i < calc.samples; i += std::max<std::size_t>(1, calc.samples / 97)) {
@@ -113,7 +113,7 @@ void expectRawPageShows(QuorbelFrame& f, const wxString& fileName) {
     EXPECT_EQ(view.minValue, -raw.minRawVal);
     EXPECT_EQ(view.maxValue, raw.maxSampleVal);
     ASSERT_GT(view.fak, 0.0f);
-    const std::vector<RealPoint>* channels[4] = {&view.pointsG, &view.pointsA, &view.pointsT,
+    const lumtraviews::ComputedArray<RealPoint>* channels[4] = {&view.pointsG, &view.pointsA, &view.pointsT,
                                                  &view.pointsC};
     // Every channel is lifted by the same amount, so the lowest value is 0.
     for (int ch = 0; ch < 4; ++ch)

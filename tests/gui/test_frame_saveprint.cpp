@@ -28,6 +28,7 @@
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
 #include "views/ownTracesWindow.h"
+#include "test_views_fixture.h"
 
 using frametest::ExpectDialog;
 using frametest::FrameTest;
@@ -413,6 +414,19 @@ int pixelsOf(const wxImage& image, const wxColour& colour) {
     return n;
 }
 
+// Where two pictures of one size first differ, and in how many pixels.
+std::string firstDifference(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return "the sizes differ";
+    int count = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (guitest::pixel(a, x, y) != guitest::pixel(b, x, y)) {
+                if (count++ == 0) firstX = x, firstY = y;
+            }
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(firstX) + "," +
+           std::to_string(firstY);
+}
+
 }  // namespace
 
 TEST_F(FrameTest, SaveAsImageWritesTheChromatogramAsShown) {
@@ -444,4 +458,44 @@ TEST_F(FrameTest, SaveAsImageWritesTheChromatogramAsShown) {
     if (drawn.HasAlpha()) drawn.ClearAlpha();
     EXPECT_EQ(drawn.GetWidth(), shown.width);
     for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(drawn, curve), 5);
+}
+
+// The viewer's image of a view 1260 x 300 pixels wide at x1 equals the one
+// the command line draws of the same file with no display, pixel for pixel:
+// both draw the same pictures the same way.
+TEST_F(FrameTest, ImageFromTheViewerEqualsTheCommandLinesImage) {
+    REQUIRE_REAL_TRACE(trace, "3730.ab1");
+    frame->LoadFileIntoRead(trace);
+    guitest::settle();
+    ownTracesWindow& view = *frame->WxScrolledWindow2;
+    ownBasesWindow& strip = *frame->WxScrolledWindowBases2;
+    // The default colours, which the command line draws with.
+    view.setPens("black", "green", "red", "blue", "light grey");
+    strip.setColours("black", "green", "red", "blue", "light grey");
+    view.SetBackgroundColour(*wxWHITE);
+    strip.SetBackgroundColour(*wxWHITE);
+    strip.showQuality(false);
+    view.SetClientSize(1260, 300);
+    ASSERT_TRUE(guitest::waitFor([&] { return view.GetClientSize() == wxSize(1260, 300); }));
+    view.scaleTrace(2, 4);
+    ASSERT_EQ(view.stripHeight(), 40);
+    ASSERT_EQ(view.GetViewStart().x, 0);
+
+    const wxString fromViewer = frametest::scratchPath("viewer.png");
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(fromViewer, 0));
+    const wxString fromCommand = frametest::scratchPath("command.png");
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + LUMTRA_BINARY_DIR +
+                                "/src/cli/lumtra-trace' image '" + trace.ToStdString() + "' '" +
+                                fromCommand.ToStdString() + "' --zoom 2";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    wxImage viewer, line;
+    ASSERT_TRUE(viewer.LoadFile(fromViewer, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(line.LoadFile(fromCommand, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(viewer.GetWidth(), 1260);
+    EXPECT_EQ(viewer.GetHeight(), 340);
+    EXPECT_TRUE(viewtest::sameImage(viewer, line)) << firstDifference(viewer, line);
+    const wxColour curves[] = {view.penG.GetColour(), view.penA.GetColour(), view.penT.GetColour(),
+                               view.penC.GetColour()};
+    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(viewer, curve), 50);
 }

@@ -115,7 +115,7 @@ TEST_F(TracesFixture, CurvesLieFivePixelsAboveTheirComputedPositions) {
     load(r);
     const wxImage img = viewPicture();
     const int h = view->GetClientSize().y;
-    const std::vector<RealPoint>* paint[4] = {&view->pointsToPaintG, &view->pointsToPaintA,
+    const lumtraviews::ComputedArray<RealPoint>* paint[4] = {&view->pointsToPaintG, &view->pointsToPaintA,
                                               &view->pointsToPaintT, &view->pointsToPaintC};
     const wxColour colours[4] = {wxColour("black"), wxColour("green"), wxColour("red"),
                                  wxColour("blue")};

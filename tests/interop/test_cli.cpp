@@ -262,10 +262,16 @@ TEST_F(Cli, DumpOfCountsAtTheCapStaysWithinBoundedMemory) {
     ASSERT_EQ(r.status, 0) << r.err;
     const json d = interop::parseJson(r.out);
     ASSERT_TRUE(d.is_object());
-    EXPECT_EQ(d["processed"]["samples"], size / 2);
-    EXPECT_EQ(d["processed"]["bases"], size);
-    EXPECT_EQ(d["raw"]["peaks"].size(), size);
-    EXPECT_EQ(d["raw"]["channels"]["C"].size(), size / 2);
+    // The counts are cut to the data between each item and the end of the
+    // file (the bases to that of PLOC, two bytes each): the trailer's worth
+    // at least, the file's at most.
+    const std::size_t trailer = 256 * 1024;
+    for (const std::size_t count : {d["processed"]["samples"].get<std::size_t>(),
+                                    d["processed"]["bases"].get<std::size_t>(),
+                                    d["raw"]["peaks"].size(), d["raw"]["channels"]["C"].size()}) {
+        EXPECT_GE(count, trailer / 2);
+        EXPECT_LE(count, size / 2);
+    }
 }
 
 // A file larger than the memory the process may use: one that is no trace
@@ -509,9 +515,9 @@ TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {
 
     const RunResult toFas = runTrace({"convert", ab1, path("read.fas")});
     ASSERT_EQ(toFas.status, 0) << toFas.err;
-    EXPECT_EQ(interop::readFile(path("read.fas")), ">demo comment sample-1\nACGTNACGTA");
+    EXPECT_EQ(interop::readFile(path("read.fas")), ">sample-1\nACGTNACGTA\n");
 
-    // An SCF source keeps its comment block; its FASTA header has empty fields.
+    // An SCF source keeps its comment block; its FASTA header is its NAME line.
     const std::string scf = writeScf("tiny.scf", tinyScf("3.00", 1));
     ASSERT_EQ(runTrace({"convert", scf, path("again.scf")}).status, 0);
     const json again = dump(path("again.scf"))["processed"];
@@ -519,12 +525,12 @@ TEST_F(Cli, ConvertWritesScfVersion2AndFastaLikeTheSaveCommand) {
     EXPECT_EQ(again["channels"], dump(scf)["processed"]["channels"]);
     EXPECT_EQ(again["comment"], "NAME=M\u00fcller\nMACH=x\n");
     ASSERT_EQ(runTrace({"convert", scf, path("tiny.fas")}).status, 0);
-    EXPECT_EQ(interop::readFile(path("tiny.fas")), "> \nAc");
+    EXPECT_EQ(interop::readFile(path("tiny.fas")), ">M\xFC" "ller\nAc\n");
 
     // An existing target is replaced.
     interop::writeFile(path("old.fas"), "old contents that are longer than the new ones\n");
     ASSERT_EQ(runTrace({"convert", scf, path("old.fas")}).status, 0);
-    EXPECT_EQ(interop::readFile(path("old.fas")), "> \nAc");
+    EXPECT_EQ(interop::readFile(path("old.fas")), ">M\xFC" "ller\nAc\n");
 }
 
 TEST_F(Cli, ConvertWritesFastqAndWarnsForAReadWithoutValues) {

@@ -122,7 +122,8 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
     // Many files, so that eight jobs really overlap: the real traces again
     // and again, each copy with its own name, with broken files and files
     // cut short (read with a warning) among them. The 310 trace holds no
-    // quality values, so its FASTQ records come with a warning too.
+    // quality values, so its FASTQ records come with a warning too, and so do
+    // the cut files, which end inside their samples, before any base.
     const std::string whole = path("whole.scf");
     ASSERT_EQ(runTrace({"convert", real[2], whole}).status, 0);
     const std::string cut = interop::readFile(whole).substr(0, 60000);
@@ -170,7 +171,7 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
             ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
         EXPECT_EQ(errors, 3u) << results[0].err;
         const bool fastq = command.size() > 2 && command[2] == "fastq";
-        EXPECT_EQ(warnings, fastq ? 3u + 12u : 3u) << results[0].err;
+        EXPECT_EQ(warnings, fastq ? 3u + 12u + 3u : 3u) << results[0].err;
         const std::vector<std::string> names = folderEntries(outDirs[0]);
         EXPECT_EQ(folderEntries(outDirs[1]), names);
         for (const std::string& name : names)
@@ -209,7 +210,8 @@ TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
 TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     const std::vector<std::string> order = {real[2], real[0], real[1]};
     std::string expected;
-    for (const std::string& f : order) expected += singleOutput(f, ".fas") + "\n";
+    // `cat` of the single files: each ends with a line feed.
+    for (const std::string& f : order) expected += singleOutput(f, ".fas");
 
     std::vector<std::string> args{"convert", "--to", "fasta", "--output", path("all.fas")};
     args.insert(args.end(), order.begin(), order.end());
@@ -222,6 +224,12 @@ TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     for (const std::string& line : lines(written))
         if (!line.empty() && line[0] == '>') headers.push_back(line);
     EXPECT_EQ(headers.size(), 3u);
+    // Named as FASTQ names them: the sample name, else the file's name.
+    for (std::size_t i = 0; i < headers.size() && i < order.size(); ++i) {
+        std::string fastq = singleOutput(order[i], ".fastq");
+        EXPECT_EQ(headers[i], ">" + fastq.substr(1, fastq.find('\n') - 1));
+        EXPECT_NE(headers[i], ">-");
+    }
 
     args[4] = "-";
     r = runTrace(args);

@@ -196,13 +196,6 @@ TEST(CliPrint, AFailedWriteKeepsTheExistingFile) {
 
 namespace {
 
-// lumtra-trace on a virtual display of its own.
-RunResult runOnVirtualDisplay(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", LUMTRA_TRACE_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return interop::run(argv);
-}
-
 // The views' curve colours black, green, red and blue ("green" is the
 // toolkit's, 0 128 0 or 0 255 0).
 void expectCurveColours(const Picture& picture) {
@@ -219,23 +212,23 @@ Picture readPng(const std::string& path) {
 
 }  // namespace
 
-TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurves) {
-    for (const std::string tool : {"xvfb-run", "xmllint", "rsvg-convert", "convert"})
+// The image command draws with no display at all.
+TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurvesWithoutADisplay) {
+    for (const std::string tool : {"xmllint", "rsvg-convert", "convert"})
         INTEROP_REQUIRE(interop::toolInPath(tool), tool + " not found");
     std::string why;
     const std::string trace = interop::realTrace("3730.ab1", &why);
     INTEROP_REQUIRE(!trace.empty(), why);
     const std::string dir = interop::scratchDir();
 
-    const RunResult png = runOnVirtualDisplay({"image", trace, dir + "/view.png"});
+    const RunResult png = runHeadless({"image", trace, dir + "/view.png"});
     ASSERT_EQ(png.status, 0) << png.err;
     const Picture shown = readPng(dir + "/view.png");
     EXPECT_EQ(shown.width, 1260);
-    EXPECT_GT(shown.height, 300);  // the strip and the view less its scroll bar
-    EXPECT_LE(shown.height, 340);
+    EXPECT_EQ(shown.height, 340);  // the strip and the view
     expectCurveColours(shown);
 
-    const RunResult svg = runOnVirtualDisplay({"image", trace, dir + "/view.svg", "--zoom", "3", "--from", "200"});
+    const RunResult svg = runHeadless({"image", trace, dir + "/view.svg", "--zoom", "3", "--from", "200"});
     ASSERT_EQ(svg.status, 0) << svg.err;
     EXPECT_EQ(interop::run({"xmllint", "--noout", dir + "/view.svg"}).status, 0);
     ASSERT_EQ(interop::run({"rsvg-convert", "-o", dir + "/svg.png", dir + "/view.svg"}).status, 0);
@@ -247,7 +240,7 @@ TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurves) {
     int widths[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         const std::string out = dir + "/bases" + std::to_string(i) + ".png";
-        const RunResult r = runOnVirtualDisplay({"image", trace, out, "--from", "100", "--bases", i ? "200" : "100"});
+        const RunResult r = runHeadless({"image", trace, out, "--from", "100", "--bases", i ? "200" : "100"});
         ASSERT_EQ(r.status, 0) << r.err;
         widths[i] = readPng(out).width;
     }
@@ -255,7 +248,7 @@ TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurves) {
     EXPECT_NEAR(widths[1], 2.0 * widths[0], 0.2 * widths[0]);
 }
 
-TEST(CliImage, WrongCommandLinesAndNoDisplayFail) {
+TEST(CliImage, WrongCommandLinesFail) {
     std::string why;
     const std::string trace = interop::realTrace("3730.ab1", &why);
     INTEROP_REQUIRE(!trace.empty(), why);
@@ -271,12 +264,10 @@ TEST(CliImage, WrongCommandLinesAndNoDisplayFail) {
         {{"image", trace, dir + "/out.png", "--from", "0"}, 2, "--from must be a base number"},
         {{"image", trace, dir + "/out.png", "--bases", "-3"}, 2, "--bases must be a number"},
         {{"image", trace, dir + "/out.png", "--from", "100000"}, 2, "the read has"},
-        {{"image", trace, dir + "/out.png"}, 1, "needs a display"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        const bool onDisplay = std::string(c.says) == "the read has";
-        const RunResult r = onDisplay ? runOnVirtualDisplay(c.args) : runHeadless(c.args);
+        const RunResult r = runHeadless(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(interop::fileExists(dir + "/out.png"));

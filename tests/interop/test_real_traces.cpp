@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/read.h"
 #include "interop_support.h"
 
 using interop::RunResult;
@@ -262,13 +263,12 @@ TEST_P(RealAbif, DumpShowsTheRunInformationTheInstrumentWrote) {
     EXPECT_EQ(d["processed"]["comment"], expectedComment(t));
 }
 
-TEST_P(RealAbif, FastaHoldsTheCommentNameAndCalledBases) {
+TEST_P(RealAbif, FastaHoldsTheSampleNameAndCalledBases) {
     const RealTrace& t = GetParam();
     const std::string out = interop::scratchDir() + "/out.fas";
     const RunResult r = interop::runTrace({"convert", path, out});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(interop::readFile(out),
-              std::string(">") + t.comm + " " + t.name + "\n" + t.sequence);
+    EXPECT_EQ(interop::readFile(out), std::string(">") + t.name + "\n" + t.sequence + "\n");
 }
 
 // The four lines of the FASTQ record that `convert` writes for a file.
@@ -547,5 +547,110 @@ INSTANTIATE_TEST_SUITE_P(Traces, MakeScf, testing::ValuesIn(makeScfCases()),
                          [](const testing::TestParamInfo<MakeScfCase>& p) {
                              return testName(p.param.trace->file) + "_" + p.param.label;
                          });
+
+// A real fragment-analysis file holds raw DATA 1-4 but no filter-wheel
+// order: the four channels are read in the usual order G, A, T, C, each
+// with its own values, and the record says the order was guessed.
+TEST(RealFragmentAnalysis, FourChannelsInTheUsualOrderWithoutAFilterWheelOrder) {
+    std::string why;
+    const std::string path = interop::realTrace("test.fsa", &why);
+    INTEROP_REQUIRE(!path.empty(), why);
+    ASSERT_FALSE(interop::abifItem(path, "FWO_", 1).has_value());
+    class read container;
+    ASSERT_EQ(container.transformFile(path.c_str()), 1);
+    ASSERT_EQ(container.loadError, read::loadOk);
+    ASSERT_TRUE(container.isAbi);
+    const Read& raw = container.rawRead;
+    EXPECT_TRUE(raw.channelOrderGuessed);
+    EXPECT_TRUE(container.calcRead.channelOrderGuessed);
+    EXPECT_FALSE(container.truncated);
+    const Array<int_2>* channels[4] = {&raw.sampleRaw_G, &raw.sampleRaw_A, &raw.sampleRaw_T,
+                                       &raw.sampleRaw_C};
+    for (unsigned k = 0; k < 4; ++k) {
+        SCOPED_TRACE("GATC"[k]);
+        const std::optional<std::string> data = interop::abifItem(path, "DATA", k + 1);
+        ASSERT_TRUE(data.has_value());
+        ASSERT_EQ(raw.samples, data->size() / 2);
+        ASSERT_EQ(channels[k]->size(), raw.samples);
+        long differ = 0, nonZero = 0;
+        for (std::size_t i = 0; i < raw.samples; ++i) {
+            const auto value = static_cast<int_2>((uint8_t((*data)[2 * i]) << 8) | uint8_t((*data)[2 * i + 1]));
+            differ += (*channels[k])[i] != value;
+            nonZero += value != 0;
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(nonZero, 1000);
+    }
+    // No fifth dye in this file.
+    EXPECT_TRUE(raw.sampleRaw_S.empty());
+}
+
+// An SCF file cut short is read up to where its data ends: every point and
+// base read is the whole file's, nothing past the end is taken for data,
+// and the container says the file is cut. Cut inside its header it holds
+// no trace data and is refused, still flagged as cut.
+TEST(RealScfCut, ReadsWhatIsThereAndSaysTheFileIsCut) {
+    INTEROP_REQUIRE(interop::toolInPath("makeSCF"), "makeSCF (staden-io-lib-utils) not found");
+    std::string why;
+    const std::string ab1 = interop::realTrace("310.ab1", &why);
+    INTEROP_REQUIRE(!ab1.empty(), why);
+    const std::string dir = interop::scratchDir();
+    const std::string whole = dir + "/310.v3.scf";
+    const RunResult made = interop::run({"makeSCF", "-3", "-abi", ab1, "-output", whole});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string bytes = interop::readFile(whole);
+    class read full;
+    ASSERT_EQ(full.transformFile(whole.c_str()), 1);
+    ASSERT_EQ(full.loadError, read::loadOk);
+    ASSERT_FALSE(full.truncated);
+    const Read& w = full.calcRead;
+    ASSERT_EQ(w.samples_size, 2u);
+    const std::size_t samplesEnd = 128 + std::size_t(w.samples) * 8;
+    const std::size_t basesAt = (uint8_t(bytes[24]) << 24) | (uint8_t(bytes[25]) << 16) |
+                                (uint8_t(bytes[26]) << 8) | uint8_t(bytes[27]);
+    ASSERT_GE(basesAt, samplesEnd);
+    // Into the header, the G column, the T column, the last base column
+    // (five bases whole), the comments.
+    const std::size_t lastColumn = basesAt + 11 * std::size_t(w.bases);
+    for (const std::size_t cut : {std::size_t(127), std::size_t(128 + 4 * w.samples + 999),
+                                  samplesEnd - 1, lastColumn + 5, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        const std::string cutPath = dir + "/cut.scf";
+        interop::writeFile(cutPath, bytes.substr(0, cut));
+        class read container;
+        ASSERT_EQ(container.transformFile(cutPath.c_str()), 1);
+        EXPECT_TRUE(container.truncated);
+        const Read& r = container.calcRead;
+        if (cut < samplesEnd) {
+            // The T column is cut: the points stop where it stops.
+            const std::size_t inT = cut > 128 + 6 * w.samples ? (cut - 128 - 6 * w.samples) / 2 : 0;
+            EXPECT_EQ(r.samples, inT);
+            EXPECT_EQ(r.bases, 0u);
+        } else {
+            EXPECT_EQ(r.samples, w.samples);
+            EXPECT_EQ(r.bases, cut < lastColumn + w.bases ? 5u : w.bases);
+        }
+        if (r.samples == 0) {
+            EXPECT_EQ(container.loadError, read::noTraceData);
+            continue;
+        }
+        EXPECT_EQ(container.loadError, read::loadOk);
+        uint_2 most = 0;
+        for (const auto& [now, then] : {std::pair{&r.sample_A, &w.sample_A}, {&r.sample_C, &w.sample_C},
+                                        {&r.sample_G, &w.sample_G}, {&r.sample_T, &w.sample_T}}) {
+            ASSERT_GE(now->size(), r.samples);
+            EXPECT_TRUE(std::equal(now->data(), now->data() + r.samples, then->data()));
+            most = std::max(most, *std::max_element(now->data(), now->data() + r.samples));
+        }
+        EXPECT_EQ(r.maxSampleVal, most);
+        for (std::size_t i = 0; i < r.bases; ++i) {
+            ASSERT_EQ(r.base[i], w.base[i]) << i;
+            ASSERT_EQ(r.peak_Index[i], w.peak_Index[i]) << i;
+        }
+        std::string fasta;
+        ASSERT_TRUE(container.fastaRecord(fasta));
+        EXPECT_EQ(fasta.find('\xFF'), std::string::npos);
+    }
+}
 
 }  // namespace

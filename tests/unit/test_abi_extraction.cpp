@@ -241,8 +241,73 @@ TEST(AbiExtraction, MissingTagsGiveDashes) {
         EXPECT_EQ(*s, "-");
     EXPECT_EQ(r.bases, 0u);
     EXPECT_EQ(r.samples, 2u);
-    // Without FWO_ every letter counts as C: DATA 12 would be C; the others stay 0.
-    EXPECT_EQ(values(r.sample_G, 2), (std::vector<int>{0, 0}));
+}
+
+// Without a filter-wheel order (fragment-analysis files have none) the
+// channels and signal strengths are taken in the usual order G, A, T, C,
+// and the records say that the order was guessed.
+TEST(AbiExtraction, WithoutAFilterWheelOrderTheChannelsComeAsGATC) {
+    for (bool withOrder : {false, true}) {
+        SCOPED_TRACE(withOrder ? "FWO_ ACGT" : "no FWO_");
+        AbifBuilder b;
+        for (int k = 0; k < 4; ++k) {
+            b.shorts("DATA", 9 + k, {10 * (k + 1), 10 * (k + 1)});
+            b.shorts("DATA", 1 + k, {-(k + 1), k + 1});
+        }
+        b.shorts("S/N%", 1, {1, 2, 3, 4});
+        if (withOrder) b.filterWheel("ACGT");
+        const Loaded t = extract(b.build());
+        // Channel G, A, T, C gets the DATA number of its letter's place.
+        const std::vector<int> place = withOrder ? std::vector<int>{2, 0, 3, 1}
+                                                 : std::vector<int>{0, 1, 2, 3};
+        const Array<uint_2>* calc[4] = {&t.calc.sample_G, &t.calc.sample_A, &t.calc.sample_T,
+                                        &t.calc.sample_C};
+        const Array<int_2>* raw[4] = {&t.raw.sampleRaw_G, &t.raw.sampleRaw_A,
+                                      &t.raw.sampleRaw_T, &t.raw.sampleRaw_C};
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(values(*calc[c], 2), std::vector<int>(2, 10 * (place[c] + 1))) << c;
+            EXPECT_EQ(values(*raw[c], 2), (std::vector<int>{-(place[c] + 1), place[c] + 1})) << c;
+        }
+        const std::string signal = withOrder ? "G=3,A=1,T=4,C=2" : "G=1,A=2,T=3,C=4";
+        EXPECT_NE(infoText(t.calc).find("SIGN=" + signal + "\n"), std::string::npos)
+            << infoText(t.calc);
+        EXPECT_EQ(t.calc.channelOrderGuessed, !withOrder);
+        EXPECT_EQ(t.raw.channelOrderGuessed, !withOrder);
+        EXPECT_EQ(t.raw.minRawVal, -4);
+        EXPECT_EQ(t.raw.maxSampleVal, 4);
+    }
+}
+
+// The fifth dye (DATA 105, a size standard) goes into the raw record's
+// fifth channel, as long as the other four; shorter data leaves zeros after
+// it. Without it the channel is empty, also after a file that had one.
+TEST(AbiExtraction, TheFifthDyeIsReadIntoItsOwnChannel) {
+    const struct {
+        const char* name;
+        std::vector<int> stored;  // empty: no DATA 105
+        std::vector<int> channel;
+    } cases[] = {
+        {"as long as the others", {-5, 7, 900, 0}, {-5, 7, 900, 0}},
+        {"shorter", {3, 4}, {3, 4, 0, 0}},
+        {"longer", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4}},
+        {"none", {}, {}},
+    };
+    TraceStream s;
+    abi reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AbifBuilder b = fixtures::smallAbifTrace("ACGT", 4);
+        if (!c.stored.empty()) b.shorts("DATA", 105, c.stored);
+        const Bytes bytes = b.build();
+        s.assign(bytes.data(), bytes.size());
+        reader.abi2Read(&s);
+        reader.firstTime = false;
+        const Read& raw = reader.rawRead;
+        ASSERT_EQ(raw.sampleRaw_S.size(), c.channel.size());
+        EXPECT_EQ(values(raw.sampleRaw_S, c.channel.size()), c.channel);
+        EXPECT_TRUE(reader.calcRead.sampleRaw_S.empty());
+        EXPECT_EQ(raw.samples, 4u);
+    }
 }
 
 TEST(AbiExtraction, CommentIsSplitIntoLines) {
@@ -320,9 +385,9 @@ TEST(AbiExtraction, SmallItemsAreReadFromInsideTheEntry) {
     EXPECT_EQ(extract(longer.build()).calc.comLANE, "13");
 }
 
-// Element counts are capped at what the file could hold; reads past the end
-// within the cap give all ones.
-TEST(AbiExtraction, CountsAreCappedByTheFileSize) {
+// Element counts are cut to the data that lies between an item's position
+// and the end of the file: nothing past the end is taken for data.
+TEST(AbiExtraction, CountsAreCutWhereTheFileEnds) {
     AbifBuilder b;
     AbifEntry data;
     data.tag = "DATA";
@@ -341,17 +406,30 @@ TEST(AbiExtraction, CountsAreCappedByTheFileSize) {
     pbas.number = 2;
     b.add(data).add(pbas);
     const Bytes bytes = b.build();
-    const Loaded t = extract(bytes);
-    EXPECT_EQ(t.calc.samples, bytes.size() / 2);
-    EXPECT_EQ(t.calc.bases, bytes.size());
-    EXPECT_EQ(t.raw.samples, bytes.size() / 2);
-    EXPECT_EQ(t.raw.bases, bytes.size());
-    EXPECT_EQ(t.calc.sample_G.size(), t.calc.samples);
-    EXPECT_EQ(t.calc.peak_Index.size(), t.calc.bases);
-    EXPECT_EQ(t.calc.sample_G[0], 1);
-    EXPECT_EQ(t.calc.sample_G[t.calc.samples - 1], 0xFFFF);
-    EXPECT_EQ(t.calc.base[0], 'A');
-    EXPECT_EQ(t.calc.base[t.calc.bases - 1], 0xFF);
+    TraceStream s;
+    s.assign(bytes.data(), bytes.size());
+    abi reader;
+    reader.abi2Read(&s);
+    EXPECT_TRUE(s.damaged());
+    const Read& calc = reader.calcRead;
+    const Read& raw = reader.rawRead;
+    uint_4 indexO = 0;
+    reader.setABIOffset(&s, &indexO);
+    auto leftAt = [&](const char* tag, int number) {
+        return bytes.size() - reader.findEntry(&s, indexO, bigEndian32(tag), number).dataPosition();
+    };
+    EXPECT_EQ(calc.samples, leftAt("DATA", 9) / 2);
+    EXPECT_EQ(calc.bases, leftAt("PBAS", 1));
+    EXPECT_EQ(raw.samples, leftAt("DATA", 1) / 2);
+    EXPECT_EQ(raw.bases, leftAt("PBAS", 2));
+    EXPECT_EQ(calc.sample_G.size(), calc.samples);
+    EXPECT_EQ(calc.peak_Index.size(), calc.bases);
+    EXPECT_EQ(values(calc.sample_G, 3), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(letters(calc).substr(0, 5), "ACGTA");
+    // The last value read is a value of the file, not the end-of-file marker.
+    const std::size_t lastAt = bytes.size() - leftAt("DATA", 9) + 2 * (calc.samples - 1);
+    EXPECT_EQ(calc.sample_G[calc.samples - 1], (bytes[lastAt] << 8) | bytes[lastAt + 1]);
+    EXPECT_EQ(calc.base[calc.bases - 1], bytes.back());
 }
 
 TEST(AbiExtraction, PrefixedFileIsReadByTheReader) {

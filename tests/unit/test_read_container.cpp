@@ -95,7 +95,7 @@ TEST(ReadContainer, AbifBehindA128BytePrefixLoadsLikeThePlainFile) {
 }
 
 // A file that cannot be opened or read returns 0, one that is not recognised returns
-// 1; both leave the flags and records of the last recognised file and say why.
+// 1; both leave the flags, records and path of the last recognised file and say why.
 TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
     Files f;
     const std::string good = f.put("t.scf", fixtures::smallScfTrace("2.00", 1, "ACG").build());
@@ -126,7 +126,7 @@ TEST(ReadContainer, UnopenableAndUnrecognisedFilesKeepTheState) {
             EXPECT_EQ(rd.transformFile(path.c_str()), result);
             EXPECT_EQ(rd.loadError, why);
             EXPECT_EQ(rd.openError, openError);
-            EXPECT_EQ(rd.filePath, path);
+            EXPECT_EQ(rd.filePath, before ? good : "");
             EXPECT_EQ(rd.isScf, before);
             EXPECT_FALSE(rd.isAbi);
             EXPECT_EQ(rd.calcRead.samples, kept.samples);
@@ -245,7 +245,7 @@ TEST(ReadContainer, FilesWithoutASampleAreRefusedAndTheShownTraceStays) {
             const std::string path = f.put("refused", r.bytes);
             EXPECT_EQ(rd.transformFile(path.c_str()), 1);
             EXPECT_EQ(rd.loadError, read::noTraceData);
-            EXPECT_EQ(rd.filePath, path);
+            EXPECT_EQ(rd.filePath, b.bytes ? f.dir.file("good") : "");
             if (!b.bytes) {
                 EXPECT_EQ(rd.isAbi, r.abif);
                 EXPECT_EQ(rd.isScf, !r.abif);
@@ -322,7 +322,37 @@ TEST(ReadContainer, DamagedFilesAreFlagged) {
         s.assign(c.bytes.data(), c.bytes.size());
         rd.transformFile(&s);
         EXPECT_EQ(rd.loadError, read::loadOk);
-        EXPECT_EQ(rd.damaged, c.damaged);
+        EXPECT_EQ(rd.truncated, c.damaged);
+    }
+}
+
+// What is saved of the trace shown after a refused file names that trace,
+// not the refused file: a file is refused before anything of the shown read
+// changes.
+TEST(ReadContainer, ARefusedFileLeavesTheShownTracesName) {
+    Files f;
+    fixtures::ScfBuilder unnamed = fixtures::smallScfTrace("3.00", 2, "GATTACA");
+    unnamed.comments = std::string("MACH=x\n\0", 8);  // no NAME line
+    const std::string good = f.put("good.scf", unnamed.build());
+    AbifBuilder noData;
+    noData.pString("SMPL", 1, "nothing");
+    const std::string refused[] = {f.put("junk.txt", fixtures::textBytes("just some text")),
+                                   f.put("empty.ab1", noData.build()),
+                                   f.put("cut.scf", fixtures::textBytes(".scf")),
+                                   f.dir.file("missing.scf")};
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        class read rd;
+        ASSERT_EQ(rd.transformFile(good.c_str()), 1);
+        std::string fastq, fasta;
+        rd.transformFile(path.c_str());
+        EXPECT_NE(rd.loadError, read::loadOk);
+        EXPECT_EQ(rd.filePath, good);
+        EXPECT_EQ(rd.sampleName(), "good");
+        ASSERT_TRUE(rd.fastqRecord(fastq));
+        EXPECT_EQ(fastq.substr(0, 14), "@good\nGATTACA\n");
+        ASSERT_TRUE(rd.fastaRecord(fasta));
+        EXPECT_EQ(fasta, ">good\nGATTACA\n");
     }
 }
 

@@ -74,15 +74,17 @@ TEST(ScfReader, ReadsAllVersionsAndSampleSizes) {
                 EXPECT_EQ(values(r.sample_C, 2), (std::vector<unsigned>{3, 4}));
                 EXPECT_EQ(values(r.sample_G, 2), (std::vector<unsigned>{5, 250}));
                 EXPECT_EQ(values(r.sample_T, 2), (std::vector<unsigned>{7, 8}));
-                EXPECT_EQ(values(r.sample1_G, 2), (std::vector<unsigned>{0, 0}));
+                EXPECT_TRUE(r.sample1_G.empty());
             } else {
                 // One-byte samples fill only the 8-bit arrays.
                 EXPECT_EQ(values(r.sample1_A, 2), (std::vector<unsigned>{1, 2}));
                 EXPECT_EQ(values(r.sample1_C, 2), (std::vector<unsigned>{3, 4}));
                 EXPECT_EQ(values(r.sample1_G, 2), (std::vector<unsigned>{5, 250}));
                 EXPECT_EQ(values(r.sample1_T, 2), (std::vector<unsigned>{7, 8}));
-                EXPECT_EQ(values(r.sample_G, 2), (std::vector<unsigned>{0, 0}));
+                EXPECT_TRUE(r.sample_G.empty());
             }
+            // Nothing is read into the arrays of raw data.
+            EXPECT_TRUE(r.sampleRaw_G.empty() && r.sampleRaw_C.empty() && r.sampleRaw_S.empty());
             EXPECT_EQ(r.peak_Index[0], 1u);
             EXPECT_EQ(r.peak_Index[1], 0x01020304u);
             EXPECT_EQ(r.base[0], 'A');
@@ -221,25 +223,64 @@ TEST(ScfReader, LaterReadsReplaceArraysAndKeepCommentBlock) {
     EXPECT_EQ(infoText(s.calcRead), "NEW=1\n");
 }
 
-// Reads past the end of a truncated file store all ones.
-TEST(ScfReader, TruncatedFileStoresAllOnes) {
-    Bytes bytes = twoPoints("2.00", 2).build();
-    bytes.resize(128 + 8 + 3);  // first sample point, then 1.5 values of the second
-    const Read r = loaded(bytes);
-    EXPECT_EQ(r.samples, 2u);
-    EXPECT_EQ(r.sample_A[0], 1);
-    EXPECT_EQ(r.sample_A[1], 2);
-    EXPECT_EQ(r.sample_C[1], 0xFFFF);
-    EXPECT_EQ(r.sample_T[1], 0xFFFF);
-    EXPECT_EQ(r.maxSampleVal, 0xFFFF);
-    EXPECT_EQ(r.peak_Index[0], 0xFFFFFFFFu);
-    EXPECT_EQ(r.base[1], 0xFF);
-    // The comment block lies past the end: the text stops there.
-    EXPECT_EQ(infoText(r), "");
+// A file cut short holds the points and bases that lie wholly in it:
+// values past its end are not data. In version 3 each channel and each base
+// field is a column of the header's length, so a point or base counts only
+// when every column holds it.
+TEST(ScfReader, ACutFileEndsWhereItsDataEnds) {
+    const Bytes v2 = twoPoints("2.00", 2).build();  // samples at 128, bases at 144, comments at 168
+    const Bytes v3 = twoPoints("3.00", 2).build();  // columns A C G T of 2 x 2 bytes from 128
+    const Bytes v3bytes = twoPoints("3.00", 1).build();
+    const struct {
+        const char* name;
+        const Bytes& whole;
+        std::size_t cut;
+        uint32_t samples, bases;
+        const char* comment;
+    } cases[] = {
+        {"v2 within the header", v2, 127, 0, 0, ""},
+        {"v2 inside the second point", v2, 128 + 8 + 3, 1, 0, ""},
+        {"v2 inside the second base", v2, 144 + 12 + 5, 2, 1, ""},
+        {"v2 inside the comments", v2, 168 + 5, 2, 2, "NAME="},
+        {"v3 inside the T column", v3, 128 + 12 + 3, 1, 0, ""},
+        {"v3 before the T column", v3, 128 + 12, 0, 0, ""},
+        {"v3 inside the last base column", v3, 144 + 8 + 7 * 2 + 1, 2, 1, ""},
+        {"v3 of bytes inside the T column", v3bytes, 128 + 6 + 1, 1, 0, ""},
+        {"v3 whole", v3, v3.size(), 2, 2, "NAME=x\nMACH=y\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.cut, c.whole.size());
+        const Bytes bytes(c.whole.begin(), c.whole.begin() + c.cut);
+        TraceStream stream;
+        stream.assign(bytes.data(), bytes.size());
+        scf s;
+        s.scf2Read(&stream);
+        const Read& r = s.calcRead;
+        EXPECT_EQ(stream.damaged(), c.cut < c.whole.size());
+        EXPECT_EQ(r.samples, c.samples);
+        EXPECT_EQ(r.bases, c.bases);
+        EXPECT_EQ(infoText(r), c.comment);
+        const bool bytesOnly = r.samples_size == 1;
+        const std::vector<unsigned> a = bytesOnly ? values(r.sample1_A, r.samples) : values(r.sample_A, r.samples);
+        const std::vector<unsigned> t = bytesOnly ? values(r.sample1_T, r.samples) : values(r.sample_T, r.samples);
+        const std::vector<unsigned> firstA{1, 2}, firstT{7, 8};
+        EXPECT_EQ(a, std::vector<unsigned>(firstA.begin(), firstA.begin() + r.samples));
+        EXPECT_EQ(t, std::vector<unsigned>(firstT.begin(), firstT.begin() + r.samples));
+        // Only values from the file: the largest is that of the points read.
+        EXPECT_EQ(r.maxSampleVal, r.samples == 0 ? 0 : r.samples == 1 ? 7 : 250);
+        if (r.bases > 0) {
+            EXPECT_EQ(r.peak_Index[0], 1u);
+            EXPECT_EQ(r.base[0], 'A');
+            EXPECT_EQ(r.prob_del[0], 16);
+        }
+    }
 }
 
-// Header counts are capped at what the file could hold, so a damaged header
-// cannot make the reader allocate gigabytes.
+// Header counts are cut to what the file holds from their section's
+// offset on, so a damaged header cannot make the reader allocate gigabytes.
+// A sample size the reader cannot use reads no samples; its count is capped
+// by the file's size.
 TEST(ScfReader, CountsAreCappedByTheFileSize) {
     for (uint32_t size : {1u, 2u, 7u}) {
         SCOPED_TRACE(size);
@@ -250,9 +291,10 @@ TEST(ScfReader, CountsAreCappedByTheFileSize) {
         fixtures::setU32(bytes, fixtures::scfhdr::CommentsSize, 0xFFFFFFFFu);
         fixtures::setU32(bytes, fixtures::scfhdr::PrivateSize, 0xFFFFFFFFu);
         const Read r = loaded(bytes);
-        EXPECT_EQ(r.samples, bytes.size() / (size == 2 ? 8 : 4));
-        EXPECT_EQ(r.bases, bytes.size() / 12);
-        EXPECT_EQ(r.sample_G.size(), r.samples);
+        const std::size_t basesAt = 128 + 2 * 8;
+        EXPECT_EQ(r.samples, size == 7 ? bytes.size() / 4 : (bytes.size() - 128) / (4 * size));
+        EXPECT_EQ(r.bases, (bytes.size() - basesAt) / 12);
+        EXPECT_EQ(size == 1 ? r.sample1_G.size() : r.sample_G.size(), r.samples);
         EXPECT_EQ(r.base.size(), r.bases);
         // comments_size + 1 does not wrap: the text is the rest of the file.
         EXPECT_LE(r.info.size(), bytes.size() + 1);

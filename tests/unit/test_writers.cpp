@@ -213,20 +213,39 @@ TEST(ScfWriter, RefusesCountsBeyondTheArrays) {
     EXPECT_TRUE(folderEntries(s.dir.path()).empty());
 }
 
-TEST(FastaWriter, WritesHeaderAndBasesOnOneLine) {
-    Saved abif;
-    abif.load(fixtures::smallAbifTrace("ACgtNA", 60).build());
-    EXPECT_EQ(asText(abif.save(1)), ">demo comment sample-1\nACgtNA");
-
-    Saved scfFile;
-    scfFile.load(fixtures::smallScfTrace("3.00", 2, "TTAN").build());
-    EXPECT_EQ(asText(scfFile.save(1)), "> \nTTAN");
-
-    fixtures::AbifBuilder empty;
-    empty.shorts("DATA", 9, {1});
-    Saved none;
-    none.load(empty.build());
-    EXPECT_EQ(asText(none.save(1)), ">- -\n");
+// A FASTA record is named as a FASTQ record is (the sample name, an SCF
+// file's NAME line, else the file's name without its extension) and ends
+// with a line feed, so that FASTA files can be joined into one.
+TEST(FastaWriter, NamesTheRecordAsFastqDoesAndEndsWithALineFeed) {
+    fixtures::ScfBuilder unnamed = fixtures::smallScfTrace("3.00", 2, "TTAN");
+    unnamed.comments = "MACH=x\n";
+    fixtures::AbifBuilder noSample = fixtures::smallAbifTrace("ACGT", 60);
+    fixtures::AbifBuilder bare;
+    bare.shorts("DATA", 9, {1});
+    const struct {
+        const char* name;
+        fixtures::Bytes trace;
+        const char* file;
+        const char* fasta;
+    } cases[] = {
+        {"ABIF sample name", fixtures::smallAbifTrace("ACgtNA", 60).build(), "a.ab1",
+         ">sample-1\nACgtNA\n"},
+        {"SCF NAME line", fixtures::smallScfTrace("3.00", 2, "TTAN").build(), "b.scf",
+         ">scf-sample\nTTAN\n"},
+        {"SCF without a name", unnamed.build(), "run7.v3.scf", ">run7.v3\nTTAN\n"},
+        {"ABIF without bases", bare.build(), "empty.ab1", ">empty\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saved s;
+        ASSERT_TRUE(fixtures::writeBytes(s.dir.file(c.file), c.trace));
+        ASSERT_EQ(s.rd.transformFile(s.dir.file(c.file).c_str()), 1);
+        EXPECT_EQ(asText(s.save(1, "out.fas")), c.fasta);
+        std::string fastq;
+        ASSERT_TRUE(s.rd.fastqRecord(fastq));
+        const std::string fasta = c.fasta;
+        EXPECT_EQ(fastq.substr(1, fastq.find('\n')), fasta.substr(1, fasta.find('\n')));
+    }
 }
 
 TEST(Writers, OtherModesWriteNothing) {
@@ -294,14 +313,14 @@ TEST(Writers, ReplacingKeepsTheTargetsModeAndFollowsLinks) {
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(asText(fixtures::readBytes(target)), "> \nACGT");
+    EXPECT_EQ(asText(fixtures::readBytes(target)), ">scf-sample\nACGT\n");
 
     const std::string link = s.dir.file("link.fas");
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     ASSERT_TRUE(fixtures::writeBytes(target, fixtures::textBytes("old")));
     ASSERT_TRUE(s.rd.writeFile(1, link.c_str()));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(asText(fixtures::readBytes(target)), "> \nACGT");
+    EXPECT_EQ(asText(fixtures::readBytes(target)), ">scf-sample\nACGT\n");
 
     // A fresh file gets the usual permissions, not those of a temporary file.
     const mode_t mask = umask(022);
@@ -355,7 +374,7 @@ TEST(Writers, SavesThroughLinksOnlyIntoRegularFiles) {
         for (const char* file : {"file.fas", "sub/file.fas", "sub/new.fas"}) {
             const bool saved = c.written && std::string(c.written) == file;
             if (!saved && !fs::exists(s.dir.file(file))) continue;
-            EXPECT_EQ(asText(fixtures::readBytes(s.dir.file(file))), saved ? "> \nACGT" : "old")
+            EXPECT_EQ(asText(fixtures::readBytes(s.dir.file(file))), saved ? ">scf-sample\nACGT\n" : "old")
                 << file;
         }
         // Nothing else was created or left behind.
