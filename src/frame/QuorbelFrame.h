@@ -15,12 +15,16 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "frame/QuorbelFrame_reference.h"
 
 class read;
 struct ShownRead;
@@ -93,6 +97,15 @@ public:
         ID_WXUSEFULLINKSCHOICE = 1091,
         ID_WXCHECKBOX1C = 1093,
         ID_WXCHECKBOXQUALITYC = 1094,
+        // The Reference page.
+        ID_WXNOTEBOOKPAGE4 = 1095,
+        ID_WXBUTTONLOADREFERENCE = 1096,
+        ID_WXCHOICEREFERENCERECORD = 1097,
+        ID_WXTEXTREFERENCESUMMARY = 1098,
+        ID_WXLISTDIFFERENCES = 1099,
+        ID_WXNEXTDIFFERENCE = 1100,
+        ID_WXPREVIOUSDIFFERENCE = 1101,
+        ID_WXTIMERALIGNPROGRESS = 1102,
     };
 
     void CreateGUIControls();
@@ -145,6 +158,20 @@ public:
     void WxBitmapButtonConfigClick(wxCommandEvent& event);
     void WxBitmapButtonGoToLinkClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
+    // Reference page (QuorbelFrame_reference.cpp). A reference loads from
+    // its button or a drop on the page; the shown read is aligned to the
+    // chosen record at once and again after every load of a trace.
+    bool loadReference(const wxString& path);
+    void WxButtonLoadReferenceClick(wxCommandEvent& event);
+    void WxReferenceDropped(wxDropFilesEvent& event);
+    void WxChoiceReferenceRecordSelected(wxCommandEvent& event);
+    // Double click or Enter on a difference shows it in the chromatogram.
+    void WxListDifferencesActivated(wxListEvent& event);
+    // F3 / Shift+F3: the next / previous difference in the chromatogram.
+    void WxDifferenceStep(wxCommandEvent& event);
+    void showDifference(int index);
+    std::unique_ptr<ReferencePage> referencePage;
+
     // Keyboard: Ctrl+O, S, P, F, Q and Ctrl+Shift+P (print preview) run the
     // command of a button that is enabled.
     void WxShortcut(wxCommandEvent& event);
@@ -283,6 +310,15 @@ private:
     std::string geometryFile;
     wxRect normalRect;  // the last place while neither maximised nor iconised
     void rememberNormalRect();
+
+    void createReferencePage();
+    void setReferenceTexts(int language);
+    void alignShownRead();
+    void alignmentFinished(std::shared_ptr<ReferencePage::Job> job);
+    void WxAlignProgressTick(wxTimerEvent& event);
+    void showReferenceRow();
+    void showReferenceSummary();
+    void fillDifferenceTable();
 
     void createToolBar();
     void createNotebook();

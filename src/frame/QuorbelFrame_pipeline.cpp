@@ -182,6 +182,7 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
 
     WxSearchDialog->setBases(calledBases);
     WxPrimerDialog->setBases(calledBases);
+    alignShownRead();
 
     WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
 
