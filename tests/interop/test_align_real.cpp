@@ -27,48 +27,6 @@ const char* const kTraces[] = {"3730.ab1", "3100.ab1", "310.ab1"};
 // aligned, and its calls turn to N and mixed bases too often for the edits.
 const char* const kQualityTraces[] = {"3730.ab1", "3100.ab1"};
 
-bool isBase(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
-
-// Indexes of the stretch at or after `from` where `ok` holds.
-template <typename Ok>
-int findFrom(const std::string& s, int from, Ok ok) {
-    for (int j = std::max(from, 2); j + 6 < static_cast<int>(s.size()); ++j)
-        if (ok(j)) return j;
-    return -1;
-}
-
-// Seven edits spread over the stretch: substitutions, a plain two-base
-// insertion and three-base deletion, a one-base insertion and deletion in
-// runs of one letter. Each edit lies on plain bases A, C, G, T that are
-// not mixed (`mixed` per stretch index).
-std::vector<Edit> editsFor(const std::string& s, const std::vector<bool>& mixed) {
-    const int n = static_cast<int>(s.size());
-    const auto around = [&](int j, int w) {
-        for (int i = j - 3; i < j + w + 3; ++i)
-            if (!isBase(s[i]) || mixed[i]) return false;
-        return true;
-    };
-    const auto run = [&](int j, int length) {
-        for (int i = 1; i < length; ++i)
-            if (s[j + i] != s[j]) return false;
-        return j > 0 && s[j - 1] != s[j] && around(j, length);
-    };
-    std::vector<Edit> edits;
-    int j = findFrom(s, n * 10 / 100, [&](int i) { return around(i, 1); });
-    if (j >= 0) edits.push_back({Edit::substitution, j, std::string(1, s[j] == 'A' ? 'C' : 'A')});
-    j = findFrom(s, n * 22 / 100, [&](int i) { return around(i, 2) && s[i - 1] != s[i + 1]; });
-    if (j >= 0) edits.push_back({Edit::readInsertion, j, "", 2});
-    j = findFrom(s, n * 34 / 100, [&](int i) { return around(i, 1) && s[i - 1] != 'A'; });
-    if (j >= 0) edits.push_back({Edit::readDeletion, j, "TGA"});
-    j = findFrom(s, n * 46 / 100, [&](int i) { return run(i, 4); });
-    if (j >= 0) edits.push_back({Edit::readInsertion, j + 2, "", 1});
-    j = findFrom(s, n * 60 / 100, [&](int i) { return run(i, 3); });
-    if (j >= 0) edits.push_back({Edit::readDeletion, j + 1, std::string(1, s[j])});
-    j = findFrom(s, n * 80 / 100, [&](int i) { return around(i, 1); });
-    if (j >= 0) edits.push_back({Edit::substitution, j, std::string(1, s[j] == 'G' ? 'T' : 'G')});
-    return edits;
-}
-
 std::string describe(const std::vector<align::Difference>& list) {
     std::string out;
     for (const align::Difference& d : list)
@@ -104,32 +62,8 @@ struct Scenario {
 };
 const Scenario kScenarios[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
-// The stretch aligned: the clear range, or the whole read without one.
-void clearOf(const align::ReadInput& in, int& first, int& last) {
-    first = in.clearStart ? in.clearStart : 1;
-    last = in.clearStart ? in.clearEnd : static_cast<int>(in.bases.size());
-}
-
-bool isMixed(const align::ReadInput& in, int i) {
-    return static_cast<std::size_t>(i) < in.mixedSecondary.size() && in.mixedSecondary[i] != 0;
-}
-
-// The planted reference of a scenario; `first`/`last` the aligned stretch.
-planted::Planted plantFor(const align::ReadInput& in, int first, int last,
-                          const Scenario& scenario) {
-    std::string stretch = in.bases.substr(first - 1, last - first + 1);
-    std::vector<bool> mixed;
-    for (int i = first - 1; i < last; ++i) mixed.push_back(isMixed(in, i));
-    if (scenario.reverse) {
-        stretch = planted::reverseComplement(stretch);
-        std::reverse(mixed.begin(), mixed.end());
-    }
-    planted::Planted p = planted::plant(in.bases, in.qualities, first, last, scenario.reverse,
-                                        editsFor(stretch, mixed), planted::randomBases(500, 21),
-                                        planted::randomBases(700, 22));
-    // Across the origin: cut between the last two edits.
-    if (scenario.circular) planted::rotate(p, 500 + static_cast<long>(stretch.size()) * 70 / 100);
-    return p;
+planted::Planted plantFor(const align::ReadInput& in, int first, int last, const Scenario& s) {
+    return planted::plantInRead(in, first, last, s.reverse, s.circular);
 }
 
 // The read positions (1-based) of the mixed differences, and the list
@@ -152,12 +86,12 @@ TEST(AlignRealTraces, PlantedDifferencesComeBackAndNothingElseInTheClearRange) {
         std::string why;
         INTEROP_REQUIRE(loadRead(name, r, why), why);
         int first = 0, last = 0;
-        clearOf(r.input, first, last);
+        planted::clearOf(r.input, first, last);
         ASSERT_GT(last - first, 150) << name;
         // The bases the analysis called mixed, inside the clear range.
         std::vector<int> mixedBases;
         for (int i = first - 1; i < last; ++i)
-            if (isMixed(r.input, i)) mixedBases.push_back(i + 1);
+            if (planted::isMixed(r.input, i)) mixedBases.push_back(i + 1);
         align::ReadInput unmixed = r.input;
         unmixed.mixedCode.clear();
         unmixed.mixedSecondary.clear();
@@ -224,7 +158,7 @@ TEST(AlignCommand, TsvJsonAndVcfReportThePlantedDifferences) {
     const bool haveBcftools = interop::toolInPath("bcftools");
     INTEROP_REQUIRE(haveBcftools, "bcftools is not installed");
     int first = 0, last = 0;
-    clearOf(r.input, first, last);
+    planted::clearOf(r.input, first, last);
     const std::string dir = interop::scratchDir();
     for (const Scenario& s : kScenarios) {
         const planted::Planted p = plantFor(r.input, first, last, s);
@@ -405,7 +339,7 @@ TEST(AlignScores, AgreeWithBiopythonsLocalAligner) {
         std::string why;
         INTEROP_REQUIRE(loadRead(name, r, why), why);
         int first = 0, last = 0;
-        clearOf(r.input, first, last);
+        planted::clearOf(r.input, first, last);
         for (const Scenario& s : {kScenarios[0], kScenarios[1]}) {
             const planted::Planted p = plantFor(r.input, first, last, s);
             align::ReferenceRecord ref{"ref", p.reference, false, {}};

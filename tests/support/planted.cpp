@@ -115,4 +115,79 @@ void rotate(Planted& planted, long cut) {
     planted.refEnd = moved(planted.refEnd);
 }
 
+namespace {
+
+bool isBase(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
+
+// Indexes of the stretch at or after `from` where `ok` holds.
+template <typename Ok>
+int findFrom(const std::string& s, int from, Ok ok) {
+    for (int j = std::max(from, 2); j + 6 < static_cast<int>(s.size()); ++j)
+        if (ok(j)) return j;
+    return -1;
+}
+
+}  // namespace
+
+// Edits spread over the stretch: substitutions, a plain two-base
+// insertion and three-base deletion, a one-base insertion and deletion in
+// runs of one letter. Each edit lies on plain bases A, C, G, T that are
+// not mixed (`mixed` per stretch index).
+std::vector<Edit> spreadEdits(const std::string& s, const std::vector<bool>& mixed) {
+    const int n = static_cast<int>(s.size());
+    const auto around = [&](int j, int w) {
+        for (int i = j - 3; i < j + w + 3; ++i)
+            if (!isBase(s[i]) || mixed[i]) return false;
+        return true;
+    };
+    const auto run = [&](int j, int length) {
+        for (int i = 1; i < length; ++i)
+            if (s[j + i] != s[j]) return false;
+        return j > 0 && s[j - 1] != s[j] && around(j, length);
+    };
+    std::vector<Edit> edits;
+    int j = findFrom(s, n * 10 / 100, [&](int i) { return around(i, 1); });
+    if (j >= 0) edits.push_back({Edit::substitution, j, std::string(1, s[j] == 'A' ? 'C' : 'A')});
+    j = findFrom(s, n * 22 / 100, [&](int i) { return around(i, 2) && s[i - 1] != s[i + 1]; });
+    if (j >= 0) edits.push_back({Edit::readInsertion, j, "", 2});
+    j = findFrom(s, n * 34 / 100, [&](int i) { return around(i, 1) && s[i - 1] != 'A'; });
+    if (j >= 0) edits.push_back({Edit::readDeletion, j, "TGA"});
+    j = findFrom(s, n * 46 / 100, [&](int i) { return run(i, 4); });
+    if (j >= 0) edits.push_back({Edit::readInsertion, j + 2, "", 1});
+    j = findFrom(s, n * 60 / 100, [&](int i) { return run(i, 3); });
+    if (j >= 0) edits.push_back({Edit::readDeletion, j + 1, std::string(1, s[j])});
+    j = findFrom(s, n * 80 / 100, [&](int i) { return around(i, 1); });
+    if (j >= 0) edits.push_back({Edit::substitution, j, std::string(1, s[j] == 'G' ? 'T' : 'G')});
+    return edits;
+}
+
+
+
+// The stretch aligned: the clear range, or the whole read without one.
+void clearOf(const align::ReadInput& in, int& first, int& last) {
+    first = in.clearStart ? in.clearStart : 1;
+    last = in.clearStart ? in.clearEnd : static_cast<int>(in.bases.size());
+}
+
+bool isMixed(const align::ReadInput& in, int i) {
+    return static_cast<std::size_t>(i) < in.mixedSecondary.size() && in.mixedSecondary[i] != 0;
+}
+
+Planted plantInRead(const align::ReadInput& in, int first, int last, bool reverse,
+                    bool circular) {
+    std::string stretch = in.bases.substr(first - 1, last - first + 1);
+    std::vector<bool> mixed;
+    for (int i = first - 1; i < last; ++i) mixed.push_back(isMixed(in, i));
+    if (reverse) {
+        stretch = reverseComplement(stretch);
+        std::reverse(mixed.begin(), mixed.end());
+    }
+    Planted p = plant(in.bases, in.qualities, first, last, reverse,
+                                        spreadEdits(stretch, mixed), randomBases(500, 21),
+                                        randomBases(700, 22));
+    // Across the origin: cut between the last two edits.
+    if (circular) rotate(p, 500 + static_cast<long>(stretch.size()) * 70 / 100);
+    return p;
+}
+
 }  // namespace planted

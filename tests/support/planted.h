@@ -42,6 +42,23 @@ Planted plant(const std::string& read, const std::vector<int>& qualities, int fi
 // starts at `cut` and positions move along.
 void rotate(Planted& planted, long cut);
 
+// The stretch aligned: the read's clear range, or the whole read without one.
+void clearOf(const align::ReadInput& in, int& first, int& last);
+// Base i (0-based) of the read has a mixed call.
+bool isMixed(const align::ReadInput& in, int i);
+
+// Up to seven edits spread over `stretch`: substitutions at about 10 % and
+// 80 %, a plain two-base insertion and three-base deletion, a one-base
+// insertion and deletion in runs of one letter (when the stretch has such
+// runs). Each lies on plain bases A, C, G, T that are not `mixed`.
+std::vector<Edit> spreadEdits(const std::string& stretch, const std::vector<bool>& mixed);
+
+// The read's stretch first..last (1-based) with spreadEdits planted, between
+// 500 and 700 random bases; `reverse` builds it from the reverse
+// complement; `circular` cuts the circle between the last two edits.
+Planted plantInRead(const align::ReadInput& in, int first, int last, bool reverse,
+                    bool circular);
+
 // Random bases A, C, G, T from a fixed seed.
 std::string randomBases(std::size_t n, unsigned seed);
 
