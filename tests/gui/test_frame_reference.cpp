@@ -10,6 +10,7 @@
 
 #include "align/readInput.h"
 #include "formats/read.h"
+#include "fixtures.h"
 #include "frame_test_support.h"
 #include "planted.h"
 #include "views/ownBasesWindow.h"
@@ -296,6 +297,53 @@ TEST_F(ReferencePageTest, AnotherTraceRecordsAndBadFilesAreTakenAtOnce) {
     EXPECT_TRUE(rp.alignment->aligned);
     EXPECT_EQ(rp.alignment->differences.size(), differences);
     EXPECT_TRUE(frame->WxScrolledWindowBases2->hasReferenceRow());
+}
+
+TEST_F(ReferencePageTest, ALongAlignmentRunsBesideTheWindowAndShowsProgress) {
+    // 10 000 bases against 199 000: a full search of a second or more.
+    const std::string reference = planted::randomBases(199'000, 91);
+    const std::string bases = reference.substr(60'000, 10'000);
+    // One clean peak of its channel per base, four samples apart, quality 40.
+    std::vector<int> channels[4], peaks;
+    for (auto& channel : channels) channel.assign(4 * bases.size() + 4, 0);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const int c = static_cast<int>(std::string("GATC").find(bases[i]));
+        channels[c][4 * i + 2] = 1000;
+        peaks.push_back(static_cast<int>(4 * i + 2));
+    }
+    fixtures::AbifBuilder b;
+    for (int c = 0; c < 4; ++c) {
+        b.shorts("DATA", 9 + c, channels[c]);
+        b.shorts("DATA", 1 + c, channels[c]);
+    }
+    b.filterWheel("GATC");
+    b.chars("PBAS", 1, bases);
+    b.chars("PBAS", 2, bases);
+    b.bytes("PCON", 1, fixtures::Bytes(bases.size(), 40), fixtures::abif::Char);
+    b.shorts("PLOC", 1, peaks);
+    b.shorts("PLOC", 2, peaks);
+    const wxString path = frametest::scratchPath("long.ab1");
+    ASSERT_TRUE(b.write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    ASSERT_TRUE(frame->fileWasLoaded);
+    ReferencePage& rp = page();
+    ASSERT_TRUE(frame->loadReference(frametest::writeFile("big.fa", fastaOf("big", reference))));
+    // Nothing shows before the first half second has passed.
+    EXPECT_TRUE(rp.aligning);
+    EXPECT_FALSE(rp.progress->IsShown());
+    EXPECT_TRUE(summary().Contains("Aligning...")) << summary();
+    ASSERT_TRUE(guitest::waitFor([&] { return rp.progress->IsShown() || !rp.aligning; }, 10.0));
+    ASSERT_TRUE(rp.aligning) << "the alignment ended within half a second";
+    EXPECT_TRUE(rp.progressText->IsShown());
+    // The window answers meanwhile.
+    frametest::click(*frame->WxRadioBut3C, wxEVT_RADIOBUTTON);
+    EXPECT_EQ(frame->WxScrolledWindow2->faktorX, 3);
+    EXPECT_TRUE(rp.aligning);
+    ASSERT_TRUE(waitForAlignment());
+    EXPECT_TRUE(rp.alignment->aligned);
+    EXPECT_EQ(rp.alignment->refStart, 60'001);
+    EXPECT_FALSE(rp.progress->IsShown());
+    EXPECT_FALSE(rp.progressText->IsShown());
 }
 
 }  // namespace
