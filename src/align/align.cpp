@@ -8,6 +8,8 @@
 #include <minimap.h>
 #include <ssw.h>
 
+#include "sequence/sequence.h"
+
 namespace align {
 
 namespace {
@@ -34,24 +36,6 @@ int countBits(unsigned bits) {
     int n = 0;
     for (; bits; bits &= bits - 1) ++n;
     return n;
-}
-
-char complement(char c) {
-    switch (c) {
-    case 'A': return 'T';
-    case 'T': return 'A';
-    case 'C': return 'G';
-    case 'G': return 'C';
-    case 'R': return 'Y';
-    case 'Y': return 'R';
-    case 'K': return 'M';
-    case 'M': return 'K';
-    case 'B': return 'V';
-    case 'V': return 'B';
-    case 'D': return 'H';
-    case 'H': return 'D';
-    default: return c;  // S, W, N
-    }
 }
 
 // The letter for exactly one base bit.
@@ -193,9 +177,9 @@ int Alignment::count(Kind kind) const {
 }
 
 std::string reverseComplementIupac(const std::string& bases) {
-    std::string out(bases.rbegin(), bases.rend());
-    for (char& c : out) c = complement(letterOf(c));
-    return out;
+    std::string letters = bases;
+    for (char& c : letters) c = letterOf(c);
+    return reverseComplementOf(letters);
 }
 
 // Moves every gap as far towards the reference's start as the sequences
@@ -287,7 +271,7 @@ Alignment alignRead(const ReadInput& read, const ReferenceRecord& reference,
         forward.readIndex.push_back(i);
     }
     for (int i = last - 1; i >= first - 1; --i) {
-        backward.letters += complement(code(i));
+        backward.letters += complementOf(code(i));
         backward.readIndex.push_back(i);
     }
 
@@ -397,8 +381,8 @@ Alignment alignRead(const ReadInput& read, const ReferenceRecord& reference,
                     one = letterOf(read.bases[readIdx]);
                     two = letterOf(secondary);
                     if (best.reverse) {
-                        one = complement(one);
-                        two = complement(two);
+                        one = complementOf(one);
+                        two = complementOf(two);
                     }
                     if (countBits(basesOf(one)) != 1 || one == two) {
                         // Called letter is itself a code: take the code's bases.

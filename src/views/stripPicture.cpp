@@ -248,16 +248,7 @@ void StripPicture::drawReference(wxDC& dc, int left, int right, const wxPoint& s
     const int n = baseCount();
     if (n == 0) return;
     const int top = referenceRowTop() + shift.y;
-    const auto shownLetter = [this](char c) {
-        if (!reversed) return c;
-        switch (c) {
-        case 'A': return 'T';
-        case 'T': return 'A';
-        case 'C': return 'G';
-        case 'G': return 'C';
-        default: return c;
-        }
-    };
+    const auto shownLetter = [this](char c) { return reversed ? complementOf(c) : c; };
     // Letters in black on the highlight, else in the colour of their base.
     const auto drawLetters = [&](const std::string& text, double centre, bool differs) {
         const wxSize extent = dc.GetTextExtent(text);
