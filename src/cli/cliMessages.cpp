@@ -1,6 +1,7 @@
 #include "cli/cliMessages.h"
 
 #include <iostream>
+#include <new>
 
 namespace cli {
 
@@ -95,6 +96,25 @@ int usageError(const std::string& message) {
 int fileError(const std::string& file, const std::string& reason) {
     sayError(file + ": " + reason);
     return 1;
+}
+
+namespace {
+thread_local std::string noted;
+}  // namespace
+
+void noteCurrentFile(const std::string& path) { noted = path; }
+
+const std::string& currentFile() { return noted; }
+
+int runGuarded(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
+    try {
+        return command(args);
+    } catch (const std::bad_alloc&) {
+        // What the failed allocation held is gone; a message needs little.
+        std::cout.clear();
+        sayError(noted.empty() ? std::string("not enough memory") : "not enough memory for " + noted);
+        return 1;
+    }
 }
 
 }  // namespace cli

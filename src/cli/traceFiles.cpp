@@ -28,6 +28,7 @@ bool endsWith(const std::string& text, const std::string& ending) {
 }  // namespace
 
 std::string loadFailure(class read& container, const std::string& path, bool force) {
+    noteCurrentFile(path);
     if (container.transformFile(path.c_str()) == 0) return openFailureReason(container.openError);
     switch (container.loadError) {
     case read::notATrace: return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
@@ -44,12 +45,13 @@ std::string loadFailure(class read& container, const std::string& path, bool for
     return "";
 }
 
+std::string loadErrorLine(const std::string& path, const std::string& why) {
+    return endsWith(why, path) ? why : path + ": " + why;
+}
+
 int loadError(const std::string& path, const std::string& why) {
-    if (endsWith(why, path)) {
-        sayError(why);
-        return 1;
-    }
-    return fileError(path, why);
+    sayError(loadErrorLine(path, why));
+    return 1;
 }
 
 bool loadTrace(class read& container, const std::string& path, int& status) {

@@ -15,6 +15,10 @@ namespace cli {
 // data is refused, or with `force` loads with a warning.
 std::string loadFailure(class read& container, const std::string& path, bool force = false);
 
+// The error line of a failed load: "FILE: REASON", or the reason alone when
+// it ends in the file's name.
+std::string loadErrorLine(const std::string& path, const std::string& why);
+
 // Prints why a load failed ("FILE: REASON"; a reason that ends in the
 // file's name stands alone) and returns 1.
 int loadError(const std::string& path, const std::string& why);

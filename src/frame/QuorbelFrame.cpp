@@ -87,6 +87,7 @@ wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
 QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
+    pageSetupData = defaultPrintPageSetup();
     // Web pages go to the default browser, the mail address to the
     // desktop's handler for mailto: addresses (xdg-open, given the address
     // as its one argument). A failure is not reported: the toolkit's own

@@ -270,9 +270,6 @@ std::string infoText(const Read& r);
 // Allocation helpers: see the record's lifecycle (clear, counts, allocate, fill).
 void readAllocate(Read* r);
 void reReadAllocate(Read* r);
-// reReadAllocate for a reader that then overwrites the arrays listed in
-// `filled` completely: those are not zeroed first (the others are).
-void reReadAllocate(Read* r, std::initializer_list<const void*> filled);
 void clearData(Read* r);
 void readFreecate(Read* r);
 
