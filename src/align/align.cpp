@@ -95,7 +95,10 @@ Path sswAlign(const std::vector<int8_t>& query, const std::vector<int8_t>& targe
     Path path;
     if (query.empty() || to <= from) return path;
     std::unique_ptr<s_profile, ProfileDeleter> profile(
-        ssw_init(query.data(), static_cast<int32_t>(query.size()), scoreMatrix(), kAlphabet, 2));
+        ssw_init(query.data(), static_cast<int32_t>(query.size()), scoreMatrix(), kAlphabet,
+                 // Scores that may reach 255 are searched with 16-bit
+                 // cells at once, not first with 8-bit ones that overflow.
+                 query.size() * kMatch >= 255 ? 1 : 2));
     if (!profile) return path;
     const int32_t maskLength = std::max<int32_t>(15, static_cast<int32_t>(query.size() / 2));
     std::unique_ptr<s_align, AlignDeleter> result(ssw_align(
