@@ -34,7 +34,7 @@ const char* const kIntroduction =
 
 const char* const kCommonOptions =
     "\n"
-    "dump, qc, report and the forms of convert, print and image with\n"
+    "dump, qc, report, align and the forms of convert, print and image with\n"
     "--output-dir or --output work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
     "The output is the same for any N, each output file is replaced only once\n"
@@ -140,6 +140,31 @@ const std::vector<Command> kCommands = {
      "      error and a line with its name and empty figures. A tab or line end\n"
      "      in a file or sample name becomes a space in the table.\n",
      false, PLAIN(cmdQc)},
+    {"align",
+     "  align FILE REF [--record NAME] [--format tsv|json|vcf]\n"
+     "      Aligns the called bases of FILE's clear range (the whole read when\n"
+     "      it has no quality values), mixed bases written as IUPAC codes, to\n"
+     "      the reference REF and to its reverse complement; the better score\n"
+     "      sets the orientation. REF is a FASTA file (its first record, or the\n"
+     "      one named by --record) or a GenBank file; a circular one (LOCUS\n"
+     "      \"circular\") aligns across its origin. Local alignment: match +3,\n"
+     "      mismatch -5, a gap of k bases -10-4(k-1); an IUPAC base of the read\n"
+     "      matches each base it stands for. References over 200 000 bases are\n"
+     "      searched for the read's locus first. Prints the differences as TSV\n"
+     "      after '#' summary lines, the columns ref_pos ref read read_pos\n"
+     "      quality kind: kind sub, ins, del or mixed; positions 1-based, bases\n"
+     "      on the reference's strand, a mixed base as its two bases (\"A/G\"),\n"
+     "      \".\" for a read without qualities; an insertion lies after ref_pos,\n"
+     "      a deletion starts there, indels in repeats are placed leftmost.\n"
+     "      --format json prints one object (reference, length, circular,\n"
+     "      orientation, ref_start, ref_end, read_start, read_end, identity,\n"
+     "      score, differences); --format vcf writes VCF 4.2 against the\n"
+     "      record (indels with their anchor base, QUAL the base's quality, a\n"
+     "      mixed base as genotype 0/1 or 1/2).\n"
+     "  align FILE... REF --output-dir DIR [--jobs N] [--record NAME] [--format F]\n"
+     "      Aligns each FILE to REF into DIR/NAME.tsv, .json or .vcf. Exit\n"
+     "      status 1 also when nothing aligns (the reason is printed).\n",
+     false, PLAIN(cmdAlign)},
     {"print",
      "  print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]\n"
      "      Writes the chromatogram printout of FILE as a PDF (OUT ends in\n"

@@ -53,6 +53,7 @@ int cmdConvert(const std::vector<std::string>& args);
 int cmdPrimers(const std::vector<std::string>& args);
 int cmdFind(const std::vector<std::string>& args);
 int cmdQc(const std::vector<std::string>& args);
+int cmdAlign(const std::vector<std::string>& args);
 int cmdPrint(const std::vector<std::string>& args);
 int cmdImage(const std::vector<std::string>& args);
 int cmdReport(const std::vector<std::string>& args);

@@ -52,6 +52,8 @@ wxBEGIN_EVENT_TABLE(QuorbelFrame, wxFrame)
     EVT_MENU(QuorbelFrame::ID_WXBITMAPBUTTONSEARCH, QuorbelFrame::WxShortcut)
     EVT_MENU(wxID_PREVIEW, QuorbelFrame::WxShortcut)
     EVT_MENU(wxID_EXIT, QuorbelFrame::WxShortcut)
+    EVT_MENU(QuorbelFrame::ID_WXNEXTDIFFERENCE, QuorbelFrame::WxDifferenceStep)
+    EVT_MENU(QuorbelFrame::ID_WXPREVIOUSDIFFERENCE, QuorbelFrame::WxDifferenceStep)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -158,6 +160,8 @@ void QuorbelFrame::CreateGUIControls() {
         {wxACCEL_CTRL, 'Q', wxID_EXIT},
         {wxACCEL_CTRL, 'C', ID_COPYREAD},
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'C', ID_COPYVIEW},
+        {wxACCEL_NORMAL, WXK_F3, ID_WXNEXTDIFFERENCE},
+        {wxACCEL_SHIFT, WXK_F3, ID_WXPREVIOUSDIFFERENCE},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(shortcuts), shortcuts));
 }
@@ -345,6 +349,7 @@ void QuorbelFrame::createNotebook() {
     WxNoteBook1->AddPage(WxNoteBookPage1, "Rohdaten", false);
     WxNoteBook1->AddPage(WxNoteBookPage2, "Chromatogramm", false);
     WxNoteBook1->AddPage(WxNoteBookPage3, "Information", false);
+    createReferencePage();
 
     // Raw-data page: header, then the scale beside the ruler and raw view.
     WxNoteBookDataContainer1 =

@@ -17,6 +17,8 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <cstddef>
@@ -26,6 +28,8 @@
 #include <vector>
 
 #include "analysis/readAnalysis.h"
+
+#include "frame/QuorbelFrame_reference.h"
 
 class read;
 struct ShownRead;
@@ -109,6 +113,15 @@ public:
         ID_WXBUTTONANALYSISC = 1097,
         ID_COPYREAD = 1098,
         ID_COPYVIEW = 1099,
+        // The Reference page.
+        ID_WXNOTEBOOKPAGE4 = 1100,
+        ID_WXBUTTONLOADREFERENCE = 1101,
+        ID_WXCHOICEREFERENCERECORD = 1102,
+        ID_WXTEXTREFERENCESUMMARY = 1103,
+        ID_WXLISTDIFFERENCES = 1104,
+        ID_WXNEXTDIFFERENCE = 1105,
+        ID_WXPREVIOUSDIFFERENCE = 1106,
+        ID_WXTIMERALIGNPROGRESS = 1107,
     };
 
     void CreateGUIControls();
@@ -178,6 +191,20 @@ public:
     void WxBitmapButtonConfigClick(wxCommandEvent& event);
     void WxBitmapButtonGoToLinkClick(wxCommandEvent& event);
     void QuorbelFrameClose(wxCloseEvent& event);
+    // Reference page (QuorbelFrame_reference.cpp). A reference loads from
+    // its button or a drop on the page; the shown read is aligned to the
+    // chosen record at once and again after every load of a trace.
+    bool loadReference(const wxString& path);
+    void WxButtonLoadReferenceClick(wxCommandEvent& event);
+    void WxReferenceDropped(wxDropFilesEvent& event);
+    void WxChoiceReferenceRecordSelected(wxCommandEvent& event);
+    // Double click or Enter on a difference shows it in the chromatogram.
+    void WxListDifferencesActivated(wxListEvent& event);
+    // F3 / Shift+F3: the next / previous difference in the chromatogram.
+    void WxDifferenceStep(wxCommandEvent& event);
+    void showDifference(int index);
+    std::unique_ptr<ReferencePage> referencePage;
+
     // Keyboard: Ctrl+O, S, P, F, Q and Ctrl+Shift+P (print preview) run the
     // command of a button that is enabled.
     void WxShortcut(wxCommandEvent& event);
@@ -378,6 +405,15 @@ private:
     // The place given to the window before it was shown.
     wxRect placeWanted;
     bool placeMaximised = false;
+
+    void createReferencePage();
+    void setReferenceTexts(int language);
+    void alignShownRead();
+    void alignmentFinished(std::shared_ptr<ReferencePage::Job> job);
+    void WxAlignProgressTick(wxTimerEvent& event);
+    void showReferenceRow();
+    void showReferenceSummary();
+    void fillDifferenceTable();
 
     void createToolBar();
     void createNotebook();

@@ -286,6 +286,7 @@ void QuorbelFrame::showTrace(const wxString& fileName) {
     toolReverse = false;
     if (WxSearchDialog) WxSearchDialog->setBases(calledBases);
     if (WxPrimerDialog) WxPrimerDialog->setBases(calledBases);
+    alignShownRead();
 
     saveProposal = fileName.Contains(".") ? fileName.BeforeLast('.') : wxString();
     if (WxSaveFileDialog1) WxSaveFileDialog1->SetFilename(saveProposal);

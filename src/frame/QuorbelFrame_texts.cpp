@@ -79,6 +79,7 @@ void QuorbelFrame::setTextsInLanguage(int language) {
         {pageTitle(0), {"Rohdaten", "Données brutes", "Rawdata"}},
         {pageTitle(1), {"Chromatogramm", "Chromatogramme", "Chromatogram"}},
         {pageTitle(2), {"Information", "Information", "Information"}},
+        {pageTitle(3), {"Referenz", "Référence", "Reference"}},
         {labelOf(WxFileR), {"Datei:", "Fichier:", "File:"}},
         {labelOf(WxTextZoomR), {"X-Zoom", "Zoom x", "X-Zoom"}},
         {labelOf(WxFileC), {"Datei:", "Fichier:", "File:"}},
@@ -116,6 +117,7 @@ void QuorbelFrame::setTextsInLanguage(int language) {
     // The file names follow their captions' new widths.
     layoutPageTop(WxNoteBookPage1Top, WxFileNameR);
     layoutPageTop(WxNoteBookPage2Top, WxFileNameC);
+    setReferenceTexts(language);
     WxSetChoiceInLanguage(language);
     // The block of the read's figures has texts of the language too.
     showReadFigures(language);

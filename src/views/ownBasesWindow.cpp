@@ -261,6 +261,19 @@ void ownBasesWindow::growBy(int pixels) {
     Refresh();
 }
 
+void ownBasesWindow::setReferenceRow(std::vector<lumtraviews::StripPicture::ReferenceBase> row) {
+    const bool had = shown.hasReferenceRow();
+    shown.setReferenceRow(std::move(row));
+    const bool has = shown.hasReferenceRow();
+    if (had != has) {
+        const int height = GetSize().y + (has ? referenceBand : -referenceBand);
+        SetMinSize(wxSize(GetMinSize().x, height));
+        SetSize(wxSize(GetSize().x, height));
+        if (GetParent() && GetParent()->GetSizer()) GetParent()->Layout();
+    }
+    Refresh();
+}
+
 void ownBasesWindow::isScf() {
     paintIt = false;
     ClearBackground();

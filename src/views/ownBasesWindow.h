@@ -66,6 +66,12 @@ public:
     static constexpr int qualityBand = lumtraviews::StripPicture::qualityBand;
     static constexpr int qualityCap = lumtraviews::StripPicture::qualityCap;
 
+    // The reference row under the letters (see StripPicture::setReferenceRow);
+    // the strip grows by its band while a row is set.
+    void setReferenceRow(std::vector<lumtraviews::StripPicture::ReferenceBase> row);
+    bool hasReferenceRow() const { return shown.hasReferenceRow(); }
+    static constexpr int referenceBand = lumtraviews::StripPicture::referenceBand;
+
     void OnDraw(wxDC& dc) override;
     // Draws the strip's complete picture, background included, on `dc`:
     // `visible` gives the columns in trace pixels (the DC's logical x is the

@@ -292,6 +292,7 @@ void StripPicture::drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shi
                      !clearSamples.any,
                      a * xScale + shift.x, b * xScale + shift.x);
     }
+    if (!referenceRow.empty()) drawReference(dc, left, right, shift);
 }
 
 void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, const wxPoint& shift) {
@@ -316,6 +317,53 @@ void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, const w
         dc.SetTextForeground(colours[colourSlotOf(text[0])]);
         const int width = widthOf(letter, text);
         dc.DrawText(text, toPixel(positionAt(index) - width / 2.0) + shift.x, 40 + shift.y);
+    }
+}
+
+const wxColour& StripPicture::differenceColour() {
+    static const wxColour colour(255, 196, 0);
+    return colour;
+}
+
+void StripPicture::drawReference(wxDC& dc, int left, int right, const wxPoint& shift) {
+    const int n = baseCount();
+    if (n == 0) return;
+    const int top = referenceRowTop() + shift.y;
+    const auto shownLetter = [this](char c) { return reversed ? complementOf(c) : c; };
+    // Letters in black on the highlight, else in the colour of their base.
+    const auto drawLetters = [&](const std::string& text, double centre, bool differs) {
+        const wxSize extent = dc.GetTextExtent(text);
+        const int x = toPixel(centre - extent.x / 2.0) + shift.x;
+        if (differs) {
+            dc.SetPen(wxPen(wxColour(40, 40, 40), 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(wxBrush(differenceColour(), wxBRUSHSTYLE_SOLID));
+            dc.DrawRectangle(x - 2, top + 1, extent.x + 4, referenceBand - 2);
+            dc.SetTextForeground(*wxBLACK);
+        } else {
+            dc.SetTextForeground(colours[colourSlotOf(text.size() == 1 ? text[0] : 'N')]);
+        }
+        dc.DrawText(text, x, top + (referenceBand - extent.y) / 2);
+    };
+    dc.SetFont(letterFont);
+    const std::size_t from = firstRankRightOf(left - 30.0, true);
+    const std::size_t to = firstRankRightOf(right + 30.0, false);
+    for (std::size_t r = from; r < to; ++r) {
+        const int index = baseOfRank(r);
+        const int forward = reversed ? n - 1 - index : index;
+        if (forward < 0 || static_cast<std::size_t>(forward) >= referenceRow.size()) continue;
+        const ReferenceBase& base = referenceRow[static_cast<std::size_t>(forward)];
+        if (base.letter) drawLetters(std::string(1, shownLetter(base.letter)), positionAt(index), base.differs);
+        // Reference bases the read lacks lie between this base and the next
+        // one of the file's order.
+        const int other = reversed ? index - 1 : index + 1;
+        if (!base.missingAfter.empty() && other >= 0 && other < n) {
+            std::string missing = base.missingAfter;
+            if (reversed) {
+                std::reverse(missing.begin(), missing.end());
+                for (char& c : missing) c = shownLetter(c);
+            }
+            drawLetters(missing, (positionAt(index) + positionAt(other)) / 2, true);
+        }
     }
 }
 

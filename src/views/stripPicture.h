@@ -67,6 +67,25 @@ public:
         clearSamples = clear;
     }
 
+    // The row of a reference's bases under the letters (bases role): per
+    // base of the read in the file's order, the reference letter over it on
+    // the read's strand ('-' where the reference lacks the read's base, 0
+    // outside the aligned part), whether that column differs, and the
+    // reference bases the read lacks right after it (file's order).
+    // Differences are drawn on one highlight colour with a dark frame, so
+    // they read on every background. An empty row shows none.
+    struct ReferenceBase {
+        char letter = 0;
+        bool differs = false;
+        std::string missingAfter;
+    };
+    void setReferenceRow(std::vector<ReferenceBase> row) { referenceRow = std::move(row); }
+    bool hasReferenceRow() const { return !referenceRow.empty(); }
+    // Top of the reference row: under the letters and the quality band.
+    int referenceRowTop() const { return 40 + (mixedShown ? mixedBand : 0) + (qualityShown ? qualityBand : 0); }
+    static constexpr int referenceBand = 18;
+    static const wxColour& differenceColour();
+
     // Bases and the last sample index of the record shown.
     int baseCount() const;
     int lastSample() const;
@@ -117,6 +136,7 @@ private:
     void drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shift);
     void drawQualities(wxDC& dc, int left, int right, const wxPoint& shift);
     void drawMixed(wxDC& dc, std::size_t from, std::size_t to, const wxPoint& shift);
+    void drawReference(wxDC& dc, int left, int right, const wxPoint& shift);
     int letterWidth(wxDC& dc, wxUniChar c);
 
     Role role;
@@ -142,6 +162,7 @@ private:
     analysis::ClearSamples clearSamples;
     double endSpacing = 1.0;
     std::vector<int> qualityValues;
+    std::vector<ReferenceBase> referenceRow;
     std::vector<std::pair<wxUniChar, int>> letterWidths;
 };
 

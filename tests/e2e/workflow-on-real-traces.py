@@ -22,7 +22,7 @@ SKIP = 77
 CI = os.environ.get("CI") == "true"
 # The per-read parts whose commands lumtra-trace must have. The report is
 # always required.
-REQUIRED_PARTS = ("fastq", "qc")
+REQUIRED_PARTS = ("fastq", "qc", "vcf")
 
 
 def run(args, **kwargs):

@@ -162,10 +162,11 @@ TEST_F(FrameTest, EnglishTextsAndLinkMenu) {
     QuorbelFrame& f = *frame;
     EXPECT_EQ(f.languageSelected, 2);
     EXPECT_EQ(f.abiGeladen, 0);
-    EXPECT_EQ(f.WxNoteBook1->GetPageCount(), 3u);
+    EXPECT_EQ(f.WxNoteBook1->GetPageCount(), 4u);
     EXPECT_EQ(f.WxNoteBook1->GetPageText(0), "Rawdata");
     EXPECT_EQ(f.WxNoteBook1->GetPageText(1), "Chromatogram");
     EXPECT_EQ(f.WxNoteBook1->GetPageText(2), "Information");
+    EXPECT_EQ(f.WxNoteBook1->GetPageText(3), "Reference");
     EXPECT_EQ(f.WxFileR->GetLabel(), "File:");
     EXPECT_EQ(f.WxTextZoomR->GetLabel(), "X-Zoom");
     EXPECT_EQ(f.WxFileC->GetLabel(), "File:");
