@@ -220,6 +220,9 @@ int cmdPrint(const std::vector<std::string>& args) {
     for (const std::string& name : colours)
         if (!wxColour(name).IsOk())
             return usageError("unknown colour '" + name + "' in --colours");
+    // The fonts before the traces: setting them up later, short of memory,
+    // could abort instead of saying so.
+    preparePrintText(paper);
 
     const DrawOne printOne = [&](const std::string& in, const std::string& out) {
         auto container = std::make_unique<class read>();

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -36,9 +37,10 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-bool failed(cairo_status_t status, const char* what, std::string& error) {
+bool failed(cairo_status_t status, const char* what, std::string& error, cairo_status_t* told) {
     if (status == CAIRO_STATUS_SUCCESS) return false;
     error = std::string(what) + ": " + cairo_status_to_string(status);
+    if (told) *told = status;
     return true;
 }
 
@@ -57,7 +59,7 @@ bool printPaperFromName(const std::string& name, PrintPaper& paper) {
 }
 
 bool drawPrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins,
-                  cairo_write_func_t write, void* closure, std::string& error) {
+                  cairo_write_func_t write, void* closure, std::string& error, cairo_status_t* status) {
     const double widthInches = paper == PrintPaper::Letter ? 8.5 : 210.0 / kMMPerInch;
     const double heightInches = paper == PrintPaper::Letter ? 11.0 : 297.0 / kMMPerInch;
     const PrintArea area = printAreaOf(widthInches * kMMPerInch, heightInches * kMMPerInch, margins.left,
@@ -66,9 +68,9 @@ bool drawPrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins
 
     Surface surface(cairo_pdf_surface_create_for_stream(write, closure, widthInches * kPointsPerInch,
                                                         heightInches * kPointsPerInch));
-    if (failed(cairo_surface_status(surface.get()), "cannot make the PDF", error)) return false;
+    if (failed(cairo_surface_status(surface.get()), "cannot make the PDF", error, status)) return false;
     Context cr(cairo_create(surface.get()));
-    if (failed(cairo_status(cr.get()), "cannot draw the PDF", error)) return false;
+    if (failed(cairo_status(cr.get()), "cannot draw the PDF", error, status)) return false;
     // Page units to PDF points, from the top left corner inside the margins.
     const double pointsPerUnit = kPointsPerInch / kPrintUnitsPerInch;
     cairo_scale(cr.get(), pointsPerUnit, pointsPerUnit);
@@ -84,21 +86,34 @@ bool drawPrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins
             page.draw(dc, number);
             gc->Flush();
             cairo_show_page(cr.get());
-            if (failed(cairo_status(cr.get()), "cannot draw the PDF", error)) return false;
+            if (failed(cairo_status(cr.get()), "cannot draw the PDF", error, status)) return false;
         }
     }
     cr.reset();
     cairo_surface_finish(surface.get());
-    return !failed(cairo_surface_status(surface.get()), "cannot write the PDF", error);
+    return !failed(cairo_surface_status(surface.get()), "cannot write the PDF", error, status);
 }
 
 bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins, const std::string& path,
-                   std::string& error) {
+                   std::string& error, bool* outOfMemory) {
+    if (outOfMemory) *outOfMemory = false;
     std::string bytes;
-    if (!drawPrintPdf(page, paper, margins, appendToString, &bytes, error)) return false;
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    bool drawn = false;
+    try {
+        drawn = drawPrintPdf(page, paper, margins, appendToString, &bytes, error, &status);
+    } catch (const std::bad_alloc&) {
+        status = CAIRO_STATUS_NO_MEMORY;
+        error = "not enough memory";
+    }
+    if (!drawn) {
+        if (outOfMemory) *outOfMemory = status == CAIRO_STATUS_NO_MEMORY;
+        return false;
+    }
     int err = 0;
     if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
         error = cannotWriteText(err);
+        if (outOfMemory) *outOfMemory = err == ENOMEM;
         return false;
     }
     return true;
@@ -113,7 +128,34 @@ bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const s
     const auto& c = request.colours;
     page.setColours(c[0], c[1], c[2], c[3], c[4]);
     page.setLanguage(request.language);
-    return writePrintPdf(page, request.paper, request.margins, path, error);
+    bool outOfMemory = false;
+    if (writePrintPdf(page, request.paper, request.margins, path, error, &outOfMemory)) return true;
+    if (outOfMemory) throw std::bad_alloc();
+    return false;
+}
+
+void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
+    // A row of ten bases, so that the header's font, the letters' font and
+    // the letters' glyphs are all set up.
+    constexpr int kSamples = 200;
+    std::vector<int> flat(kSamples, 0);
+    const std::string bases = "ACGTNACGTN";
+    std::vector<int> peaks, order;
+    for (int i = 0; i < static_cast<int>(bases.size()); ++i) {
+        peaks.push_back(10 + 12 * i);
+        order.push_back(i);
+    }
+    PrintSource source;
+    for (auto& channel : source.channels) channel = &flat;
+    source.samples = kSamples;
+    source.bases = &bases;
+    source.peaks = &peaks;
+    source.peakOrder = &order;
+    PrintPage page;
+    page.setRead(source);
+    std::string ignored;
+    const cairo_write_func_t discard = [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; };
+    drawPrintPdf(page, paper, margins, discard, nullptr, ignored);
 }
 
 wxBitmap printLogoBitmap() {

@@ -34,21 +34,34 @@ struct PrintRequest {
 };
 
 // Lays `page` out on `paper` inside `margins` and writes all its pages as a
-// PDF to `write`. False, with the reason in `error`, when cairo reports a
-// failure (of the surface, of drawing or of `write`).
+// PDF to `write`. False, with the reason in `error` and cairo's status in
+// `status` (when given), when cairo reports a failure (of the surface, of
+// drawing or of `write`).
 bool drawPrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins,
-                  cairo_write_func_t write, void* closure, std::string& error);
+                  cairo_write_func_t write, void* closure, std::string& error,
+                  cairo_status_t* status = nullptr);
 
 // The pages of `page` as a PDF file at `path`, replacing an existing file
 // only once the new one is complete. On failure returns false and says why
-// in `error`; an existing file stays as it was.
+// in `error`; an existing file stays as it was. Running out of memory is
+// such a failure too, told in `outOfMemory` (when given).
 bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins,
-                   const std::string& path, std::string& error);
+                   const std::string& path, std::string& error, bool* outOfMemory = nullptr);
 
 // The printout of `read` as the request says, written as above; needs no
-// display (the toolkit initialised, its stock lists made).
+// display (the toolkit initialised, its stock lists made). Running out of
+// memory throws std::bad_alloc, as an allocation does, so that the caller
+// reports it as it reports any other.
 bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
                    std::string& error);
+
+// Sets up the text of a printout on `paper` inside `margins`: draws an
+// empty read's page where nothing keeps it. The font libraries start helper
+// threads the first time they find and measure fonts, and a thread that
+// cannot be made (no room for its stack) aborts the process; done before a
+// trace is loaded, that happens while memory is still free, and a later
+// lack of memory is one the printout can report.
+void preparePrintText(PrintPaper paper, const PrintMargins& margins = PrintMargins());
 
 // The printout's logo, decoded from the program's pictures.
 class wxBitmap;
