@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Times `lumtra-trace convert 3730.ab1 out.scf` beside io_lib's
-# `convert_trace -out_format scf < 3730.ab1 > out.scf` in one hyperfine run.
-# Goal: ours takes at most as long. Usage: bash bench/convert_vs_iolib.sh BUILD_DIR
+# `convert_trace -out_format scf < 3730.ab1 > out.scf` in one hyperfine run,
+# whole processes, in the build folder (DATA_DIR=... runs it elsewhere, for
+# example on a tmpfs). Our save flushes the file and its folder to the disk
+# (convert_trace does not), so on a disk the figure holds that flush too.
+# Goal: ours takes at most 0.35 of convert_trace's median.
+# Usage: bash bench/convert_vs_iolib.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 tool=$build/src/cli/lumtra-trace
 source "$build/lumtra-paths.sh"
 real=$real_trace_dir/3730.ab1.gz
-data=$build/bench-data
+data=${DATA_DIR:-$build/bench-data}
 
 for need in hyperfine convert_trace; do
   if ! command -v "$need" > /dev/null; then
@@ -26,12 +30,12 @@ hyperfine --style basic --warmup 20 --min-runs 200 \
   -n lumtra-trace "'$tool' convert 3730.ab1 ours.scf" \
   -n convert_trace "convert_trace -out_format scf < 3730.ab1 > theirs.scf"
 
-# The two means side by side, and whether the goal is met.
-python3 - "$data/convert_vs_iolib.json" <<'EOF'
+# The two medians side by side, and whether the goal is met.
+python3 - "$data/convert_vs_iolib.json" "$(df -T . | awk 'NR == 2 { print $2 }')" <<'EOF'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-ours, theirs = r["lumtra-trace"]["mean"], r["convert_trace"]["mean"]
-print("lumtra-trace %.2f ms, convert_trace %.2f ms, ratio %.2f: goal %s"
-      % (ours * 1e3, theirs * 1e3, ours / theirs, "met" if ours <= theirs else "MISSED"))
+ours, theirs = r["lumtra-trace"]["median"], r["convert_trace"]["median"]
+print("on %s: medians lumtra-trace %.2f ms, convert_trace %.2f ms, ratio %.2f (goal at most 0.35: %s)"
+      % (sys.argv[2], ours * 1e3, theirs * 1e3, ours / theirs, "met" if ours <= 0.35 * theirs else "MISSED"))
 EOF
 rm -f ours.scf theirs.scf

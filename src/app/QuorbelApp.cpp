@@ -85,7 +85,7 @@ int answer(const std::string& text) {
     if (written && std::fflush(stdout) == 0) return 0;
     const int error = errno;
     std::fprintf(stderr, "lumtra-viewer: standard output: write failed%s%s\n", error ? ": " : "",
-                 error ? std::strerror(error) : "");
+                 error ? errnoText(error).c_str() : "");
     return 1;
 }
 

@@ -3,14 +3,20 @@
 #include "cli/cliMessages.h"
 
 #include <malloc.h>
+#include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -149,7 +155,7 @@ Report guarded(const Work& work, std::size_t index, std::ostream& out, const std
     try {
         report.error = work(index, out);
     } catch (const std::bad_alloc&) {
-        report.error = file + ": out of memory";
+        report.error = "not enough memory for " + file;
     } catch (const std::exception& e) {
         report.error = file + ": " + e.what();
     }
@@ -232,6 +238,8 @@ bool parseOptions(const std::vector<std::string>& args, const std::vector<std::s
             }
             parsed.output = value;
             parsed.outputGiven = true;
+        } else {
+            parsed.other.emplace_back(name, value);
         }
     }
     return true;
@@ -330,7 +338,7 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
             try {
                 text = out.str();
             } catch (const std::bad_alloc&) {
-                report.error = files[index] + ": out of memory";
+                report.error = "not enough memory for " + files[index];
             }
             bool awaited;
             {
@@ -387,6 +395,243 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
     }
     roomFree.notify_all();
     for (std::thread& t : threads) t.join();
+    return outcome;
+}
+
+namespace {
+
+// What a drawing child tells its parent, on its own pipe: a file it starts,
+// and the report of a file it finished. Each message is the kind, the
+// file's index and, for a report, the lengths and bytes of its warnings and
+// error.
+enum MessageKind : unsigned char { Started = 1, Finished = 2 };
+
+bool writeFully(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+void appendNumber(std::string& out, std::uint64_t value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+bool takeNumber(const std::string& in, std::size_t& at, std::uint64_t& value) {
+    if (in.size() - at < sizeof value) return false;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    at += sizeof value;
+    return true;
+}
+
+// The loop of one child: the next file by the shared counter, until none is
+// left. Never returns.
+[[noreturn]] void childLoop(std::size_t* nextFile, std::size_t count, int pipe,
+                            const std::vector<std::string>& files,
+                            const std::function<std::string(std::size_t)>& work) {
+    const Work asWork = [&](std::size_t index, std::ostream&) { return work(index); };
+    std::ostringstream nothing;
+    for (;;) {
+        const std::size_t index = __atomic_fetch_add(nextFile, 1, __ATOMIC_SEQ_CST);
+        if (index >= count) break;
+        std::string message(1, static_cast<char>(Started));
+        appendNumber(message, index);
+        if (!writeFully(pipe, message.data(), message.size())) ::_exit(1);
+        const Report report = guarded(asWork, index, nothing, files[index]);
+        message.assign(1, static_cast<char>(Finished));
+        appendNumber(message, index);
+        appendNumber(message, report.warnings.size());
+        appendNumber(message, report.error.size());
+        message += report.warnings;
+        message += report.error;
+        if (!writeFully(pipe, message.data(), message.size())) ::_exit(1);
+    }
+    ::_exit(0);
+}
+
+// Why a child ended, for the file it did not finish.
+std::string childEnd(int status) {
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const char* name = ::sigdescr_np(signal);
+        return "the drawing stopped: " + std::string(name ? name : "signal") + " (signal " +
+               std::to_string(signal) + ")";
+    }
+    if (WIFEXITED(status)) return "the drawing stopped with exit status " + std::to_string(WEXITSTATUS(status));
+    return "the drawing stopped";
+}
+
+}  // namespace
+
+Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
+                       const std::function<std::string(std::size_t)>& work) {
+    const std::size_t count = files.size();
+    // Ctrl+C or a kill leaves no half-written output; the children inherit it.
+    removeTemporaryFilesOnSignals();
+    jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, count));
+    if (jobs <= 1) {
+        std::ostringstream nothing;
+        return runOneByOne(files, [&](std::size_t index, std::ostream&) { return work(index); },
+                           nothing);
+    }
+
+    // The next file to take, shared by the children.
+    void* shared = ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        std::ostringstream nothing;
+        return runOneByOne(files, [&](std::size_t index, std::ostream&) { return work(index); },
+                           nothing);
+    }
+    auto* nextFile = static_cast<std::size_t*>(shared);
+    *nextFile = 0;
+
+    struct Child {
+        pid_t pid = -1;
+        int pipe = -1;
+        std::string received;
+        bool working = false;  // a file started and not finished
+        std::size_t file = 0;
+    };
+    std::vector<Child> children;
+    std::vector<Report> reports(count);
+    std::vector<bool> finished(count, false);
+
+    const auto startChild = [&]() -> bool {
+        int ends[2];
+        if (::pipe(ends) != 0) return false;
+        std::cout.flush();
+        std::cerr.flush();
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            return false;
+        }
+        if (pid == 0) {
+            ::close(ends[0]);
+            for (const Child& other : children) ::close(other.pipe);
+            childLoop(nextFile, count, ends[1], files, work);
+        }
+        ::close(ends[1]);
+        Child child;
+        child.pid = pid;
+        child.pipe = ends[0];
+        children.push_back(std::move(child));
+        return true;
+    };
+    // A write to a parent that has gone must not kill a child.
+    struct sigaction ignore {}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    for (unsigned j = 0; j < jobs; ++j)
+        if (!startChild()) break;
+
+    Outcome outcome;
+    {
+        const std::ostringstream noOutput;
+        Progress progress(count, noOutput);
+        std::size_t nextToShow = 0;
+        const auto showReady = [&] {
+            while (nextToShow < count && finished[nextToShow]) {
+                Report& report = reports[nextToShow];
+                if (!report.error.empty()) ++outcome.failed;
+                progress.report(report.warnings, report.error);
+                report = Report();
+                ++nextToShow;
+            }
+        };
+        const auto finish = [&](std::size_t index, Report report) {
+            if (index >= count || finished[index]) return;
+            reports[index] = std::move(report);
+            finished[index] = true;
+            progress.step();
+        };
+        const auto parse = [&](Child& child) {
+            std::size_t at = 0;
+            for (;;) {
+                const std::size_t start = at;
+                if (at >= child.received.size()) break;
+                const auto kind = static_cast<unsigned char>(child.received[at++]);
+                std::uint64_t index = 0, warnings = 0, error = 0;
+                if (!takeNumber(child.received, at, index)) {
+                    at = start;
+                    break;
+                }
+                if (kind == Started) {
+                    child.working = true;
+                    child.file = index;
+                    continue;
+                }
+                if (!takeNumber(child.received, at, warnings) || !takeNumber(child.received, at, error) ||
+                    child.received.size() - at < warnings + error) {
+                    at = start;
+                    break;
+                }
+                Report report;
+                report.warnings = child.received.substr(at, warnings);
+                report.error = child.received.substr(at + warnings, error);
+                at += warnings + error;
+                child.working = false;
+                finish(index, std::move(report));
+            }
+            child.received.erase(0, at);
+        };
+
+        while (!children.empty()) {
+            std::vector<pollfd> watched;
+            for (const Child& child : children) watched.push_back({child.pipe, POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            for (std::size_t c = children.size(); c-- > 0;) {
+                if (!(watched[c].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                Child& child = children[c];
+                char buffer[65536];
+                const ssize_t got = ::read(child.pipe, buffer, sizeof buffer);
+                if (got < 0 && errno == EINTR) continue;
+                if (got > 0) {
+                    child.received.append(buffer, static_cast<std::size_t>(got));
+                    parse(child);
+                    continue;
+                }
+                // The child has ended: a file it had started is failed.
+                ::close(child.pipe);
+                int status = 0;
+                while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                const bool working = child.working;
+                const std::size_t file = child.file;
+                children.erase(children.begin() + static_cast<std::ptrdiff_t>(c));
+                if (working) {
+                    Report report;
+                    report.error = files[file] + ": " + childEnd(status);
+                    finish(file, std::move(report));
+                }
+                if (__atomic_load_n(nextFile, __ATOMIC_SEQ_CST) < count &&
+                    children.size() < jobs && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                    startChild();
+            }
+            showReady();
+        }
+        // Files no child reported on (no child could be started, or all
+        // stopped): done here, one after another.
+        for (std::size_t index = 0; index < count; ++index) {
+            if (finished[index]) continue;
+            std::ostringstream nothing;
+            finish(index, guarded([&](std::size_t i, std::ostream&) { return work(i); }, index,
+                                  nothing, files[index]));
+        }
+        showReady();
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    ::munmap(shared, sizeof(std::size_t));
     return outcome;
 }
 

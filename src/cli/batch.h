@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace batch {
@@ -20,6 +21,8 @@ struct Options {
     std::string output;     // --output, "-" for standard output
     bool outputGiven = false;
     unsigned jobs = 0;
+    // The other options of `allowed`, as given: name and value.
+    std::vector<std::pair<std::string, std::string>> other;
 };
 
 // Reads the options of a batch form and the files. `allowed` lists the
@@ -63,6 +66,16 @@ struct Outcome {
 // sink is standard output on a terminal too.
 Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
             std::ostream& sink);
+
+// As run() for work that writes no output and must not share a process
+// with other work at the same time (drawing with the toolkit is not safe on
+// threads): up to `jobs` child processes each take the next file until none
+// is left. Error and warning lines come in the order of the files, with the
+// progress bar, as run() gives them. A child that dies fails the file it was
+// working on ("FILE: the drawing stopped: ..."), and the others go on. With
+// one job or one file the work runs in this process.
+Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
+                       const std::function<std::string(std::size_t index)>& work);
 
 // A warning "lumtra-trace: MESSAGE" on standard error. Given during run()'s
 // work on a file, it is kept with that file and shown in the order of the

@@ -12,6 +12,7 @@
 
 #include "cli/batch.h"
 #include "cli/cliMessages.h"
+#include "cli/traceFiles.h"
 #include "formats/atomicFile.h"
 #include "formats/quality.h"
 #include "formats/read.h"
@@ -57,16 +58,11 @@ bool isAnInput(const std::string& path, const std::vector<std::string>& inputs) 
     return false;
 }
 
-// Loads file `index` into a fresh container; "" or the error line (a
-// reason that ends in the file's name already stands alone).
-std::string loadInto(read& container, const std::vector<std::string>& files, std::size_t index,
+// Loads file `index` into a fresh container; "" or the error line.
+std::string loadInto(class read& container, const std::vector<std::string>& files, std::size_t index,
                      const TraceOps& ops) {
     const std::string why = ops.load(container, files[index]);
-    const std::string& file = files[index];
-    if (why.empty() ||
-        (why.size() >= file.size() && why.compare(why.size() - file.size(), file.size(), file) == 0))
-        return why;
-    return file + ": " + why;
+    return why.empty() ? why : cli::loadErrorLine(files[index], why);
 }
 
 // Ends the run of a command that wrote to standard output.
@@ -78,13 +74,7 @@ int finishOnStdout(const Outcome& outcome) {
 
 int convertToFolder(const Options& options, const Target& target, unsigned jobs,
                     const TraceOps& ops) {
-    std::error_code ec;
-    namespace fs = std::filesystem;
-    fs::create_directories(options.outputDir, ec);
-    if (ec) return fileError(options.outputDir, "cannot create the folder: " + ec.message());
-    if (!fs::is_directory(options.outputDir, ec))
-        return fileError(options.outputDir, "not a folder");
-
+    if (!makeOutputFolder(options.outputDir)) return 1;
     const std::vector<OutputName> names =
         outputNames(options.files, options.outputDir, target.extension);
     const Work work = [&](std::size_t i, std::ostream&) -> std::string {
@@ -122,7 +112,10 @@ int convertToOne(const Options& options, const Target& target, unsigned jobs,
 
     std::ostringstream collected;
     const Outcome outcome = run(options.files, jobs, work, collected);
-    if (outcome.sinkFailed) return fileError(options.output, "cannot write: out of memory");
+    if (outcome.sinkFailed) {
+        cli::sayError("not enough memory for " + options.output);
+        return 1;
+    }
     // With no record at all an existing file is left alone.
     if (outcome.failed == options.files.size()) return 1;
     const std::string text = collected.str();
@@ -133,6 +126,32 @@ int convertToOne(const Options& options, const Target& target, unsigned jobs,
 }
 
 }  // namespace
+
+bool makeOutputFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A link that names nothing: creating the folder would fail with
+    // "File exists", which hides what is wrong.
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(folder.c_str(), &st) != 0) {
+        const int error = errno;
+        const fs::path target = fs::read_symlink(folder, ec);
+        fileError(folder, "cannot use the folder: it is a symbolic link to " +
+                              (ec ? std::string("a name it cannot read") : target.string()) +
+                              ", which " + (error == ENOENT ? "does not exist" : errnoText(error)));
+        return false;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) {
+        fileError(folder, "cannot create the folder: " + ec.message());
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        fileError(folder, "not a folder");
+        return false;
+    }
+    return true;
+}
 
 bool fastaRecord(const read& container, std::string& record) {
     return container.fastaRecord(record);

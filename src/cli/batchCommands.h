@@ -29,6 +29,10 @@ struct TraceOps {
 int dumpCommand(const std::vector<std::string>& args, const TraceOps& ops);
 int convertCommand(const std::vector<std::string>& args, const TraceOps& ops);
 
+// Makes the folder of --output-dir when it is missing: true when it is a
+// folder, else false after printing why not.
+bool makeOutputFolder(const std::string& folder);
+
 // True when convert's arguments hold options, so they are the batch form
 // rather than "convert FILE OUT".
 bool isBatchConvert(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -28,5 +29,14 @@ int usageError(const std::string& message);
 
 // A file that cannot be read or written: "FILE: REASON"; returns 1.
 int fileError(const std::string& file, const std::string& reason);
+
+// The file this thread works on (the one loaded last), for the message of
+// memory that ran out: "" before any.
+void noteCurrentFile(const std::string& path);
+const std::string& currentFile();
+
+// Runs a command; memory running out anywhere in it ends it with "not
+// enough memory for FILE" and status 1 instead of an abort.
+int runGuarded(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args);
 
 }  // namespace cli

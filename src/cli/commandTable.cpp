@@ -34,19 +34,21 @@ const char* const kIntroduction =
 
 const char* const kCommonOptions =
     "\n"
-    "dump, qc and the batch forms of convert work on several files at once:\n"
+    "dump, qc and the forms of convert, print and image with --output-dir or\n"
+    "--output work on several files at once:\n"
     "  -j, --jobs N   at most N files at a time (default: one per processor).\n"
     "The output is the same for any N, each output file is replaced only once\n"
     "it is complete, and a FILE that fails gives one line on standard error\n"
-    "while the others go on. With many files and standard error on a\n"
-    "terminal, a progress bar is shown there.\n"
+    "while the others go on; an output that another FILE already gives, or\n"
+    "that would replace an input, is refused for that FILE. With many files\n"
+    "and standard error on a terminal, a progress bar is shown there.\n"
     "\n"
     "  -h, --help   shows this text.\n"
     "  --version    shows the program's version.\n"
     "\n"
     "primers and find print nothing when there is nothing to report.\n"
     "A damaged file (a count larger than the file, or cut short) is read as far\n"
-    "as it goes, with a warning.\n"
+    "as it goes, with a warning (convert refuses it unless --force is given).\n"
     "Exit status: 0 on success, 1 when a file cannot be opened, is not a trace\n"
     "file, holds no trace data or cannot be written (any of the files, for the\n"
     "batch forms), 2 for a wrong command line.\n";
@@ -67,14 +69,17 @@ const std::vector<Command> kCommands = {
      "      was read from it all the same.\n",
      false, PLAIN(cmdDump)},
     {"convert",
-     "  convert FILE OUT\n"
+     "  convert FILE OUT [--force]\n"
      "      Saves the processed trace of FILE as OUT: SCF version 2 when OUT ends\n"
-     "      in \".scf\", FASTA (the called sequence) when it ends in \".fas\",\n"
-     "      FASTQ (the called sequence and each base's quality as Phred+33\n"
-     "      characters) when it ends in \".fastq\" (lower case, as in the\n"
-     "      viewer's save command). A read without quality values is written\n"
-     "      with quality 0 throughout and a warning. OUT is replaced only once\n"
-     "      the new file is complete.\n"
+     "      in \".scf\", FASTA (the called sequence) when it ends in \".fasta\",\n"
+     "      \".fas\", \".fa\" or \".fna\", FASTQ (the called sequence and each\n"
+     "      base's quality as Phred+33 characters) when it ends in \".fastq\" or\n"
+     "      \".fq\", in any case (\"OUT.SCF\" too), as in the viewer's save command.\n"
+     "      A read without quality values is written with quality 0 throughout\n"
+     "      and a warning. OUT is replaced only once the new file is complete.\n"
+     "      A file cut short (it ends before the data it promises) is refused;\n"
+     "      --force converts what is there, with a warning. The batch forms\n"
+     "      below take --force too.\n"
      "  convert --to scf|fasta|fastq --output-dir DIR FILE...\n"
      "      Converts each FILE into DIR (made when missing), named after it:\n"
      "      run1.ab1 becomes DIR/run1.scf, DIR/run1.fas or DIR/run1.fastq. An\n"
@@ -137,19 +142,27 @@ const std::vector<Command> kCommands = {
      false, PLAIN(cmdQc)},
     {"print",
      "  print FILE OUT.pdf [--paper a4|letter] [--colours G,A,T,C,N]\n"
-     "      Writes the chromatogram printout of FILE as a PDF: seven rows of\n"
-     "      curves, letters and base numbers per page, 95 bases to a row, on A4\n"
-     "      (default) or Letter paper. --colours names the colours of G, A, T,\n"
-     "      C and N (colour names such as black, green, red, blue, light grey);\n"
-     "      the default is black,green,red,blue,light grey. Needs no display.\n",
+     "      Writes the chromatogram printout of FILE as a PDF (OUT ends in\n"
+     "      \".pdf\", in any case): seven rows of curves, letters and base numbers\n"
+     "      per page, 95 bases to a row, on A4 (default) or Letter paper.\n"
+     "      --colours names the colours of G, A, T, C and N (colour names such\n"
+     "      as black, green, red, blue, light grey); the default is\n"
+     "      black,green,red,blue,light grey. Needs no display.\n"
+     "  print --output-dir DIR [--paper a4|letter] [--colours G,A,T,C,N] FILE...\n"
+     "      Prints each FILE into DIR (made when missing) as a PDF named after\n"
+     "      it: run1.ab1 becomes DIR/run1.pdf.\n",
      true, DRAWING(cmdPrint)},
     {"image",
      "  image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N]\n"
      "      Draws the chromatogram as the viewer shows it (letters, numbers and\n"
-     "      curves) as a PNG picture or an SVG drawing: zoom 1, 2 (default) or 3\n"
-     "      are the viewer's x0.5, x1 and x2 in a view 1260 pixels wide; the\n"
-     "      picture starts at base BASE (default 1) and holds N bases, or the\n"
-     "      view's width. Needs a display (DISPLAY; xvfb-run gives one).\n",
+     "      curves) as a PNG picture or an SVG drawing (OUT ends in \".png\" or\n"
+     "      \".svg\", in any case): zoom 1, 2 (default) or 3 are the viewer's\n"
+     "      x0.5, x1 and x2 in a view 1260 pixels wide; the picture starts at\n"
+     "      base BASE (default 1) and holds N bases, or the view's width. Needs\n"
+     "      no display.\n"
+     "  image --to png|svg --output-dir DIR [--zoom 1|2|3] [--from BASE] [--bases N] FILE...\n"
+     "      Draws each FILE into DIR (made when missing) as a picture named\n"
+     "      after it: run1.ab1 becomes DIR/run1.png or DIR/run1.svg.\n",
      true, DRAWING(cmdImage)},
 };
 

@@ -2,20 +2,24 @@
 
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cctype>
+#include <functional>
 #include <iostream>
 #include <memory>
 
+#include "cli/batch.h"
+#include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/traceFiles.h"
 #include "formats/read.h"
 #include "formats/shownRead.h"
-#include "print/myPrintout.h"
+#include "print/printRead.h"
 #include "print/printExport.h"
 #include "print/viewExport.h"
 #include "resources/resources.h"
@@ -38,46 +42,6 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& ending) {
     });
 }
 
-// Options of the drawing commands: positional arguments and --name VALUE
-// or --name=VALUE pairs.
-struct DrawArgs {
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::string>> options;
-};
-
-bool parseDrawArgs(const std::vector<std::string>& args, const std::vector<std::string>& known,
-                   DrawArgs& parsed, std::string& error) {
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnded || a.size() < 2 || a[0] != '-' || a[1] != '-') {
-            parsed.positional.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const std::size_t equals = a.find('=');
-        const std::string name = a.substr(0, equals);
-        if (std::find(known.begin(), known.end(), name) == known.end()) {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = a.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = name + " needs a value";
-            return false;
-        }
-        parsed.options.emplace_back(name, value);
-    }
-    return true;
-}
-
 std::vector<std::string> splitAtCommas(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -90,35 +54,25 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
     return parts;
 }
 
-// The logo printed at the top left of every page.
-wxBitmap printLogo() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream stream(Lumtraklein_png, Lumtraklein_png_size);
-    wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG)) return wxBitmap();
-    return wxBitmap(image);
-}
-
-// The called bases as text: every byte of the file kept (Latin-1).
-wxString basesText(const ShownRead& shown) {
-    return wxString(shown.bases.data(), wxConvISO8859_1, shown.bases.size());
-}
-
-void givePrintoutTheRead(myPrintout& printout, const ShownRead& shown, const std::string& fileName) {
-    lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
-    std::vector<int> peaks = shown.peaks;
-    printout.setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
-                       static_cast<int>(peaks.size()), basesText(shown), peaks.data(), shown.maxValue,
-                       printLogo(), wxString::FromUTF8(fileName.c_str()));
-}
-
 // A toolkit assertion is reported on standard error; a command-line program
 // must never stop at the toolkit's assertion dialog.
 void reportAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
                   const wxString& message) {
-    std::cerr << "lumtra-trace: toolkit assertion " << condition << " failed in " << function << " ("
-              << file << ":" << line << ") " << message << "\n";
+    cli::sayError("toolkit assertion " + condition.utf8_string() + " failed in " +
+                  function.utf8_string() + " (" + file.utf8_string() + ":" + std::to_string(line) +
+                  ") " + message.utf8_string());
 }
+
+// The toolkit's log goes to standard error as lines of this program: its
+// default target in a program with an application object is a message box,
+// which would wait for a click (at clean-up, after a failed write) where
+// nobody can give one. Its warnings and errors are shown, the rest dropped.
+class ToolkitLog : public wxLog {
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+        if (level <= wxLOG_Warning) cli::sayError("toolkit: " + text.utf8_string());
+    }
+};
 
 // wx without an application object and without a display: the colour
 // database and the stock lists, which an application would create, are
@@ -127,6 +81,7 @@ class Toolkit {
 public:
     Toolkit() {
         wxSetAssertHandler(reportAssert);
+        delete wxLog::SetActiveTarget(new ToolkitLog);
         if (initializer.IsOk() && !wxTheColourDatabase) {
             wxInitializeStockLists();
             ownStockLists = true;
@@ -135,6 +90,8 @@ public:
     ~Toolkit() {
         if (ownStockLists) wxDeleteStockLists();
     }
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
     bool ok() const { return initializer.IsOk() && wxTheColourDatabase; }
 
 private:
@@ -151,20 +108,101 @@ bool parseCount(const std::string& text, long min, long max, long& value) {
     return value >= min && value <= max;
 }
 
+// What drawing one file gave: status 0, or why not. The texts carry no
+// program name; the single and the batch forms place them.
+struct Drawn {
+    int status = 0;
+    std::string loadError;   // the error line of a file that did not load
+    std::string writeError;  // why the output was not written
+    std::string wrongRange;  // the options ask for bases the read lacks
+};
+
+Drawn loadFailed(const std::string& in, const std::string& why) {
+    Drawn drawn;
+    drawn.status = 1;
+    drawn.loadError = cli::loadErrorLine(in, why);
+    return drawn;
+}
+
+Drawn writeFailed(const std::string& error) {
+    Drawn drawn;
+    drawn.status = 1;
+    drawn.writeError = error;
+    return drawn;
+}
+
+// One file's drawing: FILE to OUT.
+using DrawOne = std::function<Drawn(const std::string& in, const std::string& out)>;
+
+// The single form's report of a drawing; returns its status.
+int reportDrawn(const Drawn& drawn, const std::string& out) {
+    if (!drawn.loadError.empty()) cli::sayError(drawn.loadError);
+    if (!drawn.writeError.empty()) fileError(out, drawn.writeError);
+    if (!drawn.wrongRange.empty()) usageError(drawn.wrongRange);
+    return drawn.status;
+}
+
+// The batch form: each FILE drawn into DIR as its name with `extension`,
+// up to --jobs files at a time (each in its own process: the toolkit's
+// drawing is not safe on threads). One error line per failed file.
+int drawIntoFolder(const batch::Options& options, const std::string& extension, const DrawOne& draw) {
+    if (!batch::makeOutputFolder(options.outputDir)) return 1;
+    const std::vector<batch::OutputName> names =
+        batch::outputNames(options.files, options.outputDir, extension);
+    const auto work = [&](std::size_t i) -> std::string {
+        const std::string& in = options.files[i];
+        if (!names[i].clash.empty()) return in + ": " + names[i].clash;
+        const Drawn drawn = draw(in, names[i].path);
+        if (!drawn.loadError.empty()) return drawn.loadError;
+        if (!drawn.wrongRange.empty()) return in + ": " + drawn.wrongRange;
+        if (!drawn.writeError.empty()) return in + " -> " + names[i].path + ": " + drawn.writeError;
+        return "";
+    };
+    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
+    return batch::runInProcesses(options.files, jobs, work).failed ? 1 : 0;
+}
+
+// The command line of a drawing command: the single form "FILE OUT" or,
+// with --output-dir, the batch form "FILE...". False after a usage error.
+bool parseDrawCommand(const std::vector<std::string>& args, const std::vector<std::string>& options,
+                      const char* singleForm, batch::Options& parsed, int& status) {
+    std::string error;
+    std::vector<std::string> allowed = options;
+    allowed.push_back("--output-dir");
+    if (!batch::parseOptions(args, allowed, parsed, error)) {
+        status = usageError(error);
+        return false;
+    }
+    if (parsed.outputDir.empty()) {
+        if (parsed.jobs) {
+            status = usageError("--jobs needs --output-dir DIR");
+            return false;
+        }
+        if (parsed.files.size() != 2) {
+            status = usageError(singleForm);
+            return false;
+        }
+    } else if (parsed.files.empty()) {
+        status = usageError("--output-dir needs at least one FILE");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int cmdPrint(const std::vector<std::string>& args) {
-    DrawArgs parsed;
-    std::string error;
-    if (!parseDrawArgs(args, {"--paper", "--colours"}, parsed, error)) return usageError(error);
-    if (parsed.positional.size() != 2) return usageError("print takes FILE and OUT.pdf");
-    const std::string& in = parsed.positional[0];
-    const std::string& out = parsed.positional[1];
-    if (!endsWithIgnoringCase(out, ".pdf")) return usageError(out + ": the output name must end in .pdf");
+    batch::Options parsed;
+    int status = 0;
+    if (!parseDrawCommand(args, {"--paper", "--colours"}, "print takes FILE and OUT.pdf", parsed, status))
+        return status;
+    const bool single = parsed.outputDir.empty();
+    if (single && !endsWithIgnoringCase(parsed.files[1], ".pdf"))
+        return usageError(parsed.files[1] + ": the output name must end in .pdf");
 
     PrintPaper paper = PrintPaper::A4;
     std::vector<std::string> colours = {"black", "green", "red", "blue", "light grey"};
-    for (const auto& option : parsed.options) {
+    for (const auto& option : parsed.other) {
         if (option.first == "--paper") {
             if (!printPaperFromName(option.second, paper))
                 return usageError("--paper must be a4 or letter, not '" + option.second + "'");
@@ -176,54 +214,77 @@ int cmdPrint(const std::vector<std::string>& args) {
     }
 
     Toolkit toolkit;
-    if (!toolkit.ok()) return fileError(out, "cannot start the drawing library");
+    if (!toolkit.ok())
+        return fileError(single ? parsed.files[1] : parsed.outputDir, "cannot start the drawing library");
     for (const std::string& name : colours)
         if (!wxColour(name).IsOk())
             return usageError("unknown colour '" + name + "' in --colours");
 
-    auto container = std::make_unique<class read>();
-    int status = 0;
-    if (!cli::loadTrace(*container, in, status)) return status;
-
-    myPrintout printout;
-    givePrintoutTheRead(printout, shownReadOf(*container), fileNameOf(in));
-    printout.setColours(colours[0], colours[1], colours[2], colours[3], colours[4]);
-    if (!writePrintoutPdf(printout, paper, out, error)) return fileError(out, error);
-    return 0;
+    const DrawOne printOne = [&](const std::string& in, const std::string& out) {
+        auto container = std::make_unique<class read>();
+        const std::string why = cli::loadFailure(*container, in);
+        if (!why.empty()) return loadFailed(in, why);
+        PrintRequest request;
+        request.paper = paper;
+        for (std::size_t i = 0; i < request.colours.size(); ++i) request.colours[i] = colours[i];
+        request.fileName = fileNameOf(in);
+        // The page texts as the printout was first made: German.
+        request.language = 0;
+        const PrintSource printed = printSourceOf(std::make_shared<const ShownRead>(shownReadOf(*container)));
+        std::string error;
+        return writePrintPdf(printed, request, out, error) ? Drawn() : writeFailed(error);
+    };
+    if (single) return reportDrawn(printOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
+    return drawIntoFolder(parsed, ".pdf", printOne);
 }
 
 int cmdImage(const std::vector<std::string>& args) {
-    DrawArgs parsed;
-    std::string error;
-    if (!parseDrawArgs(args, {"--zoom", "--from", "--bases"}, parsed, error)) return usageError(error);
-    if (parsed.positional.size() != 2) return usageError("image takes FILE and OUT.png or OUT.svg");
-    const std::string& in = parsed.positional[0];
-    const std::string& out = parsed.positional[1];
-    ViewImageFormat format = ViewImageFormat::Png;
-    if (!viewImageFormatOf(out, format))
-        return usageError(out + ": the output name must end in .png or .svg");
-    long zoom = 2, from = 1, bases = 0;
-    for (const auto& option : parsed.options) {
+    batch::Options parsed;
+    int status = 0;
+    if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to"},
+                          "image takes FILE and OUT.png or OUT.svg", parsed, status))
+        return status;
+    const bool single = parsed.outputDir.empty();
+    ImageRequest request;
+    std::string extension;
+    if (single) {
+        if (!parsed.to.empty()) return usageError("--to needs --output-dir DIR");
+        if (!viewImageFormatOf(parsed.files[1], request.format))
+            return usageError(parsed.files[1] + ": the output name must end in .png or .svg");
+    } else if (parsed.to == "png" || parsed.to == "svg") {
+        extension = "." + parsed.to;
+        request.format = parsed.to == "png" ? ViewImageFormat::Png : ViewImageFormat::Svg;
+    } else {
+        return usageError(parsed.to.empty() ? std::string("image --output-dir needs --to png or svg")
+                                            : "--to must be png or svg, not '" + parsed.to + "'");
+    }
+    long zoom = 2;
+    for (const auto& option : parsed.other) {
         if (option.first == "--zoom" && !parseCount(option.second, 1, 3, zoom))
             return usageError("--zoom must be 1, 2 or 3, not '" + option.second + "'");
-        if (option.first == "--from" && !parseCount(option.second, 1, 999999999, from))
+        if (option.first == "--from" && !parseCount(option.second, 1, 999999999, request.from))
             return usageError("--from must be a base number from 1, not '" + option.second + "'");
-        if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, bases))
+        if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, request.bases))
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");
     }
+    request.zoom = static_cast<int>(zoom);
 
     Toolkit toolkit;
-    if (!toolkit.ok()) return fileError(out, "cannot start the drawing library");
-    auto container = std::make_unique<class read>();
-    int status = 0;
-    if (!cli::loadTrace(*container, in, status)) return status;
-    ImageRequest request;
-    request.format = format;
-    request.zoom = static_cast<int>(zoom);
-    request.from = from;
-    request.bases = bases;
-    bool usage = false;
-    if (!writeTraceImage(shownReadOf(*container), request, out, error, usage))
-        return usage ? usageError(error) : fileError(out, error);
-    return 0;
+    if (!toolkit.ok())
+        return fileError(single ? parsed.files[1] : parsed.outputDir, "cannot start the drawing library");
+    const DrawOne imageOne = [&](const std::string& in, const std::string& out) {
+        auto container = std::make_unique<class read>();
+        const std::string why = cli::loadFailure(*container, in);
+        if (!why.empty()) return loadFailed(in, why);
+        std::string error;
+        bool usage = false;
+        if (writeTraceImage(shownReadOf(*container), request, out, error, usage)) return Drawn();
+        if (!usage) return writeFailed(error);
+        Drawn drawn;
+        drawn.status = 2;
+        drawn.wrongRange = error;
+        return drawn;
+    };
+    if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
+    return drawIntoFolder(parsed, extension, imageOne);
 }

@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
     if (!command || !command->run)
         return cli::usageError("'" + args[0] + "' is not a drawing command");
     args.erase(args.begin());
-    return command->run(args);
+    return cli::runGuarded(command->run, args);
 }

@@ -1,5 +1,6 @@
 // dump: the records of trace files as JSON Lines.
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,13 +18,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The first `count` values of an array, never more than it holds.
+// The first `count` values of an array, never more than it holds, as a
+// JSON array written straight to the stream: a JSON value of millions of
+// numbers would take tens of bytes per number, and the JSON library needs
+// memory even to destroy one, which cannot fail gracefully.
 template <typename T>
-Json arrayJson(const Array<T>& a, std::size_t count) {
-    Json out = Json::array();
+void writeArray(std::ostream& out, const Array<T>& a, std::size_t count) {
     const std::size_t n = std::min(count, a.size());
-    for (std::size_t i = 0; i < n; ++i) out.push_back(a[i]);
-    return out;
+    char text[24];
+    out << '[';
+    for (std::size_t i = 0; i < n; ++i) {
+        const int length = std::snprintf(text, sizeof text, i ? ",%lld" : "%lld",
+                                         static_cast<long long>(a[i]));
+        out.write(text, length);
+    }
+    out << ']';
 }
 
 std::string calledBases(const Read& r) {
@@ -48,6 +57,10 @@ public:
         return out;
     }
     void put(const char* name, const Json& value) { key(name) << value.dump(-1, ' ', true); }
+    template <typename T>
+    void putArray(const char* name, const Array<T>& a, std::size_t count) {
+        writeArray(key(name), a, count);
+    }
 
 private:
     std::ostream& out;
@@ -76,37 +89,37 @@ void writeRecord(std::ostream& out, const Read& r, bool rawOfAbif) {
     {
         ObjectWriter channels(out);
         if (rawOfAbif) {
-            channels.put("G", arrayJson(r.sampleRaw_G, n));
-            channels.put("A", arrayJson(r.sampleRaw_A, n));
-            channels.put("T", arrayJson(r.sampleRaw_T, n));
-            channels.put("C", arrayJson(r.sampleRaw_C, n));
+            channels.putArray("G", r.sampleRaw_G, n);
+            channels.putArray("A", r.sampleRaw_A, n);
+            channels.putArray("T", r.sampleRaw_T, n);
+            channels.putArray("C", r.sampleRaw_C, n);
         } else if (r.samples_size == 1) {
-            channels.put("G", arrayJson(r.sample1_G, n));
-            channels.put("A", arrayJson(r.sample1_A, n));
-            channels.put("T", arrayJson(r.sample1_T, n));
-            channels.put("C", arrayJson(r.sample1_C, n));
+            channels.putArray("G", r.sample1_G, n);
+            channels.putArray("A", r.sample1_A, n);
+            channels.putArray("T", r.sample1_T, n);
+            channels.putArray("C", r.sample1_C, n);
         } else {
-            channels.put("G", arrayJson(r.sample_G, n));
-            channels.put("A", arrayJson(r.sample_A, n));
-            channels.put("T", arrayJson(r.sample_T, n));
-            channels.put("C", arrayJson(r.sample_C, n));
+            channels.putArray("G", r.sample_G, n);
+            channels.putArray("A", r.sample_A, n);
+            channels.putArray("T", r.sample_T, n);
+            channels.putArray("C", r.sample_C, n);
         }
     }
 
     const std::size_t b = r.bases;
     rec.put("sequence", cli::latin1ToUtf8(calledBases(r)));
-    rec.put("peaks", arrayJson(r.peak_Index, b));
+    rec.putArray("peaks", r.peak_Index, b);
     rec.key("prob");
     {
         ObjectWriter prob(out);
-        prob.put("A", arrayJson(r.prob_A, b));
-        prob.put("C", arrayJson(r.prob_C, b));
-        prob.put("G", arrayJson(r.prob_G, b));
-        prob.put("T", arrayJson(r.prob_T, b));
+        prob.putArray("A", r.prob_A, b);
+        prob.putArray("C", r.prob_C, b);
+        prob.putArray("G", r.prob_G, b);
+        prob.putArray("T", r.prob_T, b);
     }
-    rec.put("prob_sub", arrayJson(r.prob_sub, b));
-    rec.put("prob_ins", arrayJson(r.prob_ins, b));
-    rec.put("prob_del", arrayJson(r.prob_del, b));
+    rec.putArray("prob_sub", r.prob_sub, b);
+    rec.putArray("prob_ins", r.prob_ins, b);
+    rec.putArray("prob_del", r.prob_del, b);
     rec.put("comment", cli::latin1ToUtf8(infoText(r)));
 
     const std::pair<const char*, const std::string*> runInfo[] = {

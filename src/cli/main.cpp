@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
     if (!command) return cli::usageError("unknown command '" + name + "'");
     if (command->draws) return cli::runDrawProgram(argc, argv);
     args.erase(args.begin());
-    return command->run(args);
+    return cli::runGuarded(command->run, args);
 }

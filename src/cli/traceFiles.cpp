@@ -27,7 +27,8 @@ bool endsWith(const std::string& text, const std::string& ending) {
 
 }  // namespace
 
-std::string loadFailure(class read& container, const std::string& path, bool force) {
+std::string loadFailure(class read& container, const std::string& path, bool force, bool refuseCut) {
+    noteCurrentFile(path);
     if (container.transformFile(path.c_str()) == 0) return openFailureReason(container.openError);
     switch (container.loadError) {
     case read::notATrace: return "not a trace file (expected \"ABIF\" or \".scf\" at its start)";
@@ -37,6 +38,8 @@ std::string loadFailure(class read& container, const std::string& path, bool for
         return "";
     default: break;
     }
+    if (container.truncated && refuseCut)
+        return "cut short: the file ends before the data it promises (--force converts what is there)";
     if (container.truncated)
         batch::warning(path +
                        ": warning: the file is damaged (a count exceeds the file or the file "
@@ -44,12 +47,13 @@ std::string loadFailure(class read& container, const std::string& path, bool for
     return "";
 }
 
+std::string loadErrorLine(const std::string& path, const std::string& why) {
+    return endsWith(why, path) ? why : path + ": " + why;
+}
+
 int loadError(const std::string& path, const std::string& why) {
-    if (endsWith(why, path)) {
-        sayError(why);
-        return 1;
-    }
-    return fileError(path, why);
+    sayError(loadErrorLine(path, why));
+    return 1;
 }
 
 bool loadTrace(class read& container, const std::string& path, int& status) {
@@ -65,10 +69,10 @@ std::string saveFailure(class read& container, int mode, const std::string& out)
     return cannotWriteText(container.writeError);
 }
 
-batch::TraceOps traceOps() {
+batch::TraceOps traceOps(bool refuseCut) {
     batch::TraceOps ops;
-    ops.load = [](class read& container, const std::string& path) {
-        return loadFailure(container, path);
+    ops.load = [refuseCut](class read& container, const std::string& path) {
+        return loadFailure(container, path, false, refuseCut);
     };
     ops.save = saveFailure;
     return ops;

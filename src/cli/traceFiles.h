@@ -11,9 +11,15 @@ class read;
 namespace cli {
 
 // Loads FILE into the container: "" when it loaded, else why not, as the
-// container found it. A damaged file loads with a warning; one without trace
-// data is refused, or with `force` loads with a warning.
-std::string loadFailure(class read& container, const std::string& path, bool force = false);
+// container found it. A file cut short loads with a warning, or is refused
+// when `refuseCut` is set; one without trace data is refused, or with
+// `force` loads with a warning.
+std::string loadFailure(class read& container, const std::string& path, bool force = false,
+                        bool refuseCut = false);
+
+// The error line of a failed load: "FILE: REASON", or the reason alone when
+// it ends in the file's name.
+std::string loadErrorLine(const std::string& path, const std::string& why);
 
 // Prints why a load failed ("FILE: REASON"; a reason that ends in the
 // file's name stands alone) and returns 1.
@@ -27,7 +33,8 @@ bool loadTrace(class read& container, const std::string& path, int& status);
 // when it was written, else why not.
 std::string saveFailure(class read& container, int mode, const std::string& out);
 
-// The load and save above for the batch forms; `dump` is left empty.
-batch::TraceOps traceOps();
+// The load and save above for the batch forms; `dump` is left empty. With
+// `refuseCut` a file cut short is refused.
+batch::TraceOps traceOps(bool refuseCut = false);
 
 }  // namespace cli

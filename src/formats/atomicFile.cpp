@@ -275,12 +275,15 @@ bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int*
 void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 void removeTemporaryFilesOnSignals() {
-    for (int signalNumber : {SIGINT, SIGTERM}) {
+    const int stops[] = {SIGINT, SIGTERM};
+    for (int signalNumber : stops) {
         struct sigaction old {};
         if (sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = removeTemporariesAndStop;
+        // The other stop waits while the files are removed.
         sigemptyset(&action.sa_mask);
+        for (int other : stops) sigaddset(&action.sa_mask, other);
         sigaction(signalNumber, &action, nullptr);
     }
 }

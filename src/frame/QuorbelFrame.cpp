@@ -85,6 +85,7 @@ wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
 QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
+    pageSetupData = defaultPrintPageSetup();
     // Web pages go to the default browser, the mail address to the
     // desktop's handler for mailto: addresses (xdg-open, given the address
     // as its one argument). A failure is not reported: the toolkit's own
@@ -447,7 +448,9 @@ void QuorbelFrame::createNotebook() {
         window->SetSizer(sizer);
         return sizer;
     };
-    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, 0, 0);
+    // The raw-data page grows with the window as the chromatogram does; the
+    // raw view fits its curves to every new height.
+    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
     boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
     wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
     page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
@@ -477,7 +480,7 @@ void QuorbelFrame::createNotebook() {
     // takes part of the notebook's height (more on GTK than the layout
     // assumes), so the notebook asks for enough room to show every page
     // whole. The information page grows to hold its last row of run
-    // information; the raw-data page keeps its fixed height.
+    // information.
     growToContent(WxNoteBookPage3);
     wxSize pageArea(0, 0);
     for (size_t i = 0; i < WxNoteBook1->GetPageCount(); ++i)

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/cmndata.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -181,9 +182,18 @@ public:
     // The save dialog's filters, one per format that a save can write.
     static wxString saveFileFilter();
 
-    // Hands the printout, its colours set, to the printing framework: the
-    // system's print dialog, then the printer. Tests put their own here.
-    std::function<void(myPrintout&)> printRunner;
+    // How a print through the printing framework ended.
+    enum class PrintOutcome { Printed, Cancelled, Failed };
+    // Hands the printout, its colours set, to the printing framework with
+    // the run's print settings: the system's print dialog, then the printer.
+    // What the dialog changes is left in the settings. Tests put their own
+    // here.
+    std::function<PrintOutcome(myPrintout&, wxPrintDialogData&)> printRunner;
+    // The print settings and the page set-up (paper, margins of 10 mm until
+    // changed) for the whole run: the print dialog shows the printer, the
+    // file and the choices of its last use, and the printer, the preview
+    // and the PDF lay their pages out alike.
+    wxPageSetupDialogData pageSetupData;
 
     // Window size and position kept between runs in `file` (see
     // settings/windowGeometry.h): the last place is taken back from it when
@@ -367,8 +377,12 @@ private:
     void showFileName(wxStaticText* cell, const wxString& name);
     // Lays out the header `top` around the width its file name needs.
     void layoutPageTop(wxWindow* top, wxStaticText* cell);
-    // Reads the print colours from the settings file into the printout.
+    // Reads the print colours from the settings file into the printout and
+    // gives it the interface language and the run's page set-up.
     void setPrintColours();
+    // The system print dialog and the printer: the default print runner.
+    // `problem` gets what the printing framework said of a failure.
+    PrintOutcome printThroughDialog(myPrintout& pages, wxPrintDialogData& settings, wxString& problem);
     // Puts the frame's texts into language 0, 1 or 2; others change nothing.
     void setTextsInLanguage(int language);
     // Gives the views the five colours G, A, T, C, N and the background.

@@ -2,6 +2,7 @@
 // print and its preview, the search and primer tools, the keyboard, close.
 #include <wx/cmndata.h>
 #include <wx/display.h>
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
@@ -193,11 +194,19 @@ const SaveFormat* saveFormatFor(const wxString& extension, int selected) {
     return nullptr;
 }
 
-// The paper of the default print settings: Letter where the system says
-// so, A4 everywhere else.
-PrintPaper defaultPaper() {
-    wxPrintData settings;
-    return settings.GetPaperId() == wxPAPER_LETTER ? PrintPaper::Letter : PrintPaper::A4;
+// The paper of the run's page set-up: Letter where it says so, A4 for
+// every other paper.
+PrintPaper paperOf(const wxPageSetupDialogData& setup) {
+    return setup.GetPrintData().GetPaperId() == wxPAPER_LETTER ? PrintPaper::Letter : PrintPaper::A4;
+}
+
+PrintMargins marginsOf(const wxPageSetupDialogData& setup) {
+    PrintMargins margins;
+    margins.left = setup.GetMarginTopLeft().x;
+    margins.top = setup.GetMarginTopLeft().y;
+    margins.right = setup.GetMarginBottomRight().x;
+    margins.bottom = setup.GetMarginBottomRight().y;
+    return margins;
 }
 
 }  // namespace
@@ -278,7 +287,8 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
         case SaveKind::Pdf:
             if (printout) {
                 setPrintColours();
-                saved = writePrintoutPdf(*printout, defaultPaper(), nativePath.data(), reason);
+                saved = writePrintPdf(printout->pagePicture(), paperOf(pageSetupData),
+                                      marginsOf(pageSetupData), nativePath.data(), reason);
             }
             break;
         case SaveKind::Png:
@@ -305,21 +315,47 @@ void QuorbelFrame::setPrintColours() {
     printout->setColours(wxString::FromUTF8(colours[0].c_str()), wxString::FromUTF8(colours[1].c_str()),
                          wxString::FromUTF8(colours[2].c_str()), wxString::FromUTF8(colours[3].c_str()),
                          wxString::FromUTF8(colours[4].c_str()));
+    printout->setLanguage(languageSelected);
+    printout->setPageSetup(&pageSetupData);
+}
+
+QuorbelFrame::PrintOutcome QuorbelFrame::printThroughDialog(myPrintout& pages, wxPrintDialogData& settings,
+                                                            wxString& problem) {
+    wxPrinter printer(&settings);
+    bool printed = false;
+    // What the printing framework says of a failure comes into the one box
+    // that reports it, not into a box of its own.
+    wxLogBuffer said;
+    wxLog* const shown = wxLog::SetActiveTarget(&said);
+    // The dialog's Preview button opens our preview of the same pages.
+    const bool previewPressed = runNotingDialogPreview([&] { printed = printer.Print(this, &pages, true); });
+    wxLog::SetActiveTarget(shown);
+    problem = said.GetBuffer().Strip(wxString::both);
+    // The printer holds what the dialog chose: the printer, a file and its
+    // name, the pages, the copies.
+    settings = printer.GetPrintDialogData();
+    if (previewPressed) {
+        WxPrintPreview();
+        return PrintOutcome::Cancelled;
+    }
+    if (printed) return PrintOutcome::Printed;
+    return wxPrinter::GetLastError() == wxPRINTER_CANCELLED ? PrintOutcome::Cancelled : PrintOutcome::Failed;
 }
 
 void QuorbelFrame::WxBitmapButtonPrintClick(wxCommandEvent&) {
     if (!printout) return;
     setPrintColours();
-    if (printRunner) {
-        printRunner(*printout);
-    } else {
-        // Default settings every time: the command keeps none between prints.
-        wxPrintDialogData settings;
-        wxPrinter printer(&settings);
-        // The dialog's Preview button opens our preview of the same pages.
-        const bool previewPressed =
-            runNotingDialogPreview([&] { printer.Print(this, printout.get(), true); });
-        if (previewPressed) WxPrintPreview();
+    wxPrintDialogData settings(pageSetupData.GetPrintData());
+    wxString problem;
+    const PrintOutcome outcome =
+        printRunner ? printRunner(*printout, settings) : printThroughDialog(*printout, settings, problem);
+    // Kept for the run: the next print dialog starts where this one ended.
+    pageSetupData.SetPrintData(settings.GetPrintData());
+    if (outcome == PrintOutcome::Failed) {
+        const char* const texts[3] = {"Das Chromatogramm konnte nicht gedruckt werden:",
+                                      "Impossible d'imprimer le chromatogramme :",
+                                      "The chromatogram could not be printed:"};
+        showFileProblem(texts, problem.empty() ? printout->fileName : printout->fileName + "\n" + problem);
     }
     Refresh();
 }
@@ -327,8 +363,9 @@ void QuorbelFrame::WxBitmapButtonPrintClick(wxCommandEvent&) {
 wxPrintPreview* QuorbelFrame::WxPrintPreview() {
     if (!printout) return nullptr;
     setPrintColours();
-    // The preview owns both printouts: one to show, one for its print button.
-    wxPrintDialogData settings;
+    // The preview owns both printouts: one to show, one for its print
+    // button; both use the run's print settings and page set-up.
+    wxPrintDialogData settings(pageSetupData.GetPrintData());
     auto* preview = new wxPrintPreview(printout->duplicate().release(),
                                        printout->duplicate().release(), &settings);
     if (!preview->IsOk()) {

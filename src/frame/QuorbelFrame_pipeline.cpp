@@ -172,14 +172,8 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
 
-    {
-        // The printout takes point arrays and keeps its own copy of them.
-        lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
-        std::vector<int> peaks = shown.peaks;
-        printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
-                            static_cast<int>(peaks.size()), calledBases, peaks.data(), shown.maxValue,
-                            WxStaticBitmapPrintLogo_BITMAP, fileName);
-    }
+    printout->setValues(printSourceOf(shownRead), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    printout->setPageSetup(&pageSetupData);
 
     WxSearchDialog->setBases(calledBases);
     WxPrimerDialog->setBases(calledBases);

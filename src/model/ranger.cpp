@@ -175,31 +175,39 @@ void readFreecate(Read* r) {
         a->reset();
 }
 
-// Each array gets a block of the new size; a block that no copy shares is
-// reused, one that a copy still holds stays with that copy.
-void reReadAllocate(Read* r) { reReadAllocate(r, {}); }
+namespace {
 
-void reReadAllocate(Read* r, std::initializer_list<const void*> filled) {
-    const std::size_t n = r->samples;
+bool listed(std::initializer_list<const void*> filled, const void* array) {
+    for (const void* f : filled)
+        if (f == array) return true;
+    return false;
+}
+
+// The base arrays get `bases` values: zeros, or left as they come where the
+// reader fills them whole.
+void renewBaseArrays(Read* r, std::initializer_list<const void*> filled) {
     const std::size_t b = r->bases;
-    auto fills = [&filled](const void* array) {
-        for (const void* f : filled)
-            if (f == array) return true;
-        return false;
-    };
-    for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C})
-        a->renew(n, fills(a));
-    for (Array<int_2>* a : {&r->sampleRaw_G, &r->sampleRaw_A, &r->sampleRaw_T, &r->sampleRaw_C})
-        a->renew(n, fills(a));
-    for (Array<uint_1>* a : {&r->sample1_G, &r->sample1_A, &r->sample1_T, &r->sample1_C})
-        a->renew(n, fills(a));
-    r->maxSampleVal = 0;
-    r->minRawVal = 0;
-    r->base.renew(b, fills(&r->base));
-    r->peak_Index.renew(b, fills(&r->peak_Index));
+    r->base.renew(b, listed(filled, &r->base));
+    r->peak_Index.renew(b, listed(filled, &r->peak_Index));
     for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
                              &r->prob_ins, &r->prob_del, &r->quality})
-        a->renew(b, fills(a));
+        a->renew(b, listed(filled, a));
+}
+
+}  // namespace
+
+// Each array gets a block of the new size; a block that no copy shares is
+// reused, one that a copy still holds stays with that copy.
+void reReadAllocate(Read* r) {
+    const std::size_t n = r->samples;
+    for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C}) a->renew(n);
+    for (Array<int_2>* a : {&r->sampleRaw_G, &r->sampleRaw_A, &r->sampleRaw_T, &r->sampleRaw_C})
+        a->renew(n);
+    for (Array<uint_1>* a : {&r->sample1_G, &r->sample1_A, &r->sample1_T, &r->sample1_C})
+        a->renew(n);
+    r->maxSampleVal = 0;
+    r->minRawVal = 0;
+    renewBaseArrays(r, {});
 }
 
 void clearData(Read* r) {
@@ -261,30 +269,20 @@ int_2 decodeI16(const uint8_t* src, int_2* dst, std::size_t n, int_2* least) {
 
 void allocateRecord(Read* r, SignalArrays signal, std::initializer_list<const void*> filled) {
     const std::size_t n = r->samples;
-    const std::size_t b = r->bases;
-    auto fills = [&filled](const void* array) {
-        for (const void* f : filled)
-            if (f == array) return true;
-        return false;
-    };
-    auto give = [&](auto* array, std::size_t count, bool used) {
-        if (used) array->renew(count, fills(array));
+    auto give = [&](auto* array, bool used) {
+        if (used) array->renew(n, listed(filled, array));
         else array->reset();
     };
     for (Array<uint_2>* a : {&r->sample_G, &r->sample_A, &r->sample_T, &r->sample_C})
-        give(a, n, signal == SignalArrays::Processed);
+        give(a, signal == SignalArrays::Processed);
     for (Array<uint_1>* a : {&r->sample1_G, &r->sample1_A, &r->sample1_T, &r->sample1_C})
-        give(a, n, signal == SignalArrays::Bytes);
+        give(a, signal == SignalArrays::Bytes);
     for (Array<int_2>* a : {&r->sampleRaw_G, &r->sampleRaw_A, &r->sampleRaw_T, &r->sampleRaw_C})
-        give(a, n, signal == SignalArrays::Raw);
+        give(a, signal == SignalArrays::Raw);
     r->sampleRaw_S.reset();
     r->maxSampleVal = 0;
     r->minRawVal = 0;
-    r->base.renew(b, fills(&r->base));
-    r->peak_Index.renew(b, fills(&r->peak_Index));
-    for (Array<uint_1>* a : {&r->prob_G, &r->prob_A, &r->prob_T, &r->prob_C, &r->prob_sub,
-                             &r->prob_ins, &r->prob_del, &r->quality})
-        a->renew(b, fills(a));
+    renewBaseArrays(r, filled);
 }
 
 uint_4 itemsAt(const TraceStream* fp, uint64_t position, uint64_t count, unsigned itemSize) {

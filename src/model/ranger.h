@@ -90,6 +90,11 @@ struct Read {
     uint_4 samples = 0;
     uint_4 samples_size = 0;
     uint_4 bases = 0;
+    // The sample arrays that hold the record's signal are `samples` long:
+    // sample_* for two-byte samples and the processed ABIF record (zeros
+    // for an SCF sample size other than 1 or 2),
+    // sample1_* for one-byte SCF samples, sampleRaw_* for the raw ABIF
+    // record. A record filled by a reader leaves the others empty.
     Array<uint_2> sample_G, sample_A, sample_T, sample_C;
     Array<int_2> sampleRaw_G, sampleRaw_A, sampleRaw_T, sampleRaw_C;
     // The fifth dye of an ABIF file (DATA 105, the size standard of
@@ -270,9 +275,6 @@ std::string infoText(const Read& r);
 // Allocation helpers: see the record's lifecycle (clear, counts, allocate, fill).
 void readAllocate(Read* r);
 void reReadAllocate(Read* r);
-// reReadAllocate for a reader that then overwrites the arrays listed in
-// `filled` completely: those are not zeroed first (the others are).
-void reReadAllocate(Read* r, std::initializer_list<const void*> filled);
 void clearData(Read* r);
 void readFreecate(Read* r);
 

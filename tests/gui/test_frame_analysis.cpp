@@ -272,29 +272,54 @@ TEST_F(AnalysisFrame, CopyPutsTheReadOrItsClearRangeOrTheViewAsFasta) {
     }
     EXPECT_EQ(sequenceOf(copied[2]), reversed);
 
-    // The bases in view, at the view's start: the reversed read's first
-    // bases are the file's last ones.
+    // The bases in view. Reversed, the view keeps the same bases, mirrored:
+    // their reverse complement is copied.
     command(QuorbelFrame::ID_COPYVIEW);
     ASSERT_EQ(copied.size(), 4u);
-    const std::string header = headerOf(copied[3]);
     int first = 0, last = 0;
-    ASSERT_EQ(std::sscanf(header.c_str(), ">16S_S2_1387R %d-%d", &first, &last), 2) << header;
-    EXPECT_EQ(last, 795);
-    EXPECT_GT(first, 700);  // a window's width of bases, not the whole read
-    frame->WxCheckBox1C->SetValue(false);
-    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    ASSERT_EQ(std::sscanf(headerOf(copied[3]).c_str(), ">16S_S2_1387R %d-%d", &first, &last), 2)
+        << headerOf(copied[3]);
+    EXPECT_EQ(first, 1);
+    EXPECT_GT(last, 20);   // a window's width of bases,
+    EXPECT_LT(last, 200);  // not the whole read
+    EXPECT_NE(headerOf(copied[3]).find("reverse complement"), std::string::npos);
+    const std::string inView = bases.substr(0, last);
+    std::string inViewReversed(inView.rbegin(), inView.rend());
+    for (char& c : inViewReversed) {
+        switch (c) {
+            case 'A': c = 'T'; break;
+            case 'T': c = 'A'; break;
+            case 'G': c = 'C'; break;
+            case 'C': c = 'G'; break;
+            default: break;
+        }
+    }
+    EXPECT_EQ(sequenceOf(copied[3]), inViewReversed);
+    // At the reversed view's left end stand the file's last bases.
+    frame->WxScrolledWindow2->Scroll(0, 0);
+    frame->WxScrolledWindowBases2->setTraceX(0);
     command(QuorbelFrame::ID_COPYVIEW);
     ASSERT_EQ(copied.size(), 5u);
     ASSERT_EQ(std::sscanf(headerOf(copied[4]).c_str(), ">16S_S2_1387R %d-%d", &first, &last), 2);
+    EXPECT_EQ(last, 795);
+    EXPECT_GT(first, 600);
+    // Forward again, at the start: the first bases as they are.
+    frame->WxCheckBox1C->SetValue(false);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    frame->WxScrolledWindow2->Scroll(0, 0);
+    frame->WxScrolledWindowBases2->setTraceX(0);
+    command(QuorbelFrame::ID_COPYVIEW);
+    ASSERT_EQ(copied.size(), 6u);
+    ASSERT_EQ(std::sscanf(headerOf(copied[5]).c_str(), ">16S_S2_1387R %d-%d", &first, &last), 2);
     EXPECT_EQ(first, 1);
     EXPECT_LT(last, 200);
-    EXPECT_EQ(sequenceOf(copied[4]), bases.substr(0, last));
+    EXPECT_EQ(sequenceOf(copied[5]), bases.substr(0, last));
 
     // Only on the chromatogram page.
     frame->WxNoteBook1->SetSelection(2);
     command(QuorbelFrame::ID_COPYREAD);
     command(QuorbelFrame::ID_COPYVIEW);
-    EXPECT_EQ(copied.size(), 5u);
+    EXPECT_EQ(copied.size(), 6u);
 }
 
 // The frame's own clipboard writer.

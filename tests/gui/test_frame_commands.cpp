@@ -534,3 +534,103 @@ TEST_F(FrameTest, RealFileWithRawDataOnlyLoads) {
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "test.fsa");
     EXPECT_FALSE(frame->WxStaticBitmapWelcome->IsShown());
 }
+
+// Reverse complement keeps the user's place: the bases in view before are
+// in view after, mirrored, and back again with the second click.
+TEST_F(FrameTest, ReverseComplementKeepsTheSameBasesInView) {
+    std::string sequence;
+    for (int i = 0; i < 400; ++i) sequence += "ACGT"[(i * 7) % 4];
+    frame->LoadFileIntoRead(writeAbif("place.ab1", sequence, 5000));
+    guitest::settle();
+    ownTracesWindow& view = *frame->WxScrolledWindow2;
+    ownBasesWindow& strip = *frame->WxScrolledWindowBases2;
+    const int width = view.GetClientSize().x;
+    view.Scroll(static_cast<int>(view.pointsToPaintG[1500].x), 0);
+    guitest::settle(5);
+    const std::size_t left = leftEdgeSample(view);
+    ASSERT_GT(left, 1000u);
+    // The bases (counted in the file's direction) whose peaks are in view.
+    const int count = strip.basAmmount;
+    const auto inView = [&](bool reversed) {
+        const int start = view.GetViewStart().x;
+        std::vector<int> found;
+        for (int i = 0; i < count; ++i) {
+            const double x = reversed ? strip.positionsReverse[count - 1 - i] : strip.positions[i];
+            if (x >= start && x < start + width) found.push_back(i);
+        }
+        return found;
+    };
+    const std::vector<int> before = inView(false);
+    ASSERT_GT(before.size(), 20u);
+
+    frame->WxCheckBox1C->SetValue(true);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    ASSERT_TRUE(strip.reverseDirection);
+    EXPECT_EQ(strip.traceX, view.GetViewStart().x);
+    const std::vector<int> mirrored = inView(true);
+    ASSERT_FALSE(mirrored.empty());
+    // The same bases, give or take the one at either edge.
+    EXPECT_LE(std::abs(mirrored.front() - before.front()), 1);
+    EXPECT_LE(std::abs(mirrored.back() - before.back()), 1);
+
+    frame->WxCheckBox1C->SetValue(false);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    EXPECT_NEAR(static_cast<double>(leftEdgeSample(view)), static_cast<double>(left), 3.0);
+}
+
+// Over a letter or its quality bar the strip tells the base's number,
+// letter and quality, in the interface language; elsewhere nothing.
+TEST_F(FrameTest, StripTooltipNamesTheBaseAndItsQualityInTheLanguage) {
+    // smallAbifTrace gives base i the quality 10 + 7i mod 50: base 5 has 38.
+    frame->LoadFileIntoRead(writeAbif("tip.ab1", "ACGTGACGTA", 600));
+    guitest::settle();
+    ownBasesWindow& strip = *frame->WxScrolledWindowBases2;
+    const int x = static_cast<int>(strip.positions[4]) - strip.traceX;
+    const struct {
+        int language;
+        const char* tip;
+    } cases[] = {{0, "Base 5: G, Qualit\xc3\xa4t 38"}, {1, "Base 5 : G, qualit\xc3\xa9 38"}, {2, "Base 5: G, quality 38"}};
+    frame->fileWasLoaded = true;  // the frame's own language, not a settings file's
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        frame->languageSelected = c.language;
+        frame->WxSetLabelsInLanguage();
+        EXPECT_EQ(strip.tipAt(wxPoint(x, 25)), wxString::FromUTF8(c.tip));  // the letter
+        EXPECT_EQ(strip.tipAt(wxPoint(x + 1, 26)), wxString::FromUTF8(c.tip));
+    }
+    strip.showQuality(true);
+    EXPECT_EQ(strip.tipAt(wxPoint(x, 55)), "Base 5: G, quality 38");  // its bar
+    EXPECT_EQ(strip.tipAt(wxPoint(x, 5)), "");                        // the numbers' row
+    const int between = (static_cast<int>(strip.positions[4]) + static_cast<int>(strip.positions[5])) / 2;
+    EXPECT_EQ(strip.tipAt(wxPoint(between - strip.traceX + 1, 25)), "Base 6: A, quality 45");
+
+    // The complementary strand: its base 1 is the file's last base, complemented.
+    frame->WxCheckBox1C->SetValue(true);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    const int first = static_cast<int>(strip.positionsReverse[0]) - strip.traceX;
+    EXPECT_EQ(strip.tipAt(wxPoint(first, 25)), "Base 1: T, quality 23");
+}
+
+// Made taller after the load, the raw page fits its curves to the new
+// height: the largest value reaches the top again.
+TEST_F(FrameTest, TheRawPageFitsItsCurvesToEveryNewHeight) {
+    frame->SetSize(1200, 500);
+    frame->Show();
+    frame->LoadFileIntoRead(writeAbif("tall.ab1", "ACGTNACGTA", 600));
+    frame->WxNoteBook1->SetSelection(0);
+    guitest::settle();
+    ownRawTracesWindow& raw = *frame->WxScrolledWindow1;
+    const auto topOfCurves = [&] {
+        double top = 1e9;
+        for (const auto* channel : {&raw.pointsToPaintG, &raw.pointsToPaintA, &raw.pointsToPaintT, &raw.pointsToPaintC})
+            for (std::size_t i = 0; i < channel->size(); ++i) top = std::min(top, (*channel)[i].y);
+        return top - 5;  // drawn 5 pixels above
+    };
+    const int before = raw.GetClientSize().y;
+    EXPECT_NEAR(topOfCurves(), 0.0, 1.0);
+    frame->SetSize(frame->GetSize() + wxSize(0, 300));
+    ASSERT_TRUE(guitest::waitFor([&] { return raw.GetClientSize().y > before + 200; }));
+    guitest::settle(5);
+    EXPECT_NEAR(topOfCurves(), 0.0, 1.0);
+    EXPECT_NEAR(raw.groundZero - 5, raw.GetClientSize().y - 5 - raw.minValue * raw.fak, 1.0);
+}

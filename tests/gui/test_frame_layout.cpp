@@ -355,7 +355,9 @@ TEST_F(FrameTest, FitsTheScreenAndIsBoundedInSize) {
     EXPECT_LE(frame->GetSize().GetWidth(), screenWidth);
 }
 
-TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
+// Both trace pages grow with the window; the strip above the curves keeps
+// its height.
+TEST_F(FrameTest, TallerWindowGrowsBothTracePagesButNotTheStrip) {
     auto taller = [&](int by) {
         frame->SetSize(frame->GetSize().GetWidth(), frame->GetSize().GetHeight() + by);
         guitest::settle();
@@ -365,7 +367,7 @@ TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
     frame->WxNoteBook1->SetSelection(0);
     guitest::settle();
     const int rawHeight = frame->WxScrolledWindow1->GetSize().GetHeight();
-    EXPECT_EQ(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
+    EXPECT_GE(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
     frame->WxNoteBook1->SetSelection(1);
     guitest::settle();
     const int viewHeight = frame->WxScrolledWindow2->GetSize().GetHeight();
@@ -377,8 +379,8 @@ TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
     EXPECT_EQ(frame->WxScrolledWindowBases2->GetSize().GetHeight(), stripHeight);
     frame->WxNoteBook1->SetSelection(0);
     guitest::settle();
-    EXPECT_EQ(frame->WxScrolledWindow1->GetSize().GetHeight(), rawHeight);
-    EXPECT_EQ(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
+    EXPECT_TRUE(guitest::waitFor(
+        [&] { return frame->WxScrolledWindow1->GetSize().GetHeight() >= rawHeight + 150; }));
 }
 
 TEST_F(FrameTest, CloseRequestDestroysTheFrame) {

@@ -99,19 +99,26 @@ same "system program for ABIF traces" "$app_id.desktop" "$(desktop_query default
 same "system program for SCF traces" "$app_id.desktop" "$(desktop_query default application/x-scf)"
 
 # The installed viewer on the real trace: its window comes up, and no
-# error box (a file that fails to load brings one up).
+# error box (a file that fails to load brings one up). The file is loaded
+# before the window first paints and a box is modal during that load, so
+# the viewer's "first-paint" line (LUMTRA_FIRST_PAINT) says the load is
+# over: the box is looked for then, or as soon as it shows.
 cat >"$work/viewer.sh" <<EOF
-lumtra-viewer '$work/3730.ab1' >'$work/viewer.log' 2>&1 &
+LUMTRA_FIRST_PAINT=1 lumtra-viewer '$work/3730.ab1' >'$work/viewer.log' 2>&1 &
 pid=\$!
 window=
+box=
+painted=
 for _ in \$(seq 1 600); do   # up to a minute on a busy machine
   window=\$(xdotool search --onlyvisible --name '^LumtraViewer $version' 2>/dev/null | head -n1)
-  [ -n "\$window" ] && break
+  box=\$(xdotool search --onlyvisible --name '^Ausnahmefehler\$' 2>/dev/null | head -n1)
+  grep -q '^first-paint ' '$work/viewer.log' && painted=yes
+  [ -n "\$box" ] && break
+  [ -n "\$window" ] && [ -n "\$painted" ] && break
   kill -0 \$pid 2>/dev/null || break
   sleep 0.1
 done
-sleep 1
-box=\$(xdotool search --onlyvisible --name '^Ausnahmefehler\$' 2>/dev/null | head -n1)
+[ -n "\$box" ] || box=\$(xdotool search --onlyvisible --name '^Ausnahmefehler\$' 2>/dev/null | head -n1)
 class=\$(xdotool search --classname '^$app_id\$' 2>/dev/null | head -n1)
 running=no
 kill -0 \$pid 2>/dev/null && running=yes
@@ -119,6 +126,7 @@ kill \$pid 2>/dev/null
 wait \$pid 2>/dev/null
 status=\$?
 [ -n "\$window" ] || { echo "no viewer window (still running: \$running, exit status \$status)"; cat '$work/viewer.log'; exit 1; }
+[ -n "\$painted" ] || [ -n "\$box" ] || { echo "the window never painted"; cat '$work/viewer.log'; exit 1; }
 [ -z "\$box" ] || { echo "the trace did not load: an error box came up"; exit 1; }
 [ -n "\$class" ] || { echo "the window's class is not $app_id"; exit 1; }
 EOF

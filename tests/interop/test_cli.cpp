@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -308,7 +309,7 @@ TEST_F(Cli, HelpExplainsEveryCommand) {
     }
     EXPECT_EQ(runTrace({"dump", "--help"}).status, 0);
     // A help text that cannot be written is a failure like any other output.
-    for (const char* flag : {"--help", "help"}) {
+    for (const char* flag : {"--help", "help", "--version"}) {
         SCOPED_TRACE(flag);
         const RunResult full =
             interop::run({"sh", "-c", "exec \"$0\" \"$1\" > /dev/full", LUMTRA_TRACE_EXE, flag});
@@ -325,7 +326,7 @@ TEST_F(Cli, WrongCommandLinesExitWithTwo) {
         {"dump"},
         {"convert", trace},
         {"convert", trace, path("out.txt")},
-        {"convert", trace, path("out.SCF")},  // the extension is compared as typed
+        {"convert", trace, path("out.scf.txt")},
         {"convert", trace, path("scf")},
         {"primers"},
         {"primers", trace, "--length", "20"},
@@ -345,7 +346,7 @@ TEST_F(Cli, WrongCommandLinesExitWithTwo) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
     EXPECT_FALSE(interop::fileExists(path("out.txt")));
-    EXPECT_FALSE(interop::fileExists(path("out.SCF")));
+    EXPECT_FALSE(interop::fileExists(path("out.scf.txt")));
     // The unsupported name is named in the message.
     EXPECT_NE(runTrace({"convert", trace, path("out.txt")}).err.find(path("out.txt")),
               std::string::npos);
@@ -438,25 +439,44 @@ TEST_F(Cli, TraceFilesWithoutSamplesAreRefused) {
 
 // A file whose counts exceed it, or that is cut inside an item, is used as
 // far as it goes, with a warning.
-TEST_F(Cli, DamagedFilesAreReadWithAWarning) {
+TEST_F(Cli, DamagedFilesAreReadWithAWarningAndConvertedOnlyWithForce) {
     fixtures::ScfBuilder scf = fixtures::smallScfTrace("2.00", 2, "ACGTACGT");
     fixtures::Bytes cut = scf.build();
     cut.resize(cut.size() - 5);  // into the comment block
     interop::writeFile(path("cut.scf"), std::string(cut.begin(), cut.end()));
+    const std::string warning = "lumtra-trace: " + path("cut.scf") + ": warning: the file is damaged";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"dump", path("cut.scf")},
           std::vector<std::string>{"find", path("cut.scf"), "ACG"},
-          std::vector<std::string>{"convert", path("cut.scf"), path("again.scf")}}) {
-        SCOPED_TRACE(args[0]);
+          std::vector<std::string>{"convert", path("cut.scf"), path("again.scf"), "--force"},
+          std::vector<std::string>{"convert", "--force", "--to", "fasta", "--output-dir", path("forced"),
+                                   path("cut.scf")}}) {
+        SCOPED_TRACE(args[0] + " " + args[args.size() - 1]);
         const RunResult r = runTrace(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err.rfind("lumtra-trace: " + path("cut.scf") + ": warning: the file is damaged", 0), 0u)
-            << r.err;
+        EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
     EXPECT_EQ(runTrace({"find", path("cut.scf"), "ACG"}).out, "1\n5\n");
-    // The copy written is whole.
+    // The copy written with --force is whole.
     EXPECT_EQ(runTrace({"dump", path("again.scf")}).err, "");
+    EXPECT_TRUE(fs::is_regular_file(path("forced/cut.fas")));
+
+    // Without --force convert refuses it, in every form, and writes nothing.
+    const std::string refused = "lumtra-trace: " + path("cut.scf") + ": cut short: the file ends before the data it "
+                                "promises (--force converts what is there)\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", path("cut.scf"), path("no.scf")},
+          std::vector<std::string>{"convert", "--to", "fasta", "--output-dir", path("none"), path("cut.scf")},
+          std::vector<std::string>{"convert", "--to", "fastq", "--output", path("no.fastq"), path("cut.scf")}}) {
+        SCOPED_TRACE(args[1]);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, refused);
+    }
+    EXPECT_FALSE(fs::exists(path("no.scf")));
+    EXPECT_FALSE(fs::exists(path("none/cut.fas")));
+    EXPECT_FALSE(fs::exists(path("no.fastq")));
 }
 
 // Under a file-size limit the write fails instead of the program being
@@ -476,6 +496,53 @@ TEST_F(Cli, FileSizeLimitFailsTheSaveWithAMessage) {
     for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"big.ab1", "target.scf"}));
+}
+
+// A save reaches the disk before it replaces the target: the temporary file
+// is flushed before the rename, the folder after it (so that a power loss
+// leaves the old file or the whole new one). Seen through strace's log of
+// the calls; names of any length save, the temporary name staying short.
+TEST_F(Cli, ASaveIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace());
+    for (const std::string& name : {std::string("out.scf"), std::string(251, 'x') + ".fas"}) {
+        SCOPED_TRACE(name.size());
+        const std::string log = path("strace.log");
+        // (LeakSanitizer cannot run under a tracer.)
+        const RunResult r = interop::run({"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                          "-e", "trace=openat,fsync,rename", "-o", log,
+                                          LUMTRA_TRACE_EXE, "convert", ab1, path(name)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        // strace pads short calls before their result: one blank is kept.
+        std::string calls;
+        for (const char c : interop::readFile(log))
+            if (!(c == ' ' && !calls.empty() && calls.back() == ' ')) calls += c;
+        // The temporary file: created in the target's folder, its descriptor.
+        const std::size_t created = calls.find("/.lumtra-");
+        ASSERT_NE(created, std::string::npos) << calls;
+        const std::size_t createdEnd = calls.find('\n', created);
+        const std::string createLine = calls.substr(created, createdEnd - created);
+        ASSERT_NE(createLine.find("O_CREAT|O_EXCL"), std::string::npos) << createLine;
+        const std::string fd = createLine.substr(createLine.rfind("= ") + 2);
+        const std::size_t fileSynced = calls.find("fsync(" + fd + ") = 0", createdEnd);
+        const std::size_t renamed = calls.find("rename(\"" + dir + "/.lumtra-", createdEnd);
+        ASSERT_NE(fileSynced, std::string::npos) << calls;
+        ASSERT_NE(renamed, std::string::npos) << calls;
+        EXPECT_LT(fileSynced, renamed) << calls;
+        EXPECT_NE(calls.find(path(name) + "\") = 0", renamed), std::string::npos) << calls;
+        // Then the folder, opened as a folder, is flushed.
+        const std::size_t folderOpened = calls.find("O_DIRECTORY", renamed);
+        ASSERT_NE(folderOpened, std::string::npos) << calls;
+        const std::size_t folderLineEnd = calls.find('\n', folderOpened);
+        const std::size_t folderLineStart = calls.rfind('\n', folderOpened) + 1;
+        const std::string folderLine = calls.substr(folderLineStart, folderLineEnd - folderLineStart);
+        EXPECT_NE(folderLine.find("\"" + dir + "/\""), std::string::npos) << folderLine;
+        const std::string folderFd = folderLine.substr(folderLine.rfind("= ") + 2);
+        EXPECT_NE(calls.find("fsync(" + folderFd + ") = 0", folderLineEnd), std::string::npos) << calls;
+        EXPECT_TRUE(fs::exists(path(name)));
+    }
 }
 
 // A link to something that is not a regular file is refused, not replaced
@@ -635,3 +702,157 @@ TEST_F(Cli, FindListsEveryHitOnePerLine) {
 }
 
 }  // namespace
+
+TEST_F(Cli, ConvertTakesTheUsualEndingsInAnyCase) {
+    const std::string trace = writeAbif("t.ab1", fixtures::smallAbifTrace());
+    // What each writer gives, through its first ending in lower case.
+    const std::pair<const char*, const char*> writers[] = {{"scf", "scf"}, {"fasta", "fas"}, {"fastq", "fastq"}};
+    std::map<std::string, std::string> expected;
+    for (const auto& [kind, ending] : writers) {
+        const std::string out = path(std::string("plain.") + ending);
+        ASSERT_EQ(runTrace({"convert", trace, out}).status, 0);
+        expected[kind] = interop::readFile(out);
+        ASSERT_FALSE(expected[kind].empty());
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"out.SCF", "scf"},     {"out.Scf", "scf"},     {"out.fasta", "fasta"}, {"out.FA", "fasta"},
+        {"out.fna", "fasta"},   {"out.FAS", "fasta"},   {"out.FASTQ", "fastq"}, {"out.fq", "fastq"},
+        {"out.Fq", "fastq"},
+    };
+    for (const auto& [name, kind] : cases) {
+        SCOPED_TRACE(name);
+        const RunResult r = runTrace({"convert", trace, path(name)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(interop::readFile(path(name)), expected[kind]);
+    }
+    // The message lists what is taken.
+    const RunResult wrong = runTrace({"convert", trace, path("out.fastaa")});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find(".scf, .fasta, .fas, .fa, .fna, .fastq or .fq"), std::string::npos) << wrong.err;
+}
+
+TEST_F(Cli, ErrorLinesShowControlCharactersInNamesEscaped) {
+    // A name with a line end, a tab, a backslash and a terminal command in
+    // it, and a Latin-1 byte that is no UTF-8; a UTF-8 letter stays.
+    const std::string name = "bad\nname\t\\\033[31m\xE9-M\xC3\xBCller.ab1";
+    const std::string shown = "bad\\nname\\t\\\\\\033[31m\\351-M\xC3\xBCller.ab1";
+    interop::writeFile(path(name), "not a trace");
+    const std::string expected = "lumtra-trace: " + dir + "/" + shown + ": not a trace file";
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", path(name)},
+        {"dump", "--jobs", "2", path(name), path(name)},
+        {"convert", path(name), path("out.scf")},
+        {"convert", "--to", "scf", "--output-dir", path("out"), path(name)},
+        {"find", path(name), "ACG"},
+        {"print", path(name), path("out.pdf")},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 1);
+        for (const std::string& line : {r.err.substr(0, r.err.find('\n'))})
+            EXPECT_EQ(line.rfind(expected, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\033'), std::string::npos);
+        EXPECT_EQ(r.err.find('\t'), std::string::npos);
+        const std::size_t lineCount = std::count(r.err.begin(), r.err.end(), '\n');
+        EXPECT_EQ(lineCount, args[1] == "--jobs" ? 2u : 1u) << r.err;
+    }
+}
+
+TEST_F(Cli, ADanglingLinkAsOutputFolderIsNamedForWhatItIs) {
+    const std::string trace = writeAbif("t.ab1", fixtures::smallAbifTrace());
+    fs::create_symlink(path("gone/away"), path("link"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", "--to", "fasta", "--output-dir", path("link"), trace},
+          std::vector<std::string>{"print", "--output-dir", path("link"), trace}}) {
+        SCOPED_TRACE(args[0]);
+        const RunResult r = runTrace(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "lumtra-trace: " + path("link") + ": cannot use the folder: it is a symbolic link to " +
+                             path("gone/away") + ", which does not exist\n");
+        EXPECT_FALSE(fs::exists(path("gone")));
+    }
+}
+
+namespace {
+
+// An ABIF trace of `samples` points on all eight channels and a base every
+// ten samples: large enough that handling it needs far more memory than
+// the file's size.
+fixtures::AbifBuilder largeAbif(int samples) {
+    fixtures::AbifBuilder b;
+    b.filterWheel("GATC");
+    std::vector<int> values(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) values[i] = (i * 37) % 1000;
+    for (int n : {1, 2, 3, 4, 9, 10, 11, 12}) b.shorts("DATA", n, values);
+    const int bases = samples / 10;
+    std::string sequence(static_cast<std::size_t>(bases), 'A');
+    std::vector<int> peaks(static_cast<std::size_t>(bases));
+    for (int i = 0; i < bases; ++i) {
+        sequence[i] = "ACGT"[(i * 7 + i / 3) % 4];
+        peaks[i] = (i * 10 + 5) % 32768;
+    }
+    b.chars("PBAS", 1, sequence).chars("PBAS", 2, sequence);
+    b.shorts("PLOC", 1, peaks).shorts("PLOC", 2, peaks);
+    b.bytes("PCON", 1, fixtures::Bytes(static_cast<std::size_t>(bases), 30), fixtures::abif::Char);
+    return b;
+}
+
+}  // namespace
+
+// A trace that loads but whose handling needs more memory than the process
+// may have: every command says so for the file and exits 1, never aborts.
+// Each command is run under address-space limits found by bisection
+// between one too small to load the file (33 MB) and one that is enough:
+// every run either succeeds or fails with one of the two messages, and the
+// largest limit that is still too small, just below what the command needs
+// after loading, gives "not enough memory". (The drawing commands are left
+// out: under such limits the toolkit's own libraries end the program where
+// it cannot step in, when a thread of theirs cannot start.)
+TEST_F(Cli, RunningOutOfMemorySaysSoForTheFile) {
+    SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED();
+    const std::string big = writeAbif("big.ab1", largeAbif(2'000'000));
+    const std::vector<std::vector<std::string>> commands = {
+        {"convert", big, path("o.scf")},
+        {"convert", big, path("o.fas")},
+        {"find", big, "ACGT"},
+        {"primers", big},
+        {"dump", big},
+        {"convert", "--to", "scf", "--output", path("o2.scf"), big},
+        {"convert", "--to", "fastq", "--output", "-", big},
+        {"convert", "--to", "fasta", "--output-dir", path("od"), "--jobs", "1", big},
+    };
+    const std::string memory = "lumtra-trace: not enough memory for " + big + "\n";
+    const std::string tooLarge = "lumtra-trace: " + big + ": cannot read: the file is larger than the memory available\n";
+    for (const auto& args : commands) {
+        std::string shown;
+        for (const std::string& a : args) shown += (a == big ? "BIG" : a) + " ";
+        SCOPED_TRACE(shown);
+        const auto runUnder = [&](long limitKb) {
+            std::vector<std::string> argv = {"sh", "-c", "ulimit -v " + std::to_string(limitKb) +
+                                                             " && exec env -u DISPLAY \"$0\" \"$@\" > /dev/null",
+                                             LUMTRA_TRACE_EXE};
+            argv.insert(argv.end(), args.begin(), args.end());
+            return interop::run(argv);
+        };
+        long tooSmall = 40'000, enough = 2'000'000;  // kB
+        RunResult below = runUnder(tooSmall);
+        ASSERT_EQ(runUnder(enough).status, 0);
+        while (enough - tooSmall > 6'000) {
+            const long middle = (tooSmall + enough) / 2;
+            const RunResult r = runUnder(middle);
+            SCOPED_TRACE(middle);
+            if (r.status == 0) {
+                enough = middle;
+                continue;
+            }
+            EXPECT_EQ(r.status, 1) << r.err;
+            if (r.err != memory) {
+                EXPECT_EQ(r.err, tooLarge);
+            }
+            tooSmall = middle;
+            below = r;
+        }
+        EXPECT_EQ(below.err, memory) << "under " << tooSmall << " kB";
+    }
+}

@@ -1,12 +1,22 @@
 // lumtra-trace on many files in one run: convert into a folder, one
 // multi-FASTA, dump as JSON Lines; the same results for any number of jobs,
 // one error line per failed file, and the progress bar only on a terminal.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
+#include <regex>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -139,11 +149,12 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
             interop::writeFile(files.back(), cut);
         }
     }
+    // (convert refuses a file cut short unless --force is given.)
     const std::vector<std::vector<std::string>> commands = {
-        {"convert", "--to", "scf", "--output-dir", "@"},
-        {"convert", "--to", "fasta", "--output-dir", "@"},
-        {"convert", "--to", "fasta", "--output", "@/all.fas"},
-        {"convert", "--to", "fastq", "--output", "-"},
+        {"convert", "--force", "--to", "scf", "--output-dir", "@"},
+        {"convert", "--force", "--to", "fasta", "--output-dir", "@"},
+        {"convert", "--force", "--to", "fasta", "--output", "@/all.fas"},
+        {"convert", "--force", "--to", "fastq", "--output", "-"},
         {"dump"},
     };
     for (const auto& command : commands) {
@@ -170,7 +181,7 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
         for (const std::string& line : lines(results[0].err))
             ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
         EXPECT_EQ(errors, 3u) << results[0].err;
-        const bool fastq = command.size() > 2 && command[2] == "fastq";
+        const bool fastq = command.size() > 3 && command[3] == "fastq";
         EXPECT_EQ(warnings, fastq ? 3u + 12u + 3u : 3u) << results[0].err;
         const std::vector<std::string> names = folderEntries(outDirs[0]);
         EXPECT_EQ(folderEntries(outDirs[1]), names);
@@ -180,18 +191,96 @@ TEST_F(Batch, OneJobAndEightJobsGiveTheSameBytes) {
     }
 }
 
-TEST_F(Batch, ASlowReaderGetsTheSameLines) {
-    // Sixty dumps (about 50 MB) through a pipe whose reader starts late:
-    // the workers run ahead until the output they hold reaches its bound,
-    // then wait for the reader, and the lines still come in order.
-    std::string list;
-    for (int i = 0; i < 60; ++i) list += " '" + real[i % 3] + "'";
-    const std::string dump = std::string("'") + LUMTRA_TRACE_EXE + "' dump" + list;
-    const RunResult one = interop::run({"sh", "-c", dump + " --jobs 1 | md5sum"});
-    const RunResult slow = interop::run({"sh", "-c", dump + " --jobs 8 | (sleep 1; cat) | md5sum"});
-    EXPECT_EQ(one.status, 0) << one.err;
-    EXPECT_EQ(slow.status, 0) << slow.err;
-    EXPECT_EQ(slow.out, one.out);
+namespace {
+
+// The system call each thread of process `pid` waits in ("1" write, "202"
+// futex), or "running"; empty when the process is gone.
+std::map<std::string, std::string> threadCalls(pid_t pid) {
+    std::map<std::string, std::string> calls;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        const std::string text = interop::readFile(task.path().string() + "/syscall");
+        calls[task.path().filename()] = text.substr(0, text.find(' '));
+    }
+    return calls;
+}
+
+// The resident memory of process `pid` in kB (VmRSS).
+long residentKb(pid_t pid) {
+    const std::string status = interop::readFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+}  // namespace
+
+TEST_F(Batch, OutputHeldForASlowReaderStaysBoundedAndComesInOrder) {
+    // 300 dumps, about 110 MB, through a pipe nobody reads at first. Once
+    // the pipe is full the program's main thread waits in write(); the
+    // workers run ahead until the output they hold passes its bound (16 MB)
+    // and then all wait too. That state is waited for, then the memory held
+    // in it is measured, then the output is read: it must be that of one
+    // job, in order.
+    std::vector<std::string> args = {LUMTRA_TRACE_EXE, "dump", "--jobs", "8"};
+    for (int i = 0; i < 300; ++i) args.push_back(real[i % 3]);
+    std::vector<std::string> oneJob = {LUMTRA_TRACE_EXE, "dump", "--jobs", "1"};
+    oneJob.insert(oneJob.end(), args.begin() + 4, args.end());
+    const RunResult expected = interop::run(oneJob);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    ASSERT_GT(expected.out.size(), 100u << 20);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(ends[1], 1);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ::close(ends[1]);
+
+    // Waits for the main thread in write() and eight workers waiting on
+    // their condition, seen alike five times in a row.
+    const auto stalled = [&] {
+        const std::map<std::string, std::string> calls = threadCalls(pid);
+        if (calls.size() != 9 || calls.count(std::to_string(pid)) == 0) return false;
+        for (const auto& [tid, call] : calls)
+            if (call != (tid == std::to_string(pid) ? "1" : "202")) return false;
+        return true;
+    };
+    int seen = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (seen < 5 && std::chrono::steady_clock::now() < deadline) {
+        const std::map<std::string, std::string> calls = threadCalls(pid);
+        if (calls.size() == 1 && calls.begin()->second == "1") break;  // the workers did every file
+        seen = stalled() ? seen + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const long heldKb = residentKb(pid);
+    EXPECT_EQ(seen, 5) << "the workers never waited for the reader";
+
+    std::string got;
+    char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(got == expected.out) << got.size() << " bytes against " << expected.out.size();
+    // The bound, the file each worker holds and the program itself: far
+    // below the whole output.
+    EXPECT_GT(heldKb, 16 * 1024);
+    EXPECT_LT(heldKb, 64 * 1024);
 }
 
 TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
@@ -235,6 +324,68 @@ TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     r = runTrace(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);
+}
+
+// The process whose parent is `parent`, or 0.
+pid_t childOf(pid_t parent) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (command) state ppid ...: the command may hold blanks.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// Stopped by SIGTERM or Ctrl+C while it saves, a batch removes the
+// temporary file of the save in progress before it ends. strace holds each
+// flush of a file for seconds, so the signal comes while one is there.
+TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    for (int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(stop));
+        const std::string out = path("out-" + std::to_string(stop));
+        fs::create_directories(out);
+        const pid_t tracer = fork();
+        if (tracer == 0) {
+            execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+                   "/dev/null", "-e", "trace=fsync", "-e",
+                   "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
+                   "--output-dir", out.c_str(), "--jobs", "2", real[0].c_str(), real[1].c_str(),
+                   real[2].c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(tracer, 0);
+        auto temporaries = [&out] {
+            std::vector<std::string> found;
+            for (const std::string& name : folderEntries(out))
+                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
+            return found;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (temporaries().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const pid_t traced = childOf(tracer);
+        EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
+        EXPECT_GT(traced, 0);
+        if (traced > 0) kill(traced, stop);
+        int status = 0;
+        waitpid(tracer, &status, 0);
+        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+        // What was saved before the signal is whole.
+        for (const std::string& name : folderEntries(out))
+            EXPECT_EQ(interop::readFile(out + "/" + name).substr(0, 4), ".scf") << name;
+    }
 }
 
 TEST_F(Batch, MultiFastaOfOnlyFailedFilesLeavesAnExistingOutput) {
@@ -394,6 +545,154 @@ TEST_F(Batch, ProgressBarOnlyWhenStandardErrorIsATerminal) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("{\"format\":\"abif\""), std::string::npos);
     EXPECT_EQ(r.out.find("12/12"), std::string::npos);
+}
+
+// The drawing commands' batch forms, run with no display.
+RunResult runDrawing(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return interop::run(argv);
+}
+
+// A drawing's bytes without what differs per run or per process: the
+// PDF's creation time and the number the SVG writer gives each drawing it
+// makes in a process.
+std::string drawnBytes(const std::string& path) {
+    const std::string bytes =
+        std::regex_replace(interop::readFile(path), std::regex("/CreationDate \\(D:[0-9Z+']*\\)"), "");
+    return std::regex_replace(bytes, std::regex("id=\"surface[0-9]+\""), "id=\"surface\"");
+}
+
+TEST_F(Batch, PrintAndImageIntoAFolderMatchOneAtATimeForAnyJobCount) {
+    // Copies of the real traces with broken files between them, so that four
+    // jobs overlap and the error lines could come out of order.
+    std::vector<std::string> files;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const std::string& f : real) {
+            files.push_back(path("c" + std::to_string(copy) + "_" + fs::path(f).filename().string()));
+            fs::copy_file(f, files.back());
+        }
+        files.push_back(path("broken" + std::to_string(copy) + ".ab1"));
+        interop::writeFile(files.back(), "not a trace either");
+    }
+    struct Case {
+        std::vector<std::string> command;  // "@" for the output folder
+        std::string extension;
+        std::vector<std::string> single;   // the options of the single form
+    } const cases[] = {
+        {{"print", "--output-dir", "@", "--paper", "letter"}, ".pdf", {"--paper", "letter"}},
+        {{"image", "--to", "png", "--output-dir", "@", "--zoom", "3"}, ".png", {"--zoom", "3"}},
+        {{"image", "--to=svg", "--output-dir=@", "--from", "20", "--bases", "40"}, ".svg",
+         {"--from", "20", "--bases", "40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(join(c.command));
+        std::vector<RunResult> results;
+        std::vector<std::string> outDirs;
+        for (const char* jobs : {"1", "4"}) {
+            const std::string out = path(c.command[0] + c.extension.substr(1) + "-jobs" + jobs);
+            std::vector<std::string> args;
+            for (const std::string& a : c.command)
+                args.push_back(a == "@" ? out : a == "--output-dir=@" ? "--output-dir=" + out : a);
+            args.insert(args.end(), {"--jobs", jobs});
+            args.insert(args.end(), files.begin(), files.end());
+            results.push_back(runDrawing(args));
+            EXPECT_EQ(results.back().status, 1) << results.back().err;
+            EXPECT_EQ(results.back().out, "");
+            outDirs.push_back(out);
+        }
+        // One error line per broken file, in the order of the files.
+        const std::vector<std::string> errors = lines(results[1].err);
+        ASSERT_EQ(errors.size(), 3u) << results[1].err;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(errors[i].rfind("lumtra-trace: " + path("broken" + std::to_string(i) + ".ab1") + ": not a trace file", 0), 0u)
+                << errors[i];
+        EXPECT_EQ(results[0].err, results[1].err);
+
+        std::vector<std::string> expected;
+        for (const std::string& f : files)
+            if (f.find("broken") == std::string::npos) expected.push_back(fs::path(f).stem().string() + c.extension);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folderEntries(outDirs[0]), expected);  // nothing for the broken files, no temporary file
+        EXPECT_EQ(folderEntries(outDirs[1]), expected);
+        for (const std::string& name : expected)
+            EXPECT_EQ(drawnBytes(outDirs[0] + "/" + name), drawnBytes(outDirs[1] + "/" + name)) << name;
+        // Each as the single form draws it.
+        for (const std::string& f : real) {
+            const std::string name = "c1_" + fs::path(f).stem().string() + c.extension;
+            const std::string alone = path("alone" + c.extension);
+            std::vector<std::string> args = {c.command[0], path("c1_" + fs::path(f).filename().string()), alone};
+            args.insert(args.end(), c.single.begin(), c.single.end());
+            const RunResult r = runDrawing(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(drawnBytes(outDirs[1] + "/" + name), drawnBytes(alone)) << name;
+        }
+    }
+}
+
+TEST_F(Batch, ADrawingThatCannotBeWrittenOrClashesFailsOnlyThatFile) {
+    const std::string out = path("pdfs");
+    fs::create_directories(out + "/3100.pdf");  // a folder holds the output's name
+    const std::string again = path("again");
+    fs::create_directories(again);
+    fs::copy_file(real[0], again + "/310.ab1");  // the same output name as real[0]
+    const RunResult r = runDrawing({"print", "--output-dir", out, "--jobs", "3", real[0], real[1], real[2],
+                                    again + "/310.ab1"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> errors = lines(r.err);
+    ASSERT_EQ(errors.size(), 2u) << r.err;
+    EXPECT_EQ(errors[0].rfind("lumtra-trace: " + real[1] + " -> " + out + "/3100.pdf: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "lumtra-trace: " + again + "/310.ab1: its output " + out +
+                             "/310.pdf is already the output of " + real[0]);
+    EXPECT_TRUE(fs::is_directory(out + "/3100.pdf"));
+    EXPECT_EQ(interop::readFile(out + "/310.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(interop::readFile(out + "/3730.pdf").rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(Batch, WrongDrawingCommandLinesExitWithTwoAndDrawNothing) {
+    const std::string out = path("out");
+    const std::vector<std::vector<std::string>> cases = {
+        {"print", "--jobs", "2", real[0], path("x.pdf")},
+        {"print", "--output-dir", out},
+        {"print", "--output-dir", out, "--jobs", "0", real[0]},
+        {"print", "--output-dir", out, "--to", "pdf", real[0]},
+        {"print", "--output-dir", out, "--paper", "a3", real[0]},
+        {"image", "--output-dir", out, real[0]},
+        {"image", "--to", "jpg", "--output-dir", out, real[0]},
+        {"image", "--to", "png", real[0], path("x.png")},
+        {"image", "--to", "png", "--output-dir", out, "--zoom", "5", real[0]},
+        {"image", "-j", "2", real[0], path("x.png")},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(join(args));
+        const RunResult r = runDrawing(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("(see lumtra-trace --help)"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(path("x.pdf")));
+    EXPECT_FALSE(fs::exists(path("x.png")));
+}
+
+TEST_F(Batch, BatchPrintShowsItsProgressOnATerminal) {
+    INTEROP_REQUIRE(interop::toolInPath("script"), "script (util-linux) not installed");
+    std::string list;
+    for (int i = 0; i < 10; ++i) {
+        const std::string copy = path("p" + std::to_string(i) + ".ab1");
+        fs::copy_file(real[i % 3], copy);
+        list += " '" + copy + "'";
+    }
+    const std::string command = std::string("env -u DISPLAY '") + LUMTRA_TRACE_EXE + "' print --output-dir '" +
+                                path("out") + "' --jobs 3" + list;
+    RunResult r = interop::run({"sh", "-c", command});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    r = interop::run({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("] 10/10"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\033[K"), std::string::npos) << r.out;
+    EXPECT_EQ(folderEntries(path("out")).size(), 10u);
 }
 
 }  // namespace
