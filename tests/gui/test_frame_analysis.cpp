@@ -15,7 +15,6 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -47,6 +46,22 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The bases from last to first, A and T, G and C exchanged (the rule the
+// strip shows the complementary strand by).
+std::string complementReversed(const std::string& bases) {
+    std::string out(bases.rbegin(), bases.rend());
+    for (char& c : out) {
+        switch (c) {
+            case 'A': c = 'T'; break;
+            case 'T': c = 'A'; break;
+            case 'G': c = 'C'; break;
+            case 'C': c = 'G'; break;
+            default: break;
+        }
+    }
     return out;
 }
 
@@ -259,18 +274,7 @@ TEST_F(AnalysisFrame, CopyPutsTheReadOrItsClearRangeOrTheViewAsFasta) {
     command(QuorbelFrame::ID_COPYREAD);
     ASSERT_EQ(copied.size(), 3u);
     EXPECT_EQ(headerOf(copied[2]), ">16S_S2_1387R 19-697 reverse complement");
-    std::string reversed = bases.substr(18, 679);
-    std::reverse(reversed.begin(), reversed.end());
-    for (char& c : reversed) {
-        switch (c) {
-            case 'A': c = 'T'; break;
-            case 'T': c = 'A'; break;
-            case 'G': c = 'C'; break;
-            case 'C': c = 'G'; break;
-            default: break;
-        }
-    }
-    EXPECT_EQ(sequenceOf(copied[2]), reversed);
+    EXPECT_EQ(sequenceOf(copied[2]), complementReversed(bases.substr(18, 679)));
 
     // The bases in view. Reversed, the view keeps the same bases, mirrored:
     // their reverse complement is copied.
@@ -283,18 +287,7 @@ TEST_F(AnalysisFrame, CopyPutsTheReadOrItsClearRangeOrTheViewAsFasta) {
     EXPECT_GT(last, 20);   // a window's width of bases,
     EXPECT_LT(last, 200);  // not the whole read
     EXPECT_NE(headerOf(copied[3]).find("reverse complement"), std::string::npos);
-    const std::string inView = bases.substr(0, last);
-    std::string inViewReversed(inView.rbegin(), inView.rend());
-    for (char& c : inViewReversed) {
-        switch (c) {
-            case 'A': c = 'T'; break;
-            case 'T': c = 'A'; break;
-            case 'G': c = 'C'; break;
-            case 'C': c = 'G'; break;
-            default: break;
-        }
-    }
-    EXPECT_EQ(sequenceOf(copied[3]), inViewReversed);
+    EXPECT_EQ(sequenceOf(copied[3]), complementReversed(bases.substr(0, last)));
     // At the reversed view's left end stand the file's last bases.
     frame->WxScrolledWindow2->Scroll(0, 0);
     frame->WxScrolledWindowBases2->setTraceX(0);
