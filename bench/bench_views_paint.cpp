@@ -247,8 +247,10 @@ int main(int argc, char** argv) {
     }
     // The analysis shown: strip and curves of the view in the middle of the
     // long read, the clear range ending a third into the view.
-    std::printf("\nread analysis shown (strip + processed view, long read, medians in ms)\n");
-    std::printf("%-5s %9s %9s %6s  %s\n", "level", "without", "with", "ratio", "goal <= 1.20");
+    std::printf("\nread analysis shown (strip + processed view, long read, medians in ms);\n"
+                "mixed: one base in N (3100.ab1 has one in 7 at ratio 0.25)\n");
+    std::printf("%-5s %-7s %9s %9s %6s  %s\n", "level", "mixed", "without", "with", "ratio", "goal <= 1.20");
+    for (int every : {3, 7})
     for (int level : {1, 2, 3}) {
         load(v, longRead);
         v.traces->scaleTrace(level, 4);
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
         pump();
         const int count = static_cast<int>(longRead.peaks.size());
         std::vector<char> secondaries(count, 0);
-        for (int i = 0; i < count; i += 3) secondaries[i] = "AGCT"[i % 4];
+        for (int i = 0; i < count; i += every) secondaries[i] = "AGCT"[i % 4];
         const double middleSample =
             (v.traces->GetViewStart().x + v.traces->GetClientSize().x / 3.0) / v.traces->scalaTest;
         int lastClear = 1;
@@ -286,7 +288,7 @@ int main(int argc, char** argv) {
         std::sort(withRuns.begin(), withRuns.end());
         const double without = withoutRuns[withoutRuns.size() / 2];
         const double with = withRuns[withRuns.size() / 2];
-        std::printf("%-5d %9.3f %9.3f %6.2f  %s\n", level, without, with, with / without,
+        std::printf("%-5d 1 in %-2d %9.3f %9.3f %6.2f  %s\n", level, every, without, with, with / without,
                     with <= 1.2 * without ? "met" : "MISSED");
     }
 

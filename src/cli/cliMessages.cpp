@@ -98,25 +98,6 @@ int fileError(const std::string& file, const std::string& reason) {
     return 1;
 }
 
-namespace {
-thread_local std::string noted;
-}  // namespace
-
-void noteCurrentFile(const std::string& path) { noted = path; }
-
-const std::string& currentFile() { return noted; }
-
-int runGuarded(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
-    try {
-        return command(args);
-    } catch (const std::bad_alloc&) {
-        // What the failed allocation held is gone; a message needs little.
-        std::cout.clear();
-        sayError(noted.empty() ? std::string("not enough memory") : "not enough memory for " + noted);
-        return 1;
-    }
-}
-
 std::string latin1ToUtf8(const unsigned char* bytes, std::size_t n) {
     std::string out;
     out.reserve(n);
@@ -134,6 +115,25 @@ std::string latin1ToUtf8(const unsigned char* bytes, std::size_t n) {
 
 std::string latin1ToUtf8(const std::string& bytes) {
     return latin1ToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+namespace {
+thread_local std::string noted;
+}  // namespace
+
+void noteCurrentFile(const std::string& path) { noted = path; }
+
+const std::string& currentFile() { return noted; }
+
+int runGuarded(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
+    try {
+        return command(args);
+    } catch (const std::bad_alloc&) {
+        // What the failed allocation held is gone; a message needs little.
+        std::cout.clear();
+        sayError(noted.empty() ? std::string("not enough memory") : "not enough memory for " + noted);
+        return 1;
+    }
 }
 
 }  // namespace cli

@@ -38,8 +38,8 @@ const Ending kEndings[] = {
 }  // namespace
 
 // convert takes --force (before any "--"): a file cut short is converted as
-// far as it goes instead of being refused. --trim [--cutoff C] and --mixed
-// [--ratio R]: trimmed or mixed FASTA and FASTQ, in every form of the
+// far as it goes instead of being refused; --trim [--cutoff C] and --mixed
+// [--ratio R] give trimmed or mixed FASTA and FASTQ, in every form of the
 // command.
 int cmdConvert(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;

@@ -281,7 +281,7 @@ void StripPicture::drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shi
             dc.DrawText(number, toPixel(x - half) + shift.x, shift.y);
         }
     }
-    if (mixedShown) drawMixed(dc, from, to, shift);
+    if (mixedShown) drawMixed(dc, from, to, letterStride, shift);
     if (qualityShown) drawQualities(dc, left, right, shift);
     if (shadingShown) {
         // The clear stretch's x in the direction shown.
@@ -295,7 +295,8 @@ void StripPicture::drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shi
     if (!referenceRow.empty()) drawReference(dc, left, right, shift);
 }
 
-void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, const wxPoint& shift) {
+void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, long long letterStride,
+                             const wxPoint& shift) {
     if (mixedLetters.empty()) return;
     dc.SetFont(mixedFont);
     // Widths of the few letters of this font, measured once per drawing.
@@ -307,16 +308,22 @@ void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, const w
         return widths.back().second;
     };
     const int count = baseCount();
+    // Under the bases that have a letter above (where bases crowd, every
+    // n-th one): the smaller secondary letters stay apart as they do.
+    int lastX = INT_MIN;
     for (std::size_t r = from; r < to; ++r) {
         const int index = baseOfRank(r);
         const std::size_t fileIndex =
             static_cast<std::size_t>(reversed ? count - 1 - index : index);
         if (fileIndex >= mixedLetters.size() || mixedLetters[fileIndex] == 0) continue;
+        const double x = positionAt(index);
+        if ((index + 1) % letterStride != 0 || toPixel(x) == lastX) continue;
+        lastX = toPixel(x);
         const char letter = reversed ? complementOf(mixedLetters[fileIndex]) : mixedLetters[fileIndex];
         const wxString text(letterOf(letter));
         dc.SetTextForeground(colours[colourSlotOf(text[0])]);
         const int width = widthOf(letter, text);
-        dc.DrawText(text, toPixel(positionAt(index) - width / 2.0) + shift.x, 40 + shift.y);
+        dc.DrawText(text, toPixel(x - width / 2.0) + shift.x, 40 + shift.y);
     }
 }
 

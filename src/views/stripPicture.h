@@ -135,7 +135,8 @@ private:
     void drawRuler(wxDC& dc, int left, int right, const wxPoint& shift);
     void drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shift);
     void drawQualities(wxDC& dc, int left, int right, const wxPoint& shift);
-    void drawMixed(wxDC& dc, std::size_t from, std::size_t to, const wxPoint& shift);
+    void drawMixed(wxDC& dc, std::size_t from, std::size_t to, long long letterStride,
+                   const wxPoint& shift);
     void drawReference(wxDC& dc, int left, int right, const wxPoint& shift);
     int letterWidth(wxDC& dc, wxUniChar c);
 

@@ -15,7 +15,6 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -47,6 +46,22 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The bases from last to first, A and T, G and C exchanged (the rule the
+// strip shows the complementary strand by).
+std::string complementReversed(const std::string& bases) {
+    std::string out(bases.rbegin(), bases.rend());
+    for (char& c : out) {
+        switch (c) {
+            case 'A': c = 'T'; break;
+            case 'T': c = 'A'; break;
+            case 'G': c = 'C'; break;
+            case 'C': c = 'G'; break;
+            default: break;
+        }
+    }
     return out;
 }
 
@@ -259,42 +274,45 @@ TEST_F(AnalysisFrame, CopyPutsTheReadOrItsClearRangeOrTheViewAsFasta) {
     command(QuorbelFrame::ID_COPYREAD);
     ASSERT_EQ(copied.size(), 3u);
     EXPECT_EQ(headerOf(copied[2]), ">16S_S2_1387R 19-697 reverse complement");
-    std::string reversed = bases.substr(18, 679);
-    std::reverse(reversed.begin(), reversed.end());
-    for (char& c : reversed) {
-        switch (c) {
-            case 'A': c = 'T'; break;
-            case 'T': c = 'A'; break;
-            case 'G': c = 'C'; break;
-            case 'C': c = 'G'; break;
-            default: break;
-        }
-    }
-    EXPECT_EQ(sequenceOf(copied[2]), reversed);
+    EXPECT_EQ(sequenceOf(copied[2]), complementReversed(bases.substr(18, 679)));
 
-    // The bases in view: the reverse complement keeps the same bases in
-    // view as before it, the read's first ones, mirrored.
+    // The bases in view. Reversed, the view keeps the same bases, mirrored:
+    // their reverse complement is copied.
     command(QuorbelFrame::ID_COPYVIEW);
     ASSERT_EQ(copied.size(), 4u);
-    const std::string header = headerOf(copied[3]);
     int first = 0, last = 0;
-    ASSERT_EQ(std::sscanf(header.c_str(), ">16S_S2_1387R %d-%d reverse complement", &first, &last), 2) << header;
+    ASSERT_EQ(std::sscanf(headerOf(copied[3]).c_str(), ">16S_S2_1387R %d-%d", &first, &last), 2)
+        << headerOf(copied[3]);
     EXPECT_EQ(first, 1);
-    EXPECT_LT(last, 200);  // a window's width of bases, not the whole read
-    frame->WxCheckBox1C->SetValue(false);
-    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    EXPECT_GT(last, 20);   // a window's width of bases,
+    EXPECT_LT(last, 200);  // not the whole read
+    EXPECT_NE(headerOf(copied[3]).find("reverse complement"), std::string::npos);
+    EXPECT_EQ(sequenceOf(copied[3]), complementReversed(bases.substr(0, last)));
+    // At the reversed view's left end stand the file's last bases.
+    frame->WxScrolledWindow2->Scroll(0, 0);
+    frame->WxScrolledWindowBases2->setTraceX(0);
     command(QuorbelFrame::ID_COPYVIEW);
     ASSERT_EQ(copied.size(), 5u);
     ASSERT_EQ(std::sscanf(headerOf(copied[4]).c_str(), ">16S_S2_1387R %d-%d", &first, &last), 2);
+    EXPECT_EQ(last, 795);
+    EXPECT_GT(first, 600);
+    // Forward again, at the start: the first bases as they are.
+    frame->WxCheckBox1C->SetValue(false);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    frame->WxScrolledWindow2->Scroll(0, 0);
+    frame->WxScrolledWindowBases2->setTraceX(0);
+    command(QuorbelFrame::ID_COPYVIEW);
+    ASSERT_EQ(copied.size(), 6u);
+    ASSERT_EQ(std::sscanf(headerOf(copied[5]).c_str(), ">16S_S2_1387R %d-%d", &first, &last), 2);
     EXPECT_EQ(first, 1);
     EXPECT_LT(last, 200);
-    EXPECT_EQ(sequenceOf(copied[4]), bases.substr(0, last));
+    EXPECT_EQ(sequenceOf(copied[5]), bases.substr(0, last));
 
     // Only on the chromatogram page.
     frame->WxNoteBook1->SetSelection(2);
     command(QuorbelFrame::ID_COPYREAD);
     command(QuorbelFrame::ID_COPYVIEW);
-    EXPECT_EQ(copied.size(), 5u);
+    EXPECT_EQ(copied.size(), 6u);
 }
 
 // The frame's own clipboard writer.

@@ -176,4 +176,34 @@ TEST_F(Analysis, SecondLetterRowShowsTheSecondaryBasesInTheirColours) {
     EXPECT_EQ(strip->GetSize().y, height + ownBasesWindow::qualityBand);
 }
 
+// Where bases crowd only every n-th base is lettered; the secondary
+// letters stand under those bases only, so they stay apart as well.
+TEST_F(Analysis, SecondLetterRowThinsOutWithTheLetters) {
+    SyntheticRead crowded{1200, std::string(200, 'T'), 6, 6};
+    load(crowded);
+    view->scaleTrace(1, 4);  // x0.5: 3 pixels per base
+    guitest::settle();
+    strip->setMixedLetters(std::vector<char>(200, 'G'));
+    strip->showMixed(true);
+    guitest::settle();
+    const wxImage img = stripPicture();
+    // Runs of columns holding a drawn pixel in a band of rows.
+    auto runs = [&](int top, int height) {
+        int count = 0;
+        bool inRun = false;
+        for (int x = 0; x < 550; ++x) {
+            bool any = false;
+            for (int y = top; y < top + height && !any; ++y) any = !isWhite(guitest::pixel(img, x, y));
+            if (any && !inRun) ++count;
+            inRun = any;
+        }
+        return count;
+    };
+    const int letters = runs(21, 17);
+    const int secondaries = runs(41, ownBasesWindow::mixedBand - 1);
+    EXPECT_GT(letters, 20);
+    EXPECT_LT(letters, 150);  // not one per base: thinned
+    EXPECT_EQ(secondaries, letters);
+}
+
 }  // namespace
