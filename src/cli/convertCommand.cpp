@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/commands.h"
@@ -36,19 +37,11 @@ const Ending kEndings[] = {
 
 }  // namespace
 
-// convert takes --force (before any "--"): a file cut short is converted as
-// far as it goes instead of being refused.
+// convert takes --force: a file cut short is converted as far as it goes
+// instead of being refused.
 int cmdConvert(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
-    bool force = false;
-    for (auto it = args.begin(); it != args.end() && *it != "--";) {
-        if (*it == "--force") {
-            force = true;
-            it = args.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const bool force = batch::takeFlag(args, "--force");
     const batch::TraceOps ops = cli::traceOps(!force);
     if (batch::isBatchConvert(args)) return batch::convertCommand(args, ops);
     if (args.size() != 2) return cli::usageError("convert takes FILE and OUT");

@@ -33,6 +33,8 @@ bool toolInPath(const std::string& name);
 std::string scratchDir();
 
 std::string readFile(const std::string& path);
+// The lines of a text, without their line ends.
+std::vector<std::string> lines(const std::string& text);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 

@@ -23,6 +23,7 @@
 
 #include "interop_support.h"
 
+using interop::lines;
 using interop::RunResult;
 using interop::runTrace;
 namespace fs = std::filesystem;
@@ -30,14 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kRealNames[] = {"310.ab1", "3100.ab1", "3730.ab1"};
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
 
 std::vector<std::string> folderEntries(const std::string& dir) {
     std::vector<std::string> names;

@@ -16,19 +16,12 @@
 #include "fixtures.h"
 #include "interop_support.h"
 
+using interop::lines;
 using interop::RunResult;
 using interop::runTrace;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
 
 // Whitespace runs as one space, and a word broken at a line's end
 // ("upper- cased") joined again, so filled and unfilled text compare.
