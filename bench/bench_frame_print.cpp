@@ -87,16 +87,16 @@ int main(int argc, char** argv) {
     int fromPage = 1, toPage = 1;
     Clock::time_point commandStart;
     double pageMs = 0;
-    frame->printRunner = [&](myPrintout& printout) {
-        wxPrintDialogData settings;
+    frame->printRunner = [&](myPrintout& printout, wxPrintDialogData& settings) {
         settings.SetFromPage(fromPage);
         settings.SetToPage(toPage);
         settings.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
         settings.GetPrintData().SetFilename(ps);
         settings.GetPrintData().SetPaperId(wxPAPER_A4);
         wxPostScriptPrinter printer(&settings);
-        printer.Print(frame, &printout, false);
+        const bool printed = printer.Print(frame, &printout, false);
         pageMs = msSince(commandStart);
+        return printed ? QuorbelFrame::PrintOutcome::Printed : QuorbelFrame::PrintOutcome::Failed;
     };
     wxCommandEvent click(wxEVT_BUTTON, QuorbelFrame::ID_WXBITMAPBUTTONPRINT);
     const int runs = 9;
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
         if (run > 0) all.push_back(pageMs);
         std::string error;
         const auto t0 = Clock::now();
-        writePrintoutPdf(*frame->printout, PrintPaper::A4, std::string((folder + "/printed.pdf").fn_str()), error);
+        writePrintPdf(frame->printout->pagePicture(), PrintPaper::A4, PrintMargins(),
+                      std::string((folder + "/printed.pdf").fn_str()), error);
         if (run > 0) pdf.push_back(msSince(t0));
     }
     std::printf("3730.ab1, %d pages on A4, medians of %d runs:\n", frame->printout->seitenAnzahl, runs);

@@ -10,15 +10,9 @@ runs=${RUNS:-15}
 viewer="$build/src/app/lumtra-viewer"
 [ -x "$viewer" ] || { echo "startup.sh: $viewer not built"; exit 0; }
 here=$(cd "$(dirname "$0")" && pwd)
-data="$build/bench-data"
-mkdir -p "$data"
-trace="$data/3730.ab1"
-if [ ! -f "$trace" ]; then
-  source "$build/lumtra-paths.sh"
-  gz=$real_trace_dir/3730.ab1.gz
-  [ -f "$gz" ] || { echo "startup.sh: $gz missing (python-biopython-doc)"; exit 0; }
-  gunzip -c "$gz" >"$trace"
-fi
+# shellcheck source=bench/trace-data.bash
+source "$here/trace-data.bash"
+bench_trace "$build" || exit 0
 
 if [ -z "${DISPLAY:-}" ]; then
   exec "$here/../tests/run-with-xvfb" bash "$0" "$build"

@@ -31,24 +31,50 @@ std::string firstFileArgument;
 // digits) once the page in front has painted for the first time, after the
 // file of the command line was loaded; with LUMTRA_FIRST_PAINT_EXIT it then
 // closes. bench/startup.sh measures start-up with it; the end-to-end tests
-// wait for the line instead of a fixed time.
-void reportFirstPaint(QuorbelFrame* frame, bool thenExit) {
-    wxWindow* front = frame->fileWasLoaded ? static_cast<wxWindow*>(frame->WxScrolledWindow2)
-                                           : static_cast<wxWindow*>(frame->textPanel);
-    auto painted = std::make_shared<bool>(false);
-    front->Bind(wxEVT_PAINT, [frame, painted, thenExit](wxPaintEvent& event) {
-        event.Skip();  // the window's own handler paints
-        if (*painted) return;
-        *painted = true;
-        frame->CallAfter([frame, thenExit] {
+// wait for the line instead of a fixed time. It watches both pages that can
+// be in front from before the window is shown, since the information page
+// may paint while start-up waits for the window to reach the screen. It
+// lives as long as the program.
+class FirstPaint {
+public:
+    FirstPaint(QuorbelFrame* window, bool exitAfterPaint) : frame(window), thenExit(exitAfterPaint) {
+        for (wxWindow* page : {static_cast<wxWindow*>(frame->textPanel),
+                               static_cast<wxWindow*>(frame->WxScrolledWindow2)})
+            page->Bind(wxEVT_PAINT, [this, page](wxPaintEvent& event) {
+                event.Skip();  // the window's own handler paints
+                if (page == frame->textPanel) textPanelPainted = true;
+                if (done && page == front()) report();
+            });
+    }
+    // The command line's file is loaded: the page in front now counts. The
+    // information page in front has its picture already when it painted.
+    void startUpDone() {
+        done = true;
+        if (front() == frame->textPanel && textPanelPainted) report();
+    }
+
+private:
+    wxWindow* front() const {
+        return frame->fileWasLoaded ? static_cast<wxWindow*>(frame->WxScrolledWindow2)
+                                    : static_cast<wxWindow*>(frame->textPanel);
+    }
+    void report() {
+        if (reported) return;
+        reported = true;
+        frame->CallAfter([frame = frame, thenExit = thenExit] {
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
             std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
             std::fflush(stdout);
             if (thenExit) frame->Destroy();
         });
-    });
-}
+    }
+    QuorbelFrame* frame;
+    bool thenExit;
+    bool done = false;
+    bool textPanelPainted = false;
+    bool reported = false;
+};
 
 }  // namespace
 
@@ -58,7 +84,12 @@ bool QuorbelFrameApp::OnInit() {
                                            wxDefaultSize, QuorbelFrameStyle);
     SetTopWindow(frame);
     frame->keepGeometryIn(windowGeometry::path());
-    frame->Show();
+    const bool exitAfterPaint = std::getenv("LUMTRA_FIRST_PAINT_EXIT") != nullptr;
+    FirstPaint* firstPaint =
+        exitAfterPaint || std::getenv("LUMTRA_FIRST_PAINT") ? new FirstPaint(frame, exitAfterPaint) : nullptr;
+    // On the screen before anything can bring up a box, so that a box about
+    // the command line's file is centred on the window.
+    frame->showInPlace();
 
     wxString argv0 = argc > 0 ? wxString(argv[0]) : wxString();
     wxString cwd = wxGetCwd();
@@ -66,10 +97,7 @@ bool QuorbelFrameApp::OnInit() {
     frame->wxFindAppPath(argv0, cwd, variable);
     frame->WxSetColours();
     frame->LoadFileIntoRead(wxString(firstFileArgument));
-
-    const bool exitAfterPaint = std::getenv("LUMTRA_FIRST_PAINT_EXIT") != nullptr;
-    if (exitAfterPaint || std::getenv("LUMTRA_FIRST_PAINT"))
-        reportFirstPaint(frame, exitAfterPaint);
+    if (firstPaint) firstPaint->startUpDone();
     return true;
 }
 
@@ -85,7 +113,7 @@ int answer(const std::string& text) {
     if (written && std::fflush(stdout) == 0) return 0;
     const int error = errno;
     std::fprintf(stderr, "lumtra-viewer: standard output: write failed%s%s\n", error ? ": " : "",
-                 error ? std::strerror(error) : "");
+                 error ? errnoText(error).c_str() : "");
     return 1;
 }
 

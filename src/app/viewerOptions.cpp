@@ -67,5 +67,6 @@ std::string viewerUsage() {
            "The toolkit's options --display=DISPLAY, --class=CLASS, --name=NAME,\n"
            "--gtk-module=MODULES and --g-fatal-warnings are passed on to it.\n"
            "\n"
-           "Exit status: 0, or 2 for a wrong command line.\n";
+           "Exit status: 0, 2 for a wrong command line, 1 when this text or the version\n"
+           "cannot be written.\n";
 }

@@ -19,7 +19,7 @@
 #include "cli/traceFiles.h"
 #include "formats/read.h"
 #include "formats/shownRead.h"
-#include "print/myPrintout.h"
+#include "print/printRead.h"
 #include "print/printExport.h"
 #include "print/viewExport.h"
 #include "resources/resources.h"
@@ -52,28 +52,6 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
         start = comma + 1;
     }
     return parts;
-}
-
-// The logo printed at the top left of every page.
-wxBitmap printLogo() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream stream(Lumtraklein_png, Lumtraklein_png_size);
-    wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG)) return wxBitmap();
-    return wxBitmap(image);
-}
-
-// The called bases as text: every byte of the file kept (Latin-1).
-wxString basesText(const ShownRead& shown) {
-    return wxString(shown.bases.data(), wxConvISO8859_1, shown.bases.size());
-}
-
-void givePrintoutTheRead(myPrintout& printout, const ShownRead& shown, const std::string& fileName) {
-    lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
-    std::vector<int> peaks = shown.peaks;
-    printout.setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
-                       static_cast<int>(peaks.size()), basesText(shown), peaks.data(), shown.maxValue,
-                       printLogo(), wxString::FromUTF8(fileName.c_str()));
 }
 
 // A toolkit assertion is reported on standard error; a command-line program
@@ -246,11 +224,15 @@ int cmdPrint(const std::vector<std::string>& args) {
         auto container = std::make_unique<class read>();
         const std::string why = cli::loadFailure(*container, in);
         if (!why.empty()) return loadFailed(in, why);
-        myPrintout printout;
-        givePrintoutTheRead(printout, shownReadOf(*container), fileNameOf(in));
-        printout.setColours(colours[0], colours[1], colours[2], colours[3], colours[4]);
+        PrintRequest request;
+        request.paper = paper;
+        for (std::size_t i = 0; i < request.colours.size(); ++i) request.colours[i] = colours[i];
+        request.fileName = fileNameOf(in);
+        // The page texts as the printout was first made: German.
+        request.language = 0;
+        const PrintSource printed = printSourceOf(std::make_shared<const ShownRead>(shownReadOf(*container)));
         std::string error;
-        return writePrintoutPdf(printout, paper, out, error) ? Drawn() : writeFailed(error);
+        return writePrintPdf(printed, request, out, error) ? Drawn() : writeFailed(error);
     };
     if (single) return reportDrawn(printOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
     return drawIntoFolder(parsed, ".pdf", printOne);

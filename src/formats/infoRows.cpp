@@ -90,5 +90,7 @@ std::vector<InfoRow> informationRows(const class read& container) {
         std::snprintf(text, sizeof text, "QV20+ %d, mean %.1f", quality.atLeast20, quality.mean);
         rows.push_back({InfoId::Quality, text, {}});
     }
+    if (container.isAbi && (r.channelOrderGuessed || container.rawRead.channelOrderGuessed))
+        rows.push_back({InfoId::ChannelOrderGuessed, "GATC", {}});
     return rows;
 }

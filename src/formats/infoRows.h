@@ -39,6 +39,9 @@ enum class InfoId {
     // Bases of quality 20 or more and the mean quality, for a read that
     // holds quality values.
     Quality,
+    // An ABIF file without a base order (FWO_): its channels were read in
+    // the usual order, the value ("GATC").
+    ChannelOrderGuessed,
 };
 
 struct InfoRow {
@@ -49,6 +52,7 @@ struct InfoRow {
 
 // The rows for the container's processed record: ABIF's run information,
 // or every line of an SCF comment; then the quality row when the read has
-// values. Empty when the container holds neither format. Its cost grows
+// values, and for an ABIF read whose base order was not in the file, a row
+// that says so. Empty when the container holds neither format. Its cost grows
 // linearly with the comment's length.
 std::vector<InfoRow> informationRows(const class read& container);

@@ -79,7 +79,11 @@ void read::copyFrom(bool abif) {
 void read::transformFile(TraceStream* fp) {
     truncated = false;
     openError = 0;
-    if (dispatch(fp)) shown.assign(fp->data(), fp->size());
+    // Accepted bytes from memory have no file name.
+    if (dispatch(fp)) {
+        shown.assign(fp->data(), fp->size());
+        filePath.clear();
+    }
 }
 
 bool read::dispatch(TraceStream* fp) {

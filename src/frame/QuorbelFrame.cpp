@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -85,6 +86,7 @@ wxSize atLeastBestSize(wxWindow* control, const wxSize& size) {
 QuorbelFrame::QuorbelFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, "frame") {
+    pageSetupData = defaultPrintPageSetup();
     // Web pages go to the default browser, the mail address to the
     // desktop's handler for mailto: addresses (xdg-open, given the address
     // as its one argument). A failure is not reported: the toolkit's own
@@ -109,8 +111,6 @@ QuorbelFrame::~QuorbelFrame() {
 void QuorbelFrame::CreateGUIControls() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
-    SetSizeHints(GetMinSize(), wxSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), 1024));
-    Center(wxBOTH);
     SetIcon(wxIcon(lumtraIconXpm()));
 
     WxBoxSizer1 = new wxBoxSizer(wxVERTICAL);
@@ -123,8 +123,7 @@ void QuorbelFrame::CreateGUIControls() {
 
     SetSizer(WxBoxSizer1);
     WxBoxSizer1->SetSizeHints(this);
-    SetSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), GetSize().GetHeight());
-    Center(wxVERTICAL | wxCENTRE_ON_SCREEN);
+    placeAtFirstStart();
 
     createInformationTexts();
 
@@ -136,7 +135,6 @@ void QuorbelFrame::CreateGUIControls() {
                            wxPoint(panelSize.GetWidth() / 2 - 250, panelSize.GetHeight() / 2 - 75),
                            wxSize(450, 150), wxNO_BORDER);
 
-    createDialogs();
     DragAcceptFiles(true);
 
     WxBitmapButtonSave->Disable();
@@ -433,7 +431,11 @@ void QuorbelFrame::createNotebook() {
         if (event.GetEventObject() == WxScrolledWindow1) raw[level - 1]->SetValue(true);
     });
 
-    textPanel = makePanel(WxNoteBookPage3Middle, wxID_ANY, wxSize(525, 220), wxSUNKEN_BORDER);
+    // The rows scroll when the page is too low to show them all.
+    auto* informationPanel = new wxScrolledWindow(WxNoteBookPage3Middle, wxID_ANY, wxDefaultPosition,
+                                                  wxSize(525, 220), wxSUNKEN_BORDER | wxVSCROLL | wxHSCROLL);
+    informationPanel->SetScrollRate(10, 15);
+    textPanel = informationPanel;
     textPanel->SetBackgroundColour(*wxWHITE);
     WxStaticBitmapP3BackMitte =
         new wxStaticBitmap(WxNoteBookPage3Middle, ID_WXSTATICBITMAPP3BACKMITTE,
@@ -444,7 +446,9 @@ void QuorbelFrame::createNotebook() {
         window->SetSizer(sizer);
         return sizer;
     };
-    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, 0, 0);
+    // The raw-data page grows with the window as the chromatogram does; the
+    // raw view fits its curves to every new height.
+    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
     boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
     wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
     page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
@@ -474,7 +478,7 @@ void QuorbelFrame::createNotebook() {
     // takes part of the notebook's height (more on GTK than the layout
     // assumes), so the notebook asks for enough room to show every page
     // whole. The information page grows to hold its last row of run
-    // information; the raw-data page keeps its fixed height.
+    // information.
     growToContent(WxNoteBookPage3);
     wxSize pageArea(0, 0);
     for (size_t i = 0; i < WxNoteBook1->GetPageCount(); ++i)
@@ -599,28 +603,75 @@ void QuorbelFrame::createInformationTexts() {
     labelQUAL = text(columnX[0], 55 + 15 * 10, columnWidth[0]);
     textQUAL = makeCell(textPanel, wxEmptyString, wxPoint(columnX[1], 55 + 15 * 10),
                         wxSize(columnWidth[1], 15));
+    labelORDR = text(columnX[2], 55 + 15 * 10, columnWidth[2]);
+    textORDR = makeCell(textPanel, wxEmptyString, wxPoint(columnX[3], 55 + 15 * 10),
+                        wxSize(columnWidth[3], 15));
+    // The grid with a margin below and right of it is what scrolls.
+    constexpr int margin = 10;
+    wxSize grid(0, 0);
+    for (wxWindow* cell : textPanel->GetChildren())
+        grid.IncTo(wxSize(cell->GetRect().GetRight() + 1, cell->GetRect().GetBottom() + 1));
+    static_cast<wxScrolledWindow*>(textPanel)->SetVirtualSize(grid.x + margin, grid.y + margin);
 }
 
-void QuorbelFrame::createDialogs() {
-    WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
-                                         "Specify your filename", saveFileFilter(), wxFD_SAVE);
+wxFileDialog* QuorbelFrame::saveFileDialog() {
+    if (!WxSaveFileDialog1) {
+        WxSaveFileDialog1 = new wxFileDialog(this, "Choose your filename", wxEmptyString,
+                                             "Specify your filename", saveFileFilter(), wxFD_SAVE);
+        if (fileWasLoaded) WxSaveFileDialog1->SetFilename(saveProposal);
+    }
+    return WxSaveFileDialog1;
+}
+
+wxFileDialog* QuorbelFrame::openFileDialog() {
     // The toolkit's patterns match letter case exactly: each letter of an
     // extension is given in both cases. ABIF files also come as .fsa.
-    WxOpenFileDialog1 = new wxFileDialog(
-        this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
-        "SCF and ABI files (*.scf;*.ab1;*.abi;*.fsa)|"
-        "*.[sS][cC][fF];*.[aA][bB]1;*.[aA][bB][iI];*.[fF][sS][aA]|"
-        "All files (*)|*",
-        wxFD_OPEN);
+    if (!WxOpenFileDialog1)
+        WxOpenFileDialog1 = new wxFileDialog(
+            this, "Choose a chromatogram trace", wxEmptyString, "Choose your trace",
+            "SCF and ABI files (*.scf;*.ab1;*.abi;*.fsa)|"
+            "*.[sS][cC][fF];*.[aA][bB]1;*.[aA][bB][iI];*.[fF][sS][aA]|"
+            "All files (*)|*",
+            wxFD_OPEN);
+    return WxOpenFileDialog1;
+}
 
-    WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
-                                          wxSize(400, 300), WxMyConfigDialogStyle);
+WxMyConfigDialog* QuorbelFrame::configDialog() {
+    if (!WxConfigDialog)
+        WxConfigDialog = new WxMyConfigDialog(this, wxID_ANY, "Options", wxDefaultPosition,
+                                              wxSize(400, 300), WxMyConfigDialogStyle);
+    return WxConfigDialog;
+}
 
-    WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
-                                          wxSize(800, 300),
-                                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    WxSearchDialog->setTraceWindow(WxScrolledWindow2);
-    WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
-                                          wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-    WxPrimerDialog->setTraceWindow(WxScrolledWindow2);
+// A tool dialog built now gets what the ones built at the start would have
+// been given since: the trace window, the language, the bases, the direction.
+template <typename Dialog>
+static void prepareToolDialog(Dialog* dialog, ownTracesWindow* traceWindow, int language,
+                              bool traceShown, const wxString& bases, bool reverse) {
+    dialog->setTraceWindow(traceWindow);
+    dialog->setLanguage(language);
+    if (!traceShown) return;
+    dialog->setBases(bases);
+    if (reverse) dialog->toggleDirection();
+}
+
+WxMySearchDialog* QuorbelFrame::searchDialog() {
+    if (!WxSearchDialog) {
+        WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
+                                              wxSize(800, 300),
+                                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+        prepareToolDialog(WxSearchDialog, WxScrolledWindow2, toolLanguage, fileWasLoaded, toolBases,
+                          toolReverse);
+    }
+    return WxSearchDialog;
+}
+
+WxMyPrimerDialog* QuorbelFrame::primerDialog() {
+    if (!WxPrimerDialog) {
+        WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
+                                              wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        prepareToolDialog(WxPrimerDialog, WxScrolledWindow2, toolLanguage, fileWasLoaded, toolBases,
+                          toolReverse);
+    }
+    return WxPrimerDialog;
 }

@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/checkbox.h>
+#include <wx/cmndata.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -39,6 +40,11 @@ class WxMyConfigDialog;
 // menu, minimise and maximise boxes, resizable border.
 constexpr long QuorbelFrameStyle = wxCAPTION | wxSUNKEN_BORDER | wxCLOSE_BOX | wxSYSTEM_MENU |
                                    wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER;
+
+// A tool-bar button shows its normal picture again after the modal dialog
+// it brought up (which kept the pointer's leaving from it), unless the
+// pointer is on it.
+void unhighlight(ownButton* button);
 
 // Reads a PNG held in memory into a bitmap; a 1 x 1 bitmap when the bytes
 // are no PNG, so that a broken picture never stops the window from opening.
@@ -154,9 +160,18 @@ public:
     // The save dialog's filters, one per format that a save can write.
     static wxString saveFileFilter();
 
-    // Hands the printout, its colours set, to the printing framework: the
-    // system's print dialog, then the printer. Tests put their own here.
-    std::function<void(myPrintout&)> printRunner;
+    // How a print through the printing framework ended.
+    enum class PrintOutcome { Printed, Cancelled, Failed };
+    // Hands the printout, its colours set, to the printing framework with
+    // the run's print settings: the system's print dialog, then the printer.
+    // What the dialog changes is left in the settings. Tests put their own
+    // here.
+    std::function<PrintOutcome(myPrintout&, wxPrintDialogData&)> printRunner;
+    // The print settings and the page set-up (paper, margins of 10 mm until
+    // changed) for the whole run: the print dialog shows the printer, the
+    // file and the choices of its last use, and the printer, the preview
+    // and the PDF lay their pages out alike.
+    wxPageSetupDialogData pageSetupData;
 
     // Window size and position kept between runs in `file` (see
     // settings/windowGeometry.h): the last place is taken back from it when
@@ -165,6 +180,12 @@ public:
     void keepGeometryIn(const std::string& file);
     // Writes the geometry file now (nothing when none was given).
     bool keepGeometry();
+    // Shows the window and, once it is on the screen, puts it at the place
+    // it was given (a window manager places a window as it maps it).
+    void showInPlace();
+    // The work area of the display the window is on (the first display's
+    // when it is on none): the screen without the desktop's panels.
+    wxRect workArea() const;
 
     // State.
     std::unique_ptr<class read> myRead;
@@ -179,13 +200,20 @@ public:
     // the command line or dropped before the open command was ever used).
     int abiGeladen = 0;
 
-    // Dialogs, created once and owned by the frame's window tree.
+    // Dialogs, each built on its first use (a window that never opens one
+    // builds none) and then kept for the run, owned by the frame's window
+    // tree. Reach them through the functions below, which build them.
     WxMyConfigDialog* WxConfigDialog = nullptr;
     WxMySearchDialog* WxSearchDialog = nullptr;
     WxMyPrimerDialog* WxPrimerDialog = nullptr;
     wxFileDialog* WxSaveFileDialog1 = nullptr;
     wxFileDialog* WxOpenFileDialog1 = nullptr;
     wxMessageDialog* WxFileError = nullptr;
+    WxMyConfigDialog* configDialog();
+    WxMySearchDialog* searchDialog();
+    WxMyPrimerDialog* primerDialog();
+    wxFileDialog* saveFileDialog();
+    wxFileDialog* openFileDialog();
 
     // Pictures the frame keeps.
     wxBitmap WxStaticBitmapNavLinks_BITMAP;
@@ -275,6 +303,8 @@ public:
     wxStaticText *labelLANE = nullptr, *textLANE = nullptr, *labelCont = nullptr, *textCont = nullptr;
     // Row 11, left: how many bases reach quality 20 and the mean quality.
     wxStaticText *labelQUAL = nullptr, *textQUAL = nullptr;
+    // Row 11, right: an ABIF file without a base order says so.
+    wxStaticText *labelORDR = nullptr, *textORDR = nullptr;
 
     // Footer.
     wxStaticText* labelFussNote = nullptr;
@@ -283,16 +313,46 @@ private:
     std::string geometryFile;
     wxRect normalRect;  // the last place while neither maximised nor iconised
     void rememberNormalRect();
+    // Without a stored place: about four fifths of the work area (at least
+    // the window's least size, at most 1600 x 1000), centred on it. The
+    // window is never larger than the work area, maximised or not.
+    void placeAtFirstStart();
+    // The place given to the window before it was shown.
+    wxRect placeWanted;
+    bool placeMaximised = false;
 
     void createToolBar();
     void createNotebook();
     void createFooter();
     void createInformationTexts();
-    void createDialogs();
+    // What the dialogs are given before they exist, handed to each when it
+    // is built: the called bases of the trace shown and its direction, the
+    // language of the tool dialogs, the name the save dialog proposes.
+    wxString toolBases;
+    bool toolReverse = false;
+    int toolLanguage = 2;
+    wxString saveProposal;
+    // Where the file dialogs start: the shown file's folder (absolute), and
+    // the folder of the last save, once there was one.
+    wxString shownFolder;
+    wxString lastSaveFolder;
     // Messages about a file that gave no trace, naming it.
-    void showFileProblem(const char* const (&message)[3], const wxString& path);
+    void showFileProblem(const char* const (&message)[3], const wxString& path, bool warning = false);
     void showCannotOpen(const wxString& path);
     void showWrongFormat(const wxString& path);
+    // A folder, named pipe, device or other file that is not regular, by
+    // its stat mode.
+    void showNotRegular(const wxString& path, unsigned mode);
+    void showOutOfMemory(const wxString& path);
+    // The file ended before the data it promises; what it holds is shown.
+    void showFileCut(const wxString& path);
+    // Fills the pages from `myRead`, which holds a trace.
+    void showTrace(const wxString& fileName);
+    // After a load that ran out of memory: shows `myRead` (the trace shown
+    // before) again, or no trace when there is none or no room for it.
+    void restoreShownTrace();
+    // The path of the trace shown; empty before the first.
+    wxString shownFile;
     void showNoTraceData(const wxString& path);
     // Widens the information page's left values whose right neighbour is empty.
     void fitLeftValues(const std::array<bool, 10>& rightUsed);
@@ -302,8 +362,12 @@ private:
     void showFileName(wxStaticText* cell, const wxString& name);
     // Lays out the header `top` around the width its file name needs.
     void layoutPageTop(wxWindow* top, wxStaticText* cell);
-    // Reads the print colours from the settings file into the printout.
+    // Reads the print colours from the settings file into the printout and
+    // gives it the interface language and the run's page set-up.
     void setPrintColours();
+    // The system print dialog and the printer: the default print runner.
+    // `problem` gets what the printing framework said of a failure.
+    PrintOutcome printThroughDialog(myPrintout& pages, wxPrintDialogData& settings, wxString& problem);
     // Puts the frame's texts into language 0, 1 or 2; others change nothing.
     void setTextsInLanguage(int language);
     // Gives the views the five colours G, A, T, C, N and the background.

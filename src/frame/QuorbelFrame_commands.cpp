@@ -2,8 +2,10 @@
 // print and its preview, the search and primer tools, the keyboard, close.
 #include <wx/cmndata.h>
 #include <wx/display.h>
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,11 +29,16 @@
 
 void QuorbelFrame::WxBitmapButtonOpenClick(wxCommandEvent&) {
     abiGeladen = 0;
+    wxFileDialog* dialog = openFileDialog();
     // GTK's chooser starts in its list of recent files whenever it is shown
-    // without being told a folder: told, it opens where it was used last.
-    const wxString lastFolder = WxOpenFileDialog1->GetDirectory();
-    if (!lastFolder.empty()) WxOpenFileDialog1->SetDirectory(lastFolder);
-    if (WxOpenFileDialog1->ShowModal() == wxID_OK) LoadFileIntoRead(WxOpenFileDialog1->GetPath());
+    // without being told a folder. Told, it opens in the folder of the file
+    // shown (however it came: the command line, a drop, this dialog), else
+    // where it was used last.
+    const wxString folder = shownFolder.empty() ? dialog->GetDirectory() : shownFolder;
+    if (!folder.empty()) dialog->SetDirectory(folder);
+    const bool chosen = dialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonOpen);
+    if (chosen) LoadFileIntoRead(dialog->GetPath());
 }
 
 void QuorbelFrame::WxFileDropped(wxDropFilesEvent& event) {
@@ -61,13 +68,27 @@ void QuorbelFrame::WxRadioButtonClicked(wxCommandEvent& event) {
 // and resets the view and both dialogs to the reading direction.
 void QuorbelFrame::WxCheckBoxClicked(wxCommandEvent&) {
     WxScrolledWindow2->reverseComplement();
-    WxSearchDialog->toggleDirection();
-    WxPrimerDialog->toggleDirection();
+    toolReverse = !toolReverse;
+    if (WxSearchDialog) WxSearchDialog->toggleDirection();
+    if (WxPrimerDialog) WxPrimerDialog->toggleDirection();
 }
 
 void QuorbelFrame::WxCheckBoxQualityClicked(wxCommandEvent&) {
     qualityWanted = WxCheckBoxQualityC->GetValue();
     WxScrolledWindowBases2->showQuality(qualityWanted && WxScrolledWindowBases2->hasQualities());
+}
+
+namespace {
+
+// A button that brought up a modal dialog never hears the pointer leave
+// (the dialog holds it): it shows its normal picture again when the dialog
+// is gone, unless the pointer is back on it.
+}  // namespace
+
+void unhighlight(ownButton* button) {
+    wxPoint pointer;
+    if (wxFindWindowAtPointer(pointer) == button) return;
+    if (button->norBitmap.IsOk()) button->SetBitmapLabel(button->norBitmap);
 }
 
 namespace {
@@ -116,9 +137,15 @@ void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
 
 }  // namespace
 
-void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) { runToolDialog(*this, WxSearchDialog); }
+void QuorbelFrame::WxBitmapButtonSearchClick(wxCommandEvent&) {
+    runToolDialog(*this, searchDialog());
+    unhighlight(WxBitmapButtonSearch);
+}
 
-void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) { runToolDialog(*this, WxPrimerDialog); }
+void QuorbelFrame::WxBitmapButtonPrimerClick(wxCommandEvent&) {
+    runToolDialog(*this, primerDialog());
+    unhighlight(WxBitmapButtonPrimer);
+}
 
 void QuorbelFrame::QuorbelFrameClose(wxCloseEvent&) {
     keepGeometry();
@@ -157,11 +184,19 @@ const SaveFormat* saveFormatFor(const wxString& extension) {
     return nullptr;
 }
 
-// The paper of the default print settings: Letter where the system says
-// so, A4 everywhere else.
-PrintPaper defaultPaper() {
-    wxPrintData settings;
-    return settings.GetPaperId() == wxPAPER_LETTER ? PrintPaper::Letter : PrintPaper::A4;
+// The paper of the run's page set-up: Letter where it says so, A4 for
+// every other paper.
+PrintPaper paperOf(const wxPageSetupDialogData& setup) {
+    return setup.GetPrintData().GetPaperId() == wxPAPER_LETTER ? PrintPaper::Letter : PrintPaper::A4;
+}
+
+PrintMargins marginsOf(const wxPageSetupDialogData& setup) {
+    PrintMargins margins;
+    margins.left = setup.GetMarginTopLeft().x;
+    margins.top = setup.GetMarginTopLeft().y;
+    margins.right = setup.GetMarginBottomRight().x;
+    margins.bottom = setup.GetMarginBottomRight().y;
+    return margins;
 }
 
 }  // namespace
@@ -176,13 +211,20 @@ wxString QuorbelFrame::saveFileFilter() {
 }
 
 void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
-    if (WxSaveFileDialog1->ShowModal() != wxID_OK) return;
-    wxString path = WxSaveFileDialog1->GetPath();
+    wxFileDialog* dialog = saveFileDialog();
+    // It starts where the last save went, else in the shown file's folder.
+    const wxString folder = lastSaveFolder.empty() ? shownFolder : lastSaveFolder;
+    if (!folder.empty()) dialog->SetDirectory(folder);
+    const bool chosen = dialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonSave);
+    if (!chosen) return;
+    wxString path = dialog->GetPath();
+    lastSaveFolder = wxPathOnly(path);
     if (path.empty() || !myRead) return;
     // GTK's dialog appends the selected filter's extension to a name typed
     // without one; a name that still has none gets it here.
     if (!path.AfterLast('/').Contains(".")) {
-        const int index = WxSaveFileDialog1->GetFilterIndex();
+        const int index = dialog->GetFilterIndex();
         if (index >= 0 && index < static_cast<int>(WXSIZEOF(saveFormats)))
             path += wxString(".") + saveFormats[index].extensions.front();
     }
@@ -220,7 +262,8 @@ void QuorbelFrame::WxBitmapButtonSaveClick(wxCommandEvent&) {
         case SaveKind::Pdf:
             if (printout) {
                 setPrintColours();
-                saved = writePrintoutPdf(*printout, defaultPaper(), nativePath.data(), reason);
+                saved = writePrintPdf(printout->pagePicture(), paperOf(pageSetupData),
+                                      marginsOf(pageSetupData), nativePath.data(), reason);
             }
             break;
         case SaveKind::Png:
@@ -247,21 +290,47 @@ void QuorbelFrame::setPrintColours() {
     printout->setColours(wxString::FromUTF8(colours[0].c_str()), wxString::FromUTF8(colours[1].c_str()),
                          wxString::FromUTF8(colours[2].c_str()), wxString::FromUTF8(colours[3].c_str()),
                          wxString::FromUTF8(colours[4].c_str()));
+    printout->setLanguage(languageSelected);
+    printout->setPageSetup(&pageSetupData);
+}
+
+QuorbelFrame::PrintOutcome QuorbelFrame::printThroughDialog(myPrintout& pages, wxPrintDialogData& settings,
+                                                            wxString& problem) {
+    wxPrinter printer(&settings);
+    bool printed = false;
+    // What the printing framework says of a failure comes into the one box
+    // that reports it, not into a box of its own.
+    wxLogBuffer said;
+    wxLog* const shown = wxLog::SetActiveTarget(&said);
+    // The dialog's Preview button opens our preview of the same pages.
+    const bool previewPressed = runNotingDialogPreview([&] { printed = printer.Print(this, &pages, true); });
+    wxLog::SetActiveTarget(shown);
+    problem = said.GetBuffer().Strip(wxString::both);
+    // The printer holds what the dialog chose: the printer, a file and its
+    // name, the pages, the copies.
+    settings = printer.GetPrintDialogData();
+    if (previewPressed) {
+        WxPrintPreview();
+        return PrintOutcome::Cancelled;
+    }
+    if (printed) return PrintOutcome::Printed;
+    return wxPrinter::GetLastError() == wxPRINTER_CANCELLED ? PrintOutcome::Cancelled : PrintOutcome::Failed;
 }
 
 void QuorbelFrame::WxBitmapButtonPrintClick(wxCommandEvent&) {
     if (!printout) return;
     setPrintColours();
-    if (printRunner) {
-        printRunner(*printout);
-    } else {
-        // Default settings every time: the command keeps none between prints.
-        wxPrintDialogData settings;
-        wxPrinter printer(&settings);
-        // The dialog's Preview button opens our preview of the same pages.
-        const bool previewPressed =
-            runNotingDialogPreview([&] { printer.Print(this, printout.get(), true); });
-        if (previewPressed) WxPrintPreview();
+    wxPrintDialogData settings(pageSetupData.GetPrintData());
+    wxString problem;
+    const PrintOutcome outcome =
+        printRunner ? printRunner(*printout, settings) : printThroughDialog(*printout, settings, problem);
+    // Kept for the run: the next print dialog starts where this one ended.
+    pageSetupData.SetPrintData(settings.GetPrintData());
+    if (outcome == PrintOutcome::Failed) {
+        const char* const texts[3] = {"Das Chromatogramm konnte nicht gedruckt werden:",
+                                      "Impossible d'imprimer le chromatogramme :",
+                                      "The chromatogram could not be printed:"};
+        showFileProblem(texts, problem.empty() ? printout->fileName : printout->fileName + "\n" + problem);
     }
     Refresh();
 }
@@ -269,8 +338,9 @@ void QuorbelFrame::WxBitmapButtonPrintClick(wxCommandEvent&) {
 wxPrintPreview* QuorbelFrame::WxPrintPreview() {
     if (!printout) return nullptr;
     setPrintColours();
-    // The preview owns both printouts: one to show, one for its print button.
-    wxPrintDialogData settings;
+    // The preview owns both printouts: one to show, one for its print
+    // button; both use the run's print settings and page set-up.
+    wxPrintDialogData settings(pageSetupData.GetPrintData());
     auto* preview = new wxPrintPreview(printout->duplicate().release(),
                                        printout->duplicate().release(), &settings);
     if (!preview->IsOk()) {

@@ -1,7 +1,11 @@
 // The main window's size and position, kept between runs.
 #include <wx/display.h>
 
+#include <wx/utils.h>
+
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "frame/QuorbelFrame.h"
 #include "settings/windowGeometry.h"
@@ -15,8 +19,64 @@ constexpr int reachableHeight = 50;
 
 }  // namespace
 
+wxRect QuorbelFrame::workArea() const {
+    const int display = wxDisplay::GetFromWindow(this);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+void QuorbelFrame::placeAtFirstStart() {
+    const wxRect area = workArea();
+    const wxSize least = GetMinSize();
+    wxSize largest = area.GetSize();
+    largest.IncTo(least);
+    SetSizeHints(least, largest);
+    wxSize size(area.width * 4 / 5, area.height * 4 / 5);
+    size.DecTo(wxSize(1600, 1000));
+    size.IncTo(least);
+    placeWanted = wxRect(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2,
+                         size.x, size.y);
+    SetSize(placeWanted);
+}
+
+void QuorbelFrame::showInPlace() {
+    // A window manager puts a window where its placement rule says as it
+    // maps it, whatever place was asked for before, and reports that as a
+    // move: the place is asked for again then. Only in the first seconds
+    // and a few times, so a window the user moves is never pulled back.
+    if (!placeMaximised) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto requests = std::make_shared<int>(0);
+        Bind(wxEVT_MOVE, [this, until, requests](wxMoveEvent& event) {
+            event.Skip();
+            if (*requests < 0) return;
+            if (GetRect() == placeWanted || IsMaximized() || *requests >= 4 ||
+                std::chrono::steady_clock::now() > until) {
+                *requests = -1;  // placed, or no longer ours to place
+                return;
+            }
+            ++*requests;
+            CallAfter([this] {
+                if (!IsMaximized()) SetSize(placeWanted);
+            });
+        });
+    }
+    Show();
+    // Start-up waits until the window is on the screen (a box about the
+    // command line's file is centred on it), for at most two seconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!IsShownOnScreen() && std::chrono::steady_clock::now() < until) {
+        wxYield();
+        wxMilliSleep(2);
+    }
+}
+
 void QuorbelFrame::rememberNormalRect() {
     if (IsBeingDeleted()) return;
+    // While the window is being mapped or maximised the toolkit reports
+    // passing sizes (the decorations alone): they are no place to keep.
+    if (!IsShownOnScreen()) return;
+    const wxSize size = GetSize();
+    if (size.x < GetMinSize().x || size.y < GetMinSize().y) return;
     if (!IsMaximized() && !IsIconized()) normalRect = GetRect();
 }
 
@@ -52,6 +112,8 @@ void QuorbelFrame::keepGeometryIn(const std::string& file) {
     }
     SetSize(rect);
     normalRect = GetRect();
+    placeWanted = normalRect;
+    placeMaximised = kept->maximised;
     if (kept->maximised) Maximize(true);
 }
 

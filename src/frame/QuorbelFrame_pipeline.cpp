@@ -2,8 +2,13 @@
 // peak lists for the views, run information for the information page, and
 // the called sequence for the tool dialogs.
 #include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,11 +47,13 @@ void showCellText(wxStaticText* cell, const wxString& text) {
 
 // A message about the file at `path`, text and caption in the interface
 // language (German, French, English; any other number reads English).
-void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxString& path) {
+void QuorbelFrame::showFileProblem(const char* const (&message)[3], const wxString& path, bool warning) {
     static const char* const caption[] = {"Fehler", "Erreur", "Error"};
+    static const char* const warningCaption[] = {"Warnung", "Avertissement", "Warning"};
     const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
     wxMessageDialog box(this, wxString::FromUTF8(message[language]) + "\n" + path,
-                        wxString::FromUTF8(caption[language]), wxOK | wxICON_ERROR);
+                        wxString::FromUTF8((warning ? warningCaption : caption)[language]),
+                        wxOK | (warning ? wxICON_WARNING : wxICON_ERROR));
     box.ShowModal();
 }
 
@@ -65,6 +72,29 @@ void QuorbelFrame::showCannotOpen(const wxString& path) {
     showFileProblem(message, path);
 }
 
+void QuorbelFrame::showNotRegular(const wxString& path, unsigned mode) {
+    static const char* const folder[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist ein Ordner:",
+                                         "Seuls les fichiers ordinaires sont ouverts ; ceci est un dossier :",
+                                         "Only regular files are opened; this is a folder:"};
+    static const char* const pipe[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist eine benannte Pipe:",
+                                       "Seuls les fichiers ordinaires sont ouverts ; ceci est un tube nomm\xc3\xa9 :",
+                                       "Only regular files are opened; this is a named pipe:"};
+    static const char* const device[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist ein Ger\xc3\xa4t:",
+                                         "Seuls les fichiers ordinaires sont ouverts ; ceci est un p\xc3\xa9riph\xc3\xa9rique :",
+                                         "Only regular files are opened; this is a device:"};
+    static const char* const other[] = {"Nur gew\xc3\xb6hnliche Dateien werden ge\xc3\xb6" "ffnet; dies ist keine:",
+                                        "Seuls les fichiers ordinaires sont ouverts ; ceci n'en est pas un :",
+                                        "Only regular files are opened; this is none:"};
+    if (S_ISDIR(mode))
+        showFileProblem(folder, path);
+    else if (S_ISFIFO(mode))
+        showFileProblem(pipe, path);
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        showFileProblem(device, path);
+    else
+        showFileProblem(other, path);
+}
+
 void QuorbelFrame::showNoTraceData(const wxString& path) {
     static const char* const message[] = {"Die Datei enth\xc3\xa4lt keine Messdaten:",
                                           "Le fichier ne contient aucune donn\xc3\xa9" "e de mesure :",
@@ -76,29 +106,99 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     if (path.empty()) return;
 
     const wxString fileName = path.AfterLast('/');
-    // A folder opens like a file on this platform but holds no bytes to read.
-    if (wxDirExists(path)) {
-        showCannotOpen(path);
+    const wxScopedCharBuffer nativePath = path.fn_str();
+    // Only regular files are read: opening a named pipe waits for a writer
+    // that may never come, a device may never end, a folder holds no bytes.
+    // A name that cannot be looked up is left to the reader, which says why.
+    struct stat status {};
+    if (stat(nativePath.data(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        showNotRegular(path, status.st_mode);
         return;
     }
-    const wxScopedCharBuffer nativePath = path.fn_str();
 
-    if (!fileWasLoaded) {
-        myRead = std::make_unique<class read>();
-        myRead->wasLoaded = false;
-        myRead->transformFile(nativePath.data());
-        myRead->wasLoaded = true;
-    } else {
-        myRead->transformFile(nativePath.data());
+    // Each file is read into a container of its own, which replaces the
+    // shown one only once it holds a trace: a file that gives none, or that
+    // runs out of memory, leaves the window and the container as they were.
+    try {
+        auto next = std::make_unique<class read>();
+        next->wasLoaded = false;
+        next->transformFile(nativePath.data());
+        next->wasLoaded = true;
+        switch (next->loadError) {
+        case read::cannotOpen:
+            // The file's bytes did not fit in memory.
+            if (next->openError == ENOMEM) throw std::bad_alloc();
+            showCannotOpen(path);
+            return;
+        case read::notATrace: showWrongFormat(path); return;
+        case read::noTraceData: showNoTraceData(path); return;
+        case read::loadOk: break;
+        }
+        std::unique_ptr<class read> previous = std::move(myRead);
+        myRead = std::move(next);
+        const bool anyShown = fileWasLoaded;
+        try {
+            showTrace(fileName);
+        } catch (const std::bad_alloc&) {
+            // The new trace is half in the views: the one shown before goes
+            // back (it fitted before, and the new one's arrays are gone).
+            myRead = std::move(previous);
+            fileWasLoaded = anyShown;
+            restoreShownTrace();
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        showOutOfMemory(path);
+        return;
     }
-    // A file that gives no trace leaves the window as it was: the trace shown
-    // before (the container keeps it), or the welcome picture.
-    switch (myRead->loadError) {
-    case read::cannotOpen: showCannotOpen(path); return;
-    case read::notATrace: showWrongFormat(path); return;
-    case read::noTraceData: showNoTraceData(path); return;
-    case read::loadOk: break;
+    shownFile = path;
+    wxFileName absolute(path);
+    absolute.MakeAbsolute();
+    shownFolder = absolute.GetPath();
+
+    if (myRead->isAbi && abiGeladen == 0) {
+        abiGeladen = 1;
+        LoadFileIntoRead(path);  // says so itself if the file is cut
+        return;
     }
+    if (myRead->truncated) showFileCut(path);
+}
+
+void QuorbelFrame::showFileCut(const wxString& path) {
+    static const char* const message[] = {
+        "Die Datei ist abgeschnitten: Sie endet vor den Daten, die sie ank\xc3\xbcndigt. "
+        "Gezeigt wird, was sie enth\xc3\xa4lt:",
+        "Le fichier est tronqu\xc3\xa9 : il se termine avant les donn\xc3\xa9" "es qu'il annonce. "
+        "Ce qu'il contient est affich\xc3\xa9 :",
+        "The file is cut: it ends before the data it announces. What it holds is shown:"};
+    showFileProblem(message, path, true);
+}
+
+void QuorbelFrame::restoreShownTrace() {
+    try {
+        if (myRead) {
+            showTrace(shownFile.AfterLast('/'));
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    // Nothing to go back to, or no memory for it either: no trace is shown.
+    myRead.reset();
+    printout.reset();
+    fileWasLoaded = false;
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             WxBitmapButtonSave, WxBitmapButtonPrint, WxBitmapButtonSearch, WxBitmapButtonPrimer})
+        button->Disable();
+}
+
+void QuorbelFrame::showOutOfMemory(const wxString& path) {
+    static const char* const message[] = {"Nicht genug Speicher f\xc3\xbcr die Datei:",
+                                          "Pas assez de m\xc3\xa9moire pour le fichier :",
+                                          "Not enough memory for the file:"};
+    showFileProblem(message, path);
+}
+
+void QuorbelFrame::showTrace(const wxString& fileName) {
     WxStaticBitmapWelcome->Hide();
     shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
 
@@ -164,33 +264,30 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     WxScrolledWindow2->setBaseWindow(WxScrolledWindowBases2);
     WxScrolledWindow2->scaleTrace(2, 4);
 
-    // The keys of the chromatogram (arrows, Page Up/Down, Ctrl+G, ...)
-    // work at once.
-    WxScrolledWindow2->SetFocus();
     WxRadioBut2C->SetValue(true);
     WxRadioBut2C->Enable();
     WxNoteBook1->SetSelection(1);
+    // The keys of the chromatogram (arrows, Page Up/Down, End, Ctrl+G, ...)
+    // work at once: the view of the page shown takes the keyboard after the
+    // page switch (which may hand it to the tabs), and again once pending
+    // focus changes have run (a closing file dialog gives the focus back to
+    // where it was before).
+    WxScrolledWindow2->SetFocus();
+    CallAfter([this] {
+        if (WxNoteBook1->GetSelection() == 1) WxScrolledWindow2->SetFocus();
+    });
 
-    {
-        // The printout takes point arrays and keeps its own copy of them.
-        lumtraviews::PointArrays points = lumtraviews::pointArraysOf(shown.channels);
-        std::vector<int> peaks = shown.peaks;
-        printout->setValues(points.g.data(), points.a.data(), points.t.data(), points.c.data(), shown.samples,
-                            static_cast<int>(peaks.size()), calledBases, peaks.data(), shown.maxValue,
-                            WxStaticBitmapPrintLogo_BITMAP, fileName);
-    }
+    printout->setValues(printSourceOf(shownRead), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    printout->setPageSetup(&pageSetupData);
 
-    WxSearchDialog->setBases(calledBases);
-    WxPrimerDialog->setBases(calledBases);
+    // The tool dialogs show the new read forward.
+    toolBases = calledBases;
+    toolReverse = false;
+    if (WxSearchDialog) WxSearchDialog->setBases(calledBases);
+    if (WxPrimerDialog) WxPrimerDialog->setBases(calledBases);
 
-    WxSaveFileDialog1->SetFilename(fileName.Contains(".") ? fileName.BeforeLast('.') : wxString());
-
-    if (myRead->isAbi) {
-        if (abiGeladen == 0) {
-            abiGeladen = 1;
-            LoadFileIntoRead(path);
-        }
-    }
+    saveProposal = fileName.Contains(".") ? fileName.BeforeLast('.') : wxString();
+    if (WxSaveFileDialog1) WxSaveFileDialog1->SetFilename(saveProposal);
 }
 
 void QuorbelFrame::clearText() {
@@ -200,7 +297,7 @@ void QuorbelFrame::clearText() {
           labelMODL, textMODL, labelBCAL, textBCAL, labelCOLV, textCOLV, labelANAV, textANAV,
           labelSTRD, textSTRD, labelPRIM, textPRIM, labelSTOD, textSTOD, labelASPt, textASPt,
           labelGELN, textGELN, labelAEPt, textAEPt, labelLANE, textLANE, labelCont, textCont,
-          labelQUAL, textQUAL})
+          labelQUAL, textQUAL, labelORDR, textORDR})
         showCellText(control, wxEmptyString);
 }
 
@@ -267,12 +364,24 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
         {InfoId::Content, labelCont, "Content", textCont},
         {InfoId::Quality, labelQUAL, "Quality", textQUAL},
     };
-    for (const InfoRow& row : informationRows(*myRead))
+    for (const InfoRow& row : informationRows(*myRead)) {
         for (const Place& place : places)
             if (place.id == row.id) {
                 place.label->SetLabelText(place.caption);
                 showCellText(place.value, fromFileText(row.value));
             }
+        if (row.id == InfoId::ChannelOrderGuessed) {
+            // In the interface language: it is the viewer's own remark.
+            static const char* const caption[] = {"Basenfolge", "Ordre des bases", "Base order"};
+            static const char* const value[] = {"nicht in der Datei, gelesen als ", "absente du fichier, lue comme ",
+                                                "not in the file, read as "};
+            const int language = languageSelected >= 0 && languageSelected <= 1 ? languageSelected : 2;
+            wxString order;
+            for (const char letter : row.value) order += wxString(order.empty() ? "" : ", ") + letter;
+            labelORDR->SetLabelText(wxString::FromUTF8(caption[language]));
+            showCellText(textORDR, wxString::FromUTF8(value[language]) + order);
+        }
+    }
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {

@@ -62,16 +62,25 @@ void QuorbelFrame::applyColours(const wxString (&base)[5], const wxString& backg
 // then on).
 void QuorbelFrame::WxSetColours() {
     if (WxBitmapButtonSave->IsEnabled()) return;
-    loadDialog(WxConfigDialog, settingsFileToRead());
-    const WxMyConfigDialog& d = *WxConfigDialog;
-    const wxString base[5] = {d.colorG, d.colorA, d.colorT, d.colorC, d.colorN};
-    applyColours(base, d.colorBack);
+    // The stored values, names outside the dialog's lists replaced by its
+    // defaults, as the dialog would check them (it is built only when used).
+    const wxString path = settingsFileToRead();
+    const std::optional<configFile::Values> stored =
+        path.empty() ? std::nullopt : configFile::readFile(pathBytes(path));
+    const configFile::Values values = configFile::checked(stored ? *stored : configFile::Values());
+    const auto text = [](const std::string& name) { return wxString::FromUTF8(name.data(), name.size()); };
+    const wxString base[5] = {text(values.base[configFile::G]), text(values.base[configFile::A]),
+                              text(values.base[configFile::T]), text(values.base[configFile::C]),
+                              text(values.base[configFile::N])};
+    applyColours(base, text(values.background));
     WxSetLabelsInLanguage();
 }
 
 void QuorbelFrame::WxBitmapButtonConfigClick(wxCommandEvent&) {
-    loadDialog(WxConfigDialog, settingsFileToRead());
-    if (WxConfigDialog->ShowModal() != wxID_OK) return;
+    loadDialog(configDialog(), settingsFileToRead());
+    const bool confirmed = WxConfigDialog->ShowModal() == wxID_OK;
+    unhighlight(WxBitmapButtonOption);
+    if (!confirmed) return;
     const WxMyConfigDialog& d = *WxConfigDialog;
     const wxString base[5] = {d.colorG, d.colorA, d.colorT, d.colorC, d.colorN};
     languageSelected = d.languageSelected;

@@ -15,6 +15,7 @@
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
+#include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
 
 // Paths here use '/', the separator of the platform the viewer runs on;
@@ -99,6 +100,10 @@ void QuorbelFrame::setTextsInLanguage(int language) {
          {"Gehe zu Base", "Aller à la base", "Go to base"}},
         {[this](const wxString& text) { WxScrolledWindow2->goToPrompt = text; },
          {"Basennummer (1 - %d):", "Numéro de la base (1 - %d) :", "Base number (1 - %d):"}},
+        {[this](const wxString& text) { WxScrolledWindowBases2->baseTip = text; },
+         {"Base %d: %s, Qualität %d", "Base %d : %s, qualité %d", "Base %d: %s, quality %d"}},
+        {[this](const wxString& text) { WxScrolledWindowBases2->baseTipWithoutQuality = text; },
+         {"Base %d: %s", "Base %d : %s", "Base %d: %s"}},
     };
     for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
     WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());
@@ -122,12 +127,14 @@ void QuorbelFrame::WxSetLabelsInLanguage() {
             language = stored->language;
             fromFile = true;
         } else {
-            languageSelected = WxConfigDialog->languageSelected;
+            languageSelected =
+                WxConfigDialog ? WxConfigDialog->languageSelected : configFile::Values().language;
             language = languageSelected;
         }
     }
-    WxSearchDialog->setLanguage(language);
-    WxPrimerDialog->setLanguage(language);
+    toolLanguage = language;
+    if (WxSearchDialog) WxSearchDialog->setLanguage(language);
+    if (WxPrimerDialog) WxPrimerDialog->setLanguage(language);
     setTextsInLanguage(language);
     if (fromFile && language >= 0 && language <= 2) languageSelected = language;
 }

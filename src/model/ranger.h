@@ -90,6 +90,11 @@ struct Read {
     uint_4 samples = 0;
     uint_4 samples_size = 0;
     uint_4 bases = 0;
+    // The sample arrays that hold the record's signal are `samples` long:
+    // sample_* for two-byte samples and the processed ABIF record (zeros
+    // for an SCF sample size other than 1 or 2),
+    // sample1_* for one-byte SCF samples, sampleRaw_* for the raw ABIF
+    // record. A record filled by a reader leaves the others empty.
     Array<uint_2> sample_G, sample_A, sample_T, sample_C;
     Array<int_2> sampleRaw_G, sampleRaw_A, sampleRaw_T, sampleRaw_C;
     // The fifth dye of an ABIF file (DATA 105, the size standard of

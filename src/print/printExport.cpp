@@ -1,40 +1,51 @@
 #include "print/printExport.h"
 
 #include <cairo-pdf.h>
-#include <cairo.h>
+#include <wx/bitmap.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "formats/atomicFile.h"
-#include "print/myPrintout.h"
+#include "print/printPage.h"
+#include "resources/resources.h"
 
 namespace {
 
-// A4 is 210 x 297 mm, Letter 8.5 x 11 inches.
-struct PaperSize {
-    double widthInches, heightInches;
+// cairo objects, each released once on every path.
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
-
-PaperSize paperSize(PrintPaper paper) {
-    if (paper == PrintPaper::Letter) return {8.5, 11.0};
-    return {210.0 / 25.4, 297.0 / 25.4};
-}
+struct ContextRelease {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+using Context = std::unique_ptr<cairo_t, ContextRelease>;
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
     return CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
-
-wxSize printPaperPixels(PrintPaper paper) {
-    const PaperSize size = paperSize(paper);
-    return wxSize(static_cast<int>(size.widthInches * kPdfPixelsPerInch + 0.5),
-                  static_cast<int>(size.heightInches * kPdfPixelsPerInch + 0.5));
+bool failed(cairo_status_t status, const char* what, std::string& error) {
+    if (status == CAIRO_STATUS_SUCCESS) return false;
+    error = std::string(what) + ": " + cairo_status_to_string(status);
+    return true;
 }
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kMMPerInch = 25.4;
+
+}  // namespace
 
 bool printPaperFromName(const std::string& name, PrintPaper& paper) {
     std::string lower;
@@ -45,45 +56,70 @@ bool printPaperFromName(const std::string& name, PrintPaper& paper) {
     return true;
 }
 
-bool writePrintoutPdf(myPrintout& printout, PrintPaper paper, const std::string& path,
-                      std::string& error) {
-    const PaperSize size = paperSize(paper);
-    const wxSize pixels = printPaperPixels(paper);
-    printout.fitToPage(pixels);
+bool drawPrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins,
+                  cairo_write_func_t write, void* closure, std::string& error) {
+    const double widthInches = paper == PrintPaper::Letter ? 8.5 : 210.0 / kMMPerInch;
+    const double heightInches = paper == PrintPaper::Letter ? 11.0 : 297.0 / kMMPerInch;
+    const PrintArea area = printAreaOf(widthInches * kMMPerInch, heightInches * kMMPerInch, margins.left,
+                                       margins.top, margins.right, margins.bottom);
+    page.fit(wxSize(area.width, area.height));
 
-    std::string bytes;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        appendToString, &bytes, size.widthInches * 72.0, size.heightInches * 72.0);
-    cairo_t* cr = cairo_create(surface);
-    // Page pixels to PDF points.
-    cairo_scale(cr, 72.0 / kPdfPixelsPerInch, 72.0 / kPdfPixelsPerInch);
+    Surface surface(cairo_pdf_surface_create_for_stream(write, closure, widthInches * kPointsPerInch,
+                                                        heightInches * kPointsPerInch));
+    if (failed(cairo_surface_status(surface.get()), "cannot make the PDF", error)) return false;
+    Context cr(cairo_create(surface.get()));
+    if (failed(cairo_status(cr.get()), "cannot draw the PDF", error)) return false;
+    // Page units to PDF points, from the top left corner inside the margins.
+    const double pointsPerUnit = kPointsPerInch / kPrintUnitsPerInch;
+    cairo_scale(cr.get(), pointsPerUnit, pointsPerUnit);
+    cairo_translate(cr.get(), area.left, area.top);
     {
-        wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+        wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
         if (!gc) {
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
-            error = "cannot draw: no graphics context";
+            error = "cannot draw the PDF: no graphics context";
             return false;
         }
         wxGCDC dc(gc);  // owns gc
-        for (int page = 1; page <= printout.seitenAnzahl; ++page) {
-            printout.drawPrintPage(dc, page);
+        for (int number = 1; number <= page.pageCount(); ++number) {
+            page.draw(dc, number);
             gc->Flush();
-            cairo_show_page(cr);
+            cairo_show_page(cr.get());
+            if (failed(cairo_status(cr.get()), "cannot draw the PDF", error)) return false;
         }
     }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot draw the pages: ") + cairo_status_to_string(status);
-        return false;
-    }
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    return !failed(cairo_surface_status(surface.get()), "cannot write the PDF", error);
+}
+
+bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins, const std::string& path,
+                   std::string& error) {
+    std::string bytes;
+    if (!drawPrintPdf(page, paper, margins, appendToString, &bytes, error)) return false;
     int err = 0;
     if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
         error = cannotWriteText(err);
         return false;
     }
     return true;
+}
+
+bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
+                   std::string& error) {
+    PrintPage page;
+    page.setRead(read);
+    page.setLogo(printLogoBitmap());
+    page.setFileName(wxString::FromUTF8(request.fileName.c_str()));
+    const auto& c = request.colours;
+    page.setColours(c[0], c[1], c[2], c[3], c[4]);
+    page.setLanguage(request.language);
+    return writePrintPdf(page, request.paper, request.margins, path, error);
+}
+
+wxBitmap printLogoBitmap() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream stream(Lumtraklein_png, Lumtraklein_png_size);
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG)) return wxBitmap();
+    return wxBitmap(image);
 }

@@ -2,25 +2,54 @@
 // cairo under a wx graphics context, and written atomically.
 #pragma once
 
+#include <cairo.h>
 #include <wx/gdicmn.h>
 
+#include <array>
 #include <string>
 
-class myPrintout;
+#include "print/printLayout.h"
+#include "print/printRead.h"
+
+class PrintPage;
 
 enum class PrintPaper { A4, Letter };
-
-// Page pixels of the PDF: 600 per inch, as on a common laser printer.
-constexpr int kPdfPixelsPerInch = 600;
-
-// The page of `paper` in page pixels.
-wxSize printPaperPixels(PrintPaper paper);
 
 // The paper named "a4" or "letter" (any case); false for another name.
 bool printPaperFromName(const std::string& name, PrintPaper& paper);
 
-// Fits `printout` to `paper` and writes all its pages to `path`, replacing
-// an existing file only once the new one is complete. On failure returns
-// false and says why in `error`; an existing file stays as it was.
-bool writePrintoutPdf(myPrintout& printout, PrintPaper paper, const std::string& path,
-                      std::string& error);
+// Margins in millimetres, as the page set-up gives them.
+struct PrintMargins {
+    int left = kPrintDefaultMarginMM, top = kPrintDefaultMarginMM;
+    int right = kPrintDefaultMarginMM, bottom = kPrintDefaultMarginMM;
+};
+
+// What a printout to PDF is made of, besides the read.
+struct PrintRequest {
+    PrintPaper paper = PrintPaper::A4;
+    PrintMargins margins;
+    std::array<std::string, 5> colours = {"black", "green", "red", "blue", "light grey"};  // G A T C N
+    int language = 2;          // of the page texts: 0 German, 1 French, 2 English
+    std::string fileName;      // in the header, as given (UTF-8)
+};
+
+// Lays `page` out on `paper` inside `margins` and writes all its pages as a
+// PDF to `write`. False, with the reason in `error`, when cairo reports a
+// failure (of the surface, of drawing or of `write`).
+bool drawPrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins,
+                  cairo_write_func_t write, void* closure, std::string& error);
+
+// The pages of `page` as a PDF file at `path`, replacing an existing file
+// only once the new one is complete. On failure returns false and says why
+// in `error`; an existing file stays as it was.
+bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins,
+                   const std::string& path, std::string& error);
+
+// The printout of `read` as the request says, written as above; needs no
+// display (the toolkit initialised, its stock lists made).
+bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
+                   std::string& error);
+
+// The printout's logo, decoded from the program's pictures.
+class wxBitmap;
+wxBitmap printLogoBitmap();

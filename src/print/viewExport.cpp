@@ -60,6 +60,20 @@ bool drawOn(cairo_surface_t* surface, lumtraviews::StripPicture* strip, int stri
     return true;
 }
 
+// cairo names the drawing's group after a counter of every surface the
+// process has made ("surface25"), so the same picture would differ with
+// what was drawn before it; the group is named "surface1" in every file.
+void numberSurfaceOne(std::string& svg) {
+    const std::string key = "<g id=\"surface";
+    const std::size_t at = svg.find(key);
+    if (at == std::string::npos) return;
+    const std::size_t digits = at + key.size();
+    std::size_t end = digits;
+    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+    if (end == digits || end >= svg.size() || svg[end] != '"') return;
+    svg.replace(digits, end - digits, "1");
+}
+
 // The picture as PNG or SVG bytes.
 bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::TracePicture& trace,
                const wxRect& area, ViewImageFormat format, std::string& bytes, std::string& error) {
@@ -91,6 +105,7 @@ bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::T
         error = std::string("cannot draw the picture: ") + cairo_status_to_string(status);
         return false;
     }
+    if (format == ViewImageFormat::Svg) numberSurfaceOne(bytes);
     return true;
 }
 

@@ -58,11 +58,21 @@ bool WxMyConfigDialog::Create(wxWindow* parent, wxWindowID id, const wxString& c
                               const wxPoint& pos, const wxSize& size, long style) {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style);
+    requestedSize = size;
     CreateControls();
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
+    fitAtLeastRequested();
     Centre();
     return true;
+}
+
+void WxMyConfigDialog::fitAtLeastRequested() {
+    GetSizer()->SetSizeHints(this);
+    wxSize least = GetMinSize();
+    least.IncTo(requestedSize);
+    SetMinSize(least);
+    wxSize now = GetSize();
+    now.IncTo(least);
+    SetSize(now);
 }
 
 wxBitmap WxMyConfigDialog::_wxGetBitmapFromMemory(const unsigned char* data, std::size_t length) {
@@ -101,17 +111,19 @@ void WxMyConfigDialog::CreateControls() {
         {itemBoxSizer13, itemStaticText14, itemChoice15, "C", ID_ITEMCHOICE15, &colorC},
         {itemBoxSizer16, itemStaticText17, itemChoice18, "N", ID_ITEMCHOICE18, &colorN},
     };
+    // Each channel one line: its letter in its colour, then its choice.
+    auto* colourGrid = new wxFlexGridSizer(2, wxSize(10, 4));
+    itemStaticBoxSizer3->Add(colourGrid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     for (int channel = 0; channel < configFile::channelCount; ++channel) {
         const Row& r = rows[channel];
-        r.row = new wxBoxSizer(wxHORIZONTAL);
-        itemStaticBoxSizer3->Add(r.row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+        r.row = nullptr;  // the grid lays the rows out
         r.letter = new wxStaticText(itemStaticBoxSizer3->GetStaticBox(), wxID_STATIC, r.text);
         r.letter->SetFont(letterFont);
-        r.row->Add(r.letter, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        colourGrid->Add(r.letter, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT);
         r.choice = new wxChoice(itemStaticBoxSizer3->GetStaticBox(), r.id, wxDefaultPosition,
                                 wxDefaultSize, baseNames);
         r.choice->SetStringSelection(configFile::defaultBaseColours[channel]);
-        r.row->Add(r.choice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        colourGrid->Add(r.choice, 0, wxALIGN_CENTER_VERTICAL);
         r.letter->SetForegroundColour(named(r.choice->GetStringSelection()));
     }
 
@@ -146,16 +158,27 @@ void WxMyConfigDialog::CreateControls() {
                                     _wxGetBitmapFromMemory(flagge_eng_16x11_png, flagge_eng_16x11_png_size),
                                     wxDefaultPosition, wxSize(16, 11), 0);
     itemBoxSizer2->Add(itemStaticBoxSizer19, 1, wxGROW | wxALL, 5);
-    const std::pair<wxBoxSizer**, std::pair<wxRadioButton*, wxStaticBitmap*>> columns[] = {
-        {&itemBoxSizer20, {german, germanBit}},
-        {&itemBoxSizer21, {french, frenchBit}},
-        {&itemBoxSizer22, {english, englishBit}},
+    // Each language: its button, its flag and its name in that language.
+    germanName = new wxStaticText(languageBox, wxID_STATIC, "Deutsch");
+    frenchName = new wxStaticText(languageBox, wxID_STATIC, wxString::FromUTF8("Fran\xc3\xa7" "ais"));
+    englishName = new wxStaticText(languageBox, wxID_STATIC, "English");
+    struct Language {
+        wxBoxSizer** column;
+        wxRadioButton* button;
+        wxStaticBitmap* flag;
+        wxStaticText* name;
     };
-    for (const auto& [column, controls] : columns) {
-        *column = new wxBoxSizer(wxVERTICAL);
-        itemStaticBoxSizer19->Add(*column, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-        (*column)->Add(controls.first, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-        (*column)->Add(controls.second, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 0);
+    const Language languages[] = {
+        {&itemBoxSizer20, german, germanBit, germanName},
+        {&itemBoxSizer21, french, frenchBit, frenchName},
+        {&itemBoxSizer22, english, englishBit, englishName},
+    };
+    for (const Language& language : languages) {
+        *language.column = new wxBoxSizer(wxHORIZONTAL);
+        itemStaticBoxSizer19->Add(*language.column, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        (*language.column)->Add(language.button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+        (*language.column)->Add(language.flag, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        (*language.column)->Add(language.name, 0, wxALIGN_CENTER_VERTICAL);
     }
 
     itemButton19 = new wxButton(this, wxID_OK, "Ok");
@@ -180,7 +203,7 @@ void WxMyConfigDialog::setGroupLabels(int sprache) {
     itemStaticBoxSizer19Static->SetLabel(tr(labels[sprache][1]));
     itemStaticBoxSizer23Static->SetLabel(tr(labels[sprache][2]));
     // Room for a longer label.
-    GetSizer()->SetSizeHints(this);
+    fitAtLeastRequested();
 }
 
 void WxMyConfigDialog::changeInitValues(wxString G, wxString A, wxString T, wxString C,

@@ -94,6 +94,10 @@ public:
     wxStaticBitmap* germanBit = nullptr;
     wxStaticBitmap* frenchBit = nullptr;
     wxStaticBitmap* englishBit = nullptr;
+    // Each language named beside its flag, in that language.
+    wxStaticText* germanName = nullptr;
+    wxStaticText* frenchName = nullptr;
+    wxStaticText* englishName = nullptr;
     wxButton* itemButton19 = nullptr;
     wxButton* itemButton20 = nullptr;
     wxStaticBox* itemStaticBoxSizer23Static = nullptr;
@@ -101,6 +105,10 @@ public:
     wxChoice* itemChoice24 = nullptr;
 
 private:
+    // At least the size asked for at creation, and as large as the
+    // controls need.
+    void fitAtLeastRequested();
+    wxSize requestedSize;
     // Puts the three group labels into language 0, 1 or 2.
     void setGroupLabels(int sprache);
     // GTK keeps one button of a radio group on; this hidden one is on while

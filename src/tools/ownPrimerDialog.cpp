@@ -1,5 +1,9 @@
 #include "tools/ownPrimerDialog.h"
 
+#include <wx/msgdlg.h>
+// After msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
+
 #include <wx/font.h>
 #include <wx/msgdlg.h>
 
@@ -137,6 +141,8 @@ void WxMyPrimerDialog::CreateControls() {
                                     wxSize(150, -1), 0);
     itemTextCtrl10->SetBackgroundColour(resultBackground);
     itemTextCtrl10->SetMaxLength(19);
+    // The G+C and Tm line follows every edit of the field.
+    itemTextCtrl10->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { showPrimerFacts(itemTextCtrl10->GetValue()); });
     // Wide enough to show a whole primer of 19 bases with this font.
     const int primerWidth =
         itemTextCtrl10->GetSizeFromTextSize(itemTextCtrl10->GetTextExtent(wxString('G', 19))).x;
@@ -296,7 +302,17 @@ void WxMyPrimerDialog::showPrimer(int index) {
 
 void WxMyPrimerDialog::showPrimerText(const wxString& prim) {
     itemTextCtrl10->ChangeValue(prim);
-    const std::string bases = toBytes(prim);
+    showPrimerFacts(prim);
+}
+
+void WxMyPrimerDialog::showPrimerFacts(const wxString& prim) {
+    // Only a text of bases A, C, G and T (in either case) has a G+C share
+    // and a melting temperature; anything else shows none.
+    const std::string bases = toBytes(prim.Upper());
+    if (bases.empty() || bases.find_first_not_of("ACGT") != std::string::npos) {
+        primerFacts->SetLabel(wxEmptyString);
+        return;
+    }
     const std::optional<double> tm = meltingTemperature(bases);
     wxString facts = wxString::Format("G+C %.1f %%", gcPercent(bases));
     if (tm) facts += wxString::Format(wxString::FromUTF8("   Tm %.1f \u00b0C"), *tm);
@@ -319,7 +335,10 @@ void WxMyPrimerDialog::onCheck(wxCommandEvent&) {
     basenFunde = scan.basenFunde;
 
     if (basenFunde == 0) {
-        wxMessageBox(tr("No primer was found"), tr("Message"), wxOK | wxCENTRE, this);
+        // Drawn by wx: GTK's own box shows no title when the caption is
+        // the toolkit's default text "Message".
+        wxGenericMessageDialog box(this, tr("No primer was found"), tr("Message"), wxOK | wxCENTRE);
+        box.ShowModal();
         enableResultControls(false);
         itemButton20->Disable();
         itemButton22->Disable();

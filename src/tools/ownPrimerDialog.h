@@ -99,4 +99,6 @@ private:
     void showPrimer(int index);
     // Puts `prim` into the field and its G+C share and Tm beside it.
     void showPrimerText(const wxString& prim);
+    // The G+C and Tm line for the text `prim`; blank unless it is bases.
+    void showPrimerFacts(const wxString& prim);
 };

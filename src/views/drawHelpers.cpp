@@ -97,4 +97,18 @@ int toPixel(double x) {
     return static_cast<int>(x);
 }
 
+AreaClip::AreaClip(wxDC& dc, const wxRect& area) : dc(dc), gc(dc.GetGraphicsContext()) {
+    if (gc) {
+        gc->PushState();
+        gc->Clip(area.x, area.y, area.width, area.height);
+    } else {
+        dc.SetClippingRegion(area);
+    }
+}
+
+AreaClip::~AreaClip() {
+    if (gc) gc->PopState();
+    else dc.DestroyClippingRegion();
+}
+
 }  // namespace lumtraviews

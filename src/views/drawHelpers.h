@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class wxGraphicsContext;
 class wxScrolledWindow;
 class wxWindow;
 
@@ -107,5 +108,22 @@ struct PointArrays {
     std::vector<wxPoint> g, a, t, c;
 };
 PointArrays pointArraysOf(const std::vector<int> (&channels)[4]);
+
+// Keeps drawing inside `area` (logical units) while it lives. Through a
+// graphics context the context's own clip is used: the DC would clip anew to
+// its size when the clip goes, and a context made over a cairo surface (PDF,
+// PNG and SVG pictures) has no size, which would clip away everything drawn
+// after the first clipped picture.
+class AreaClip {
+public:
+    AreaClip(wxDC& dc, const wxRect& area);
+    ~AreaClip();
+    AreaClip(const AreaClip&) = delete;
+    AreaClip& operator=(const AreaClip&) = delete;
+
+private:
+    wxDC& dc;
+    wxGraphicsContext* gc;
+};
 
 }  // namespace lumtraviews

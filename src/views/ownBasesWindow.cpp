@@ -1,6 +1,7 @@
 #include "views/ownBasesWindow.h"
 
 #include <wx/dc.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
 
@@ -52,6 +53,30 @@ ownBasesWindow::ownBasesWindow(bool raw, bool calc, wxWindow* parent, wxWindowID
     isCalc = calc;
     // Letters stay readable until the colour settings arrive.
     colG = colA = colT = colC = colN = *wxBLACK;
+    Bind(wxEVT_MOTION, &ownBasesWindow::onMotion, this);
+}
+
+wxString ownBasesWindow::tipAt(const wxPoint& at) {
+    if (!paintIt || !isCalc || basAmmount <= 0) return wxString();
+    // Letters from y 20, the quality band below them while it is shown.
+    const int bottom = 39 + (qualityShown ? qualityBand : 0);
+    if (at.y < 20 || at.y > bottom) return wxString();
+    lumtraviews::StripPicture& strip = picture();
+    const int index = strip.baseNear(static_cast<double>(at.x) + traceX);
+    if (index < 0) return wxString();
+    const wxString letter(strip.letterAt(index));
+    wxString text = hasQualities() ? baseTip : baseTipWithoutQuality;
+    text.Replace("%d", wxString::Format("%d", index + 1), false);
+    text.Replace("%s", letter, false);
+    if (hasQualities()) text.Replace("%d", wxString::Format("%d", strip.qualityAt(index)), false);
+    return text;
+}
+
+void ownBasesWindow::onMotion(wxMouseEvent& event) {
+    const wxString text = tipAt(event.GetPosition());
+    if (text.empty()) UnsetToolTip();
+    else if (!GetToolTip() || GetToolTip()->GetTip() != text) SetToolTip(text);
+    event.Skip();
 }
 
 void ownBasesWindow::setBaseArray(wxString base, int nrBases, int* peaks, int nrSamples) {

@@ -95,8 +95,16 @@ public:
     wxString help;
     bool qualityShown = false;
     std::vector<int> qualities, qualitiesReverse;
+    // Tooltip over a letter or its quality bar: the base's number (%d), its
+    // letter (%s) and quality (%d); the main window sets them in its
+    // language. Without qualities the second text is shown.
+    wxString baseTip = "Base %d: %s, quality %d";
+    wxString baseTipWithoutQuality = "Base %d: %s";
+    // The tooltip's text for client position `at`; empty where no base is.
+    wxString tipAt(const wxPoint& at);
 
 private:
+    void onMotion(wxMouseEvent& event);
     void takeRead(std::shared_ptr<const ShownRead> shown, bool raw);
 
     double currentScala = 1.0;   // pixels per sample of the last scaleBases

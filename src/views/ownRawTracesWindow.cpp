@@ -150,6 +150,8 @@ void ownRawTracesWindow::placeHeights() {
         groundZero = static_cast<float>(clientHeight - static_cast<double>(minValue) * fak * peakGain);
     if (scalaWindow) {
         scalaWindow->setFaktor(static_cast<float>(fak * peakGain));
+        // The lowest value stays on the bottom line whatever the gain.
+        scalaWindow->setBottom(static_cast<float>(clientHeight - std::clamp(clientHeight, 0, 5)));
         scalaWindow->Refresh();
     }
 }

@@ -20,6 +20,8 @@ void ownScalaWindow::setMinMax(int min, int max) {
 
 void ownScalaWindow::setFaktor(float f) { faktor = f; }
 
+void ownScalaWindow::setBottom(float y) { bottom = y; }
+
 void ownScalaWindow::drawScala(bool b) { drawScale = b; }
 
 void ownScalaWindow::OnPaint(wxPaintEvent& event) {
@@ -35,6 +37,7 @@ lumtraviews::ScalePicture ownScalaWindow::picture() const {
     shown.setMinMax(minVal, maxVal);
     shown.setFaktor(faktor);
     shown.setShown(drawScale);
+    if (bottom >= 0) shown.setBottom(bottom);
     return shown;
 }
 

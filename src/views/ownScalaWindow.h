@@ -16,6 +16,9 @@ public:
 
     void setMinMax(int min, int max);
     void setFaktor(float f);
+    // Where the raw view draws its lowest value; the labels follow it when
+    // the peaks are made higher or lower. -1: where the fit puts it.
+    void setBottom(float y);
     void drawScala(bool b);
     // Draws the panel at the given client size on `dc`.
     void paintScale(wxDC& dc, int width, int height);
@@ -31,6 +34,7 @@ public:
     int minVal = 0;
     int maxVal = 0;
     float faktor = 0.0f;
+    float bottom = -1.0f;
     int winHeight = 0, winWidth = 0;
 
 private:

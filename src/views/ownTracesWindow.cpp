@@ -127,10 +127,16 @@ lumtraviews::TracePicture& ownTracesWindow::picture() {
     shown.setReversed(complementColours);
     shown.setPens(penG, penA, penT, penC);
     shown.setBackground(lumtraviews::viewBackground(*this));
+    // The drag's rectangle; the zoom takes only its width, so a drag along
+    // one line (of almost no height) shows its stretch over the whole height.
     const int left = std::min(mousePosStartX, mousePosStopX);
-    const int top = std::min(mousePosStartY, mousePosStopY);
-    shown.setSelection(mousePressed, wxRect(left, top, std::abs(mousePosStopX - mousePosStartX),
-                                            std::abs(mousePosStopY - mousePosStartY)));
+    int top = std::min(mousePosStartY, mousePosStopY);
+    int height = std::abs(mousePosStopY - mousePosStartY);
+    if (height < 3) {
+        top = GetViewStart().y;
+        height = GetClientSize().y;
+    }
+    shown.setSelection(mousePressed, wxRect(left, top, std::abs(mousePosStopX - mousePosStartX), height));
     shown.setMark(hasMark, searchRectPos, searchRectUntilPos, isPrimerSearch, searchRevComp);
     return shown;
 }
@@ -188,10 +194,18 @@ void ownTracesWindow::setBaseWindow(ownBasesWindow* baseWin) {
 }
 
 void ownTracesWindow::reverseComplement() {
+    // The samples in view stay in view, mirrored: the one at the right edge
+    // comes to the left edge.
+    const size_t n = count();
+    const size_t rightEdge = n ? firstSampleAtOrRightOf(picture(), GetViewStart().x + GetClientSize().x) : 0;
     // The picture shows the curves from the end to the start.
     complementColours = !complementColours;
     scaleTrace(faktorX, faktorY);
     if (knowsBase) baseWindow->reverseComplement();
+    if (n) {
+        lumtraviews::scrollClamped(this, lumtraviews::toPixel(picture().pointAt(0, n - 1 - rightEdge).x), 0);
+        if (knowsBase) baseWindow->setTraceX(GetViewStart().x);
+    }
     Refresh(false);
 }
 

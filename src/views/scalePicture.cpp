@@ -14,6 +14,10 @@ void ScalePicture::setMinMax(int lowest, int highest) {
     maxVal = highest;
 }
 
+double ScalePicture::bottomY() const {
+    return bottomSet ? bottom : (static_cast<double>(maxVal) + minVal) * faktor;
+}
+
 void ScalePicture::draw(wxDC& dc, int width, int height) const {
     dc.SetPen(*wxBLACK_PEN);
     dc.DrawLine(width - 1, 0, width - 1, height);
@@ -38,8 +42,10 @@ std::vector<ScalePicture::Label> ScalePicture::layoutLabels(wxDC& dc, int width,
     const double kLow = std::ceil((lo - anchor) / step - 1e-9);
     const double kHigh = std::floor(up / step + 1e-9);
 
-    // The label of value v has its top at (maxVal - v) * faktor + 12: the
-    // height of v in the raw view, below the ruler. Only steps whose label
+    // The label of value v has its top at bottom - (v + minVal) * faktor +
+    // 12: the height of v in the raw view, below the ruler, where the lowest
+    // value lies at `bottom` (at the fitted peak height, (maxVal + minVal) *
+    // faktor, so that the largest value is at the top). Only steps whose label
     // lies in the panel are looked at, every `stride`-th so that neighbours
     // do not overlap; 1, 3, 5 or 15 keep the largest value among them.
     const int textHeight = dc.GetTextExtent("-0123456789").y;
@@ -47,8 +53,8 @@ std::vector<ScalePicture::Label> ScalePicture::layoutLabels(wxDC& dc, int width,
     double kFrom = kHigh, kTo = kHigh;
     long long stride = 1;
     if (pitch > 0.0) {
-        const double vMin = maxVal - (height - textHeight - 12) / static_cast<double>(faktor);
-        const double vMax = maxVal + 12 / static_cast<double>(faktor);
+        const double vMin = (bottomY() + 12 - height + textHeight) / static_cast<double>(faktor) - minVal;
+        const double vMax = (bottomY() + 12) / static_cast<double>(faktor) - minVal;
         kFrom = std::max(kLow, std::ceil((vMin - anchor) / step - 1e-9));
         kTo = std::min(kHigh, std::floor((vMax - anchor) / step + 1e-9));
         const double needed = (textHeight + 1) / pitch;
@@ -70,7 +76,7 @@ std::vector<ScalePicture::Label> ScalePicture::layoutLabels(wxDC& dc, int width,
         text.Printf("%d", value);
         const int textWidth = dc.GetTextExtent(text).x;
         const int x = std::min(5, width - 1 - textWidth);
-        const double top = (static_cast<double>(maxVal) - value) * faktor + 12;
+        const double top = bottomY() - (static_cast<double>(value) + minVal) * faktor + 12;
         if (x < 0 || top < 0 || top + textHeight > height) return;
         const wxRect box(x, static_cast<int>(top), textWidth, textHeight);
         if (!labels.empty() && box.y <= labels.back().box.GetBottom()) return;

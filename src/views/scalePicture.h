@@ -18,6 +18,12 @@ public:
     // Pixels per raw unit, as the raw view draws them.
     void setFaktor(float pixelsPerUnit) { faktor = pixelsPerUnit; }
     void setShown(bool on) { shown = on; }
+    // Where the raw view draws the lowest value (its bottom line); without
+    // it, where a fit without peak gain puts it.
+    void setBottom(double y) {
+        bottom = y;
+        bottomSet = true;
+    }
     void setFont(const wxFont& f) { font = f; }
 
     // One label of the axis: its value, its text and where it is drawn.
@@ -42,7 +48,10 @@ public:
     bool shown = false;
 
 private:
+    double bottomY() const;
     wxFont font;
+    bool bottomSet = false;
+    double bottom = 0.0;
 };
 
 }  // namespace lumtraviews

@@ -4,6 +4,7 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "sequence/sequence.h"
@@ -133,6 +134,24 @@ double StripPicture::nextBaseRightOf(double x) const {
     return r < static_cast<std::size_t>(baseCount()) ? positionAt(baseOfRank(r)) : HUGE_VAL;
 }
 
+int StripPicture::baseNear(double x) const {
+    const std::size_t count = static_cast<std::size_t>(baseCount());
+    if (count == 0) return -1;
+    const std::size_t r = firstRankRightOf(x, true);
+    int best = -1;
+    double bestDistance = std::max(4.0, endSpacing * xScale / 2);
+    for (std::size_t candidate : {r - 1, r}) {
+        if (candidate >= count) continue;  // r - 1 wraps below 0
+        const int index = baseOfRank(candidate);
+        const double distance = std::fabs(positionAt(index) - x);
+        if (distance <= bestDistance) {
+            best = index;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 wxUniChar StripPicture::letterAt(int index) const {
     const std::string& bases = basesOf();
     if (!reversed) return letterOf(bases[index]);
@@ -160,7 +179,7 @@ void StripPicture::draw(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     const wxPoint shift = at - visible.GetTopLeft();
     KeepDrawState keep(dc);
     switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
+    AreaClip clip(dc, wxRect(at, visible.GetSize()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(background));
     dc.DrawRectangle(wxRect(at, visible.GetSize()));
@@ -184,12 +203,17 @@ void StripPicture::drawRuler(wxDC& dc, int left, int right, const wxPoint& shift
         const double leftSample = (left - 64) / xScale;
         if (leftSample > 0) first = static_cast<int>(std::min(leftSample, static_cast<double>(samples))) / step * step;
     }
+    // Labels are centred on their sample but held wholly inside the
+    // curve's extent: "0" starts at the left edge, the last label ends at
+    // the last sample.
+    const int end = toPixel(samples * xScale);
     wxString label;
     for (int i = first; i < samples; i += step) {
         label.Printf("%d", i);
-        const int half = dc.GetTextExtent(label).x / 2;
-        const int x = toPixel(i * xScale - half);
-        if (x > right) break;
+        const int width = dc.GetTextExtent(label).x;
+        const int centred = toPixel(i * xScale - width / 2);
+        if (centred > right) break;
+        const int x = std::max(0, std::min(centred, end - width));
         dc.DrawText(label, x + shift.x, shift.y);
         if (i > samples - step) break;  // the next step would pass INT_MAX
     }
@@ -216,21 +240,40 @@ void StripPicture::drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shi
     const std::size_t from = std::max(firstRankRightOf(left - 30.0, true),
                                       firstRankRightOf(viewStartSet ? viewStart : left, false));
     const std::size_t to = firstRankRightOf(right + 30.0, false);
+    // Letters closer than their own width run into each other: then only
+    // every n-th base is lettered (every second one at x0.5 of a usual
+    // read), and the numbers likewise thin out to one in m of their steps,
+    // so that they stay apart. Both counts follow the base number, so
+    // every repaint and scroll picks the same bases. Bases piled on one
+    // pixel (a damaged file) draw one letter and one number there.
+    const double spacing = endSpacing * xScale;
+    const int numberStep = level == 1 ? 50 : 10;
+    const int letterGap = letterWidth(dc, 'G') + 1;
+    const int numberGap = dc.GetTextExtent("00000").x + 4;
+    const long long letterStride = spacing > 0 ? std::max(1.0, std::ceil(letterGap / spacing)) : 1;
+    const long long numberStride =
+        spacing > 0 ? static_cast<long long>(std::max(1.0, std::ceil(numberGap / (spacing * numberStep)))) *
+                          numberStep
+                    : numberStep;
+    int lastLetterX = INT_MIN, lastNumberX = INT_MIN;
     wxString number;
     for (std::size_t r = from; r < to; ++r) {
         const int index = baseOfRank(r);
+        const long long k = index + 1;
         const double x = positionAt(index);
-        const wxUniChar c = letterAt(index);
-        if (basesShown) {
+        const int pixel = toPixel(x);
+        if (basesShown && k % letterStride == 0 && pixel != lastLetterX) {
+            lastLetterX = pixel;
             // A, C, G, T in their colours in either case, anything else
             // (IUPAC codes, "-") in N's.
+            const wxUniChar c = letterAt(index);
             dc.SetTextForeground(colours[colourSlotOf(c)]);
             dc.DrawText(wxString(c), toPixel(x - letterWidth(dc, c) / 2) + shift.x, 20 + shift.y);
         }
-        const int k = index + 1;
-        if (numbersShown && ((level > 1 && k % 10 == 0) || (level == 1 && k % 50 == 0))) {
+        if (numbersShown && k % numberStride == 0 && pixel != lastNumberX) {
+            lastNumberX = pixel;
             dc.SetTextForeground(*wxBLACK);
-            number.Printf("%d", k);
+            number.Printf("%lld", k);
             const int half = dc.GetTextExtent(number).x / 2;
             dc.DrawText(number, toPixel(x - half) + shift.x, shift.y);
         }
@@ -261,11 +304,15 @@ void StripPicture::drawQualities(wxDC& dc, int left, int right, const wxPoint& s
     dc.SetBrush(wxBrush(barColour, wxBRUSHSTYLE_SOLID));
     const std::size_t from = firstRankRightOf(static_cast<double>(left - width), true);
     const std::size_t to = firstRankRightOf(static_cast<double>(right + width), false);
+    // Bases piled on one pixel (a damaged file) draw one bar there.
+    int lastX = INT_MIN;
     for (std::size_t r = from; r < to; ++r) {
         const int index = baseOfRank(r);
         const int h = std::min(qualityAt(index), qualityCap) * span / qualityCap;
-        if (h <= 0) continue;
-        dc.DrawRectangle(toPixel(positionAt(index)) - width / 2 + shift.x, bottom - h + 1, width, h);
+        const int x = toPixel(positionAt(index));
+        if (h <= 0 || x == lastX) continue;
+        lastX = x;
+        dc.DrawRectangle(x - width / 2 + shift.x, bottom - h + 1, width, h);
     }
 }
 

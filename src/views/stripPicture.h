@@ -71,6 +71,9 @@ public:
     wxUniChar letterAt(int index) const;
     int qualityAt(int index) const;
     bool hasQualities() const { return !qualitiesOf().empty(); }
+    // The base (direction shown) whose x lies nearest to `x`, within half a
+    // mean base spacing (at least 4 pixels); -1 when there is none.
+    int baseNear(double x) const;
     // Mean distance of the bases in samples (at least 1).
     double baseSpacing() const { return endSpacing; }
 

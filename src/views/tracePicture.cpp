@@ -107,7 +107,7 @@ void TracePicture::draw(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     const wxPoint shift = at - visible.GetTopLeft();
     KeepDrawState keep(dc);
     switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
+    AreaClip clip(dc, wxRect(at, visible.GetSize()));
     drawBackground(dc, wxRect(at, visible.GetSize()));
 
     if (selectionShown) {
@@ -167,7 +167,7 @@ void RawPicture::draw(wxDC& dc, const wxRect& visible, const wxPoint& at) {
     const wxPoint shift = at - visible.GetTopLeft();
     KeepDrawState keep(dc);
     switchOffAntialiasing(dc);
-    wxDCClipper clip(dc, wxRect(at, visible.GetSize()));
+    AreaClip clip(dc, wxRect(at, visible.GetSize()));
     drawBackground(dc, wxRect(at, visible.GetSize()));
     if (hasSizeStandard() && read->rawSizeStandard.size() == values(0).size()) {
         // Under the four dyes: the size standard is a helper, not a base.

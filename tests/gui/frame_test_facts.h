@@ -26,9 +26,18 @@ struct RecordFacts {
 struct TraceFacts {
     bool present = false;  // the frame has a container
     bool isAbi = false, isScf = false;
+    bool truncated = false;  // the file ended before the data it promises
     RecordFacts calc, raw;
 };
 
 TraceFacts traceFacts(const QuorbelFrame& frame);
+
+// What a container of its own makes of the file at `path`: whether it gives
+// a trace, and whether the file is cut.
+struct FileReading {
+    bool trace = false;
+    bool truncated = false;
+};
+FileReading readFile(const std::string& path);
 
 }  // namespace frametest

@@ -47,6 +47,13 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(configHome);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     unsetenv("AppDir");
+    // So does the temporary folder: what GTK's printing leaves there (its
+    // settings*.ini, the preview*.pdf it hands a previewer) goes with the
+    // process, and no test sees another's files.
+    const std::string tmpDir = std::string(LUMTRA_BINARY_DIR) + "/tests/gui/tmp-" +
+                               std::to_string(static_cast<long>(getpid()));
+    std::filesystem::create_directories(tmpDir);
+    setenv("TMPDIR", tmpDir.c_str(), 1);
 
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wx (no display?)\n");
@@ -61,5 +68,6 @@ int main(int argc, char** argv) {
     wxEntryCleanup();
     std::error_code ignored;
     std::filesystem::remove_all(configHome, ignored);
+    std::filesystem::remove_all(tmpDir, ignored);
     return rc;
 }

@@ -1,10 +1,18 @@
 // The main window's commands: dropped files, zoom radio buttons, the
 // reverse-complement check box, the tool dialogs and unusable files.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <wx/display.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures.h"
@@ -222,15 +230,15 @@ TEST_F(FrameTest, TwoClicksOnReverseComplementRestoreTheDirection) {
 
     frame->WxCheckBox1C->SetValue(true);
     frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
-    EXPECT_TRUE(frame->WxSearchDialog->isReverse);
-    EXPECT_TRUE(frame->WxPrimerDialog->isReverse);
+    EXPECT_TRUE(frame->searchDialog()->isReverse);
+    EXPECT_TRUE(frame->primerDialog()->isReverse);
     EXPECT_TRUE(frame->WxScrolledWindowBases2->reverseDirection);
     EXPECT_FALSE(sameCurve(view.pointsToPaintG, forwardG));
 
     frame->WxCheckBox1C->SetValue(false);
     frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
-    EXPECT_FALSE(frame->WxSearchDialog->isReverse);
-    EXPECT_FALSE(frame->WxPrimerDialog->isReverse);
+    EXPECT_FALSE(frame->searchDialog()->isReverse);
+    EXPECT_FALSE(frame->primerDialog()->isReverse);
     EXPECT_FALSE(frame->WxScrolledWindowBases2->reverseDirection);
     EXPECT_TRUE(sameCurve(view.pointsToPaintG, forwardG));
     EXPECT_EQ(frame->WxScrolledWindowBases2->bases, forwardBases);
@@ -239,8 +247,8 @@ TEST_F(FrameTest, TwoClicksOnReverseComplementRestoreTheDirection) {
     frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
     frame->LoadFileIntoRead(writeAbif("dir2.ab1", "AACGTTTGCA"));
     EXPECT_FALSE(frame->WxCheckBox1C->GetValue());
-    EXPECT_FALSE(frame->WxSearchDialog->isReverse);
-    EXPECT_FALSE(frame->WxPrimerDialog->isReverse);
+    EXPECT_FALSE(frame->searchDialog()->isReverse);
+    EXPECT_FALSE(frame->primerDialog()->isReverse);
     EXPECT_TRUE(sameCurve(view.pointsToPaintG, forwardG));
 }
 
@@ -264,8 +272,8 @@ TEST_F(FrameTest, ToolDialogsLockZoomAndDirectionWhileShown) {
              frame->WxRadioBut1C, frame->WxRadioBut2C, frame->WxRadioBut3C, frame->WxCheckBox1C})
         EXPECT_TRUE(control->IsEnabled());
     EXPECT_TRUE(frame->WxCheckBoxQualityC->IsEnabled());
-    EXPECT_EQ(frame->WxSearchDialog->traceWindow, frame->WxScrolledWindow2);
-    EXPECT_EQ(frame->WxPrimerDialog->traceWindow, frame->WxScrolledWindow2);
+    EXPECT_EQ(frame->searchDialog()->traceWindow, frame->WxScrolledWindow2);
+    EXPECT_EQ(frame->primerDialog()->traceWindow, frame->WxScrolledWindow2);
 
     // A read without quality values keeps its quality box disabled afterwards.
     fixtures::AbifBuilder noValues;
@@ -315,7 +323,8 @@ TEST_F(FrameTest, ToolDialogsLeaveTheChromatogramViewFree) {
             if (where != "bottom edge") {
                 EXPECT_FALSE(at.Intersects(view));
             }
-            EXPECT_EQ(at.x + at.width / 2, wanted.x + wanted.width / 2);
+            // Centred across, to the pixel that halving an odd width allows.
+            EXPECT_LE(std::abs((2 * at.x + at.width) - (2 * wanted.x + wanted.width)), 1);
             return wxID_CANCEL;
         };
         wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
@@ -329,7 +338,7 @@ TEST_F(FrameTest, ToolDialogsLeaveTheChromatogramViewFree) {
 // the open dialog opens again in the folder of the file opened last.
 TEST_F(FrameTest, OpenDialogOpensWhereItWasUsedLast) {
     const wxString path = writeAbif("opened.ab1");
-    wxFileDialog* dialog = frame->WxOpenFileDialog1;
+    wxFileDialog* dialog = frame->openFileDialog();
     refuse.Unregister();  // this test shows the dialog itself
     std::vector<std::string> folders;
     for (int showing = 0; showing < 3; ++showing) {
@@ -352,10 +361,102 @@ TEST_F(FrameTest, OpenDialogOpensWhereItWasUsedLast) {
     EXPECT_EQ(folders, (std::vector<std::string>{folders.empty() ? "" : folders[0], folder, folder}));
 }
 
+// The folder a file dialog shows when `button` brings it up for real; it is
+// cancelled at once.
+std::string folderShownBy(QuorbelFrame& frame, wxWindow& button, wxFileDialog* dialog) {
+    std::string folder = "<not shown>";
+    frame.CallAfter([&] {
+        if (guitest::waitFor([&] { return dialog->IsShown(); })) {
+            guitest::settle(20);
+            folder = FileChooserFacts::currentFolder(dialog);
+        }
+        dialog->EndModal(wxID_CANCEL);
+    });
+    frametest::click(button, wxEVT_BUTTON);
+    return folder;
+}
+
+// A file from the command line (named relative to the working folder too)
+// or from a drop: the open and save dialogs start in its folder. Once a
+// save went elsewhere, the next save starts there.
+TEST_F(FrameTest, FileDialogsStartInTheFolderOfTheFileShown) {
+    const std::string scratch = frametest::scratchDir().ToStdString();
+    for (const char* folder : {"first", "second", "saved"}) wxMkdir(frametest::scratchPath(folder));
+    writeAbif("first/a.ab1");
+    const wxString dropped = writeAbif("second/b.ab1");
+    wxFileDialog* open = frame->openFileDialog();
+    wxFileDialog* save = frame->saveFileDialog();
+    refuse.Unregister();  // this test shows the dialogs itself
+
+    const wxString workingFolder = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(frametest::scratchDir()));
+    frame->LoadFileIntoRead("first/a.ab1");
+    ASSERT_TRUE(wxSetWorkingDirectory(workingFolder));
+    ASSERT_EQ(frame->WxFileNameC->GetLabelText(), "a.ab1");
+    EXPECT_EQ(folderShownBy(*frame, *frame->WxBitmapButtonOpen, open), scratch + "/first");
+    EXPECT_EQ(folderShownBy(*frame, *frame->WxBitmapButtonSave, save), scratch + "/first");
+
+    frametest::dropFiles(*frame, {dropped});
+    ASSERT_EQ(frame->WxFileNameC->GetLabelText(), "b.ab1");
+    EXPECT_EQ(folderShownBy(*frame, *frame->WxBitmapButtonOpen, open), scratch + "/second");
+    EXPECT_EQ(folderShownBy(*frame, *frame->WxBitmapButtonSave, save), scratch + "/second");
+
+    refuse.Register();
+    const wxString saved = frametest::scratchPath("saved/b.fas");
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), frametest::chooseFile(saved));
+    ASSERT_TRUE(wxFileExists(saved));
+    refuse.Unregister();
+    EXPECT_EQ(folderShownBy(*frame, *frame->WxBitmapButtonSave, save), scratch + "/saved");
+    EXPECT_EQ(folderShownBy(*frame, *frame->WxBitmapButtonOpen, open), scratch + "/second");
+    refuse.Register();
+}
+
+// A window that opens no dialog builds none. Each is built on its first
+// use and gets what the window told the dialogs until then: the bases of
+// the trace shown, their direction, the language, the proposed name.
+TEST_F(FrameTest, DialogsAreBuiltOnTheirFirstUseWithWhatTheyWereToldSoFar) {
+    auto noDialogYet = [&] {
+        EXPECT_EQ(frame->WxSearchDialog, nullptr);
+        EXPECT_EQ(frame->WxPrimerDialog, nullptr);
+        EXPECT_EQ(frame->WxConfigDialog, nullptr);
+        EXPECT_EQ(frame->WxSaveFileDialog1, nullptr);
+        EXPECT_EQ(frame->WxOpenFileDialog1, nullptr);
+        for (wxWindow* child : frame->GetChildren()) EXPECT_EQ(dynamic_cast<wxDialog*>(child), nullptr);
+    };
+    noDialogYet();
+    frame->LoadFileIntoRead(writeAbif("first.ab1", "GATTACAGATTACA"));
+    frame->languageSelected = 1;
+    frame->WxSetLabelsInLanguage();
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    noDialogYet();
+
+    auto told = [&](auto* dialog) {
+        EXPECT_EQ(dialog->basen, "GATTACAGATTACA");
+        EXPECT_TRUE(dialog->isReverse);
+        EXPECT_EQ(dialog->traceWindow, frame->WxScrolledWindow2);
+        return wxID_CANCEL;
+    };
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
+                  frametest::ExpectDialog<WxMySearchDialog>([&](WxMySearchDialog* d) {
+                      EXPECT_EQ(d->itemButton34->GetLabel(), "Terminer");
+                      return told(d);
+                  }));
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonPrimer, wxEVT_BUTTON),
+                  frametest::ExpectDialog<WxMyPrimerDialog>([&](WxMyPrimerDialog* d) {
+                      EXPECT_EQ(d->aktuelleSprache, 1);
+                      return told(d);
+                  }));
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON),
+                  frametest::ExpectDialog<wxFileDialog>([](wxFileDialog* d) {
+                      EXPECT_EQ(d->GetFilename(), "first");
+                      return wxID_CANCEL;
+                  }));
+}
+
 // The open dialog lists trace files whatever the case of their extension,
 // ABIF files named .fsa too, and offers every file last.
 TEST_F(FrameTest, OpenDialogListsTraceFilesOfAnyLetterCase) {
-    const std::vector<void*> filters = FileChooserFacts::filters(frame->WxOpenFileDialog1);
+    const std::vector<void*> filters = FileChooserFacts::filters(frame->openFileDialog());
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(FileChooserFacts::filterName(filters[1]), "All files (*)");
     const struct {
@@ -396,7 +497,7 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         {missing, "The file cannot be opened:\n" + missing + "|Error"},
         {noTrace, wrongFormat(noTrace)},
         {empty, wrongFormat(empty)},
-        {folder, "The file cannot be opened:\n" + folder + "|Error"},
+        {folder, "Only regular files are opened; this is a folder:\n" + folder + "|Error"},
         {magicOnly, noTraceData(magicOnly)},
         {scfMagicOnly, noTraceData(scfMagicOnly)},
         {cut, noTraceData(cut)},
@@ -408,7 +509,7 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
         EXPECT_EQ(seen, c.message);
         EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "good.ab1");
         EXPECT_EQ(frame->WxFileNameR->GetLabelText(), "good.ab1");
-        EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "good");
+        EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "good");
         EXPECT_EQ(frame->textNAME->GetLabelText(), shownSample);
         EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
         EXPECT_TRUE(frametest::traceFacts(*frame).isAbi);
@@ -419,6 +520,67 @@ TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
     // The container still serves the trace it shows.
     frame->LoadFileIntoRead(good);
     EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
+}
+
+// Watches a named pipe from a thread of its own: should anyone open it for
+// reading, it is opened for writing and closed at once, so the reader sees
+// its end instead of waiting for ever, and the watch says it happened.
+class PipeWatch {
+public:
+    explicit PipeWatch(const wxString& path) : path(path.ToStdString()), thread([this] { watch(); }) {}
+    ~PipeWatch() {
+        stop = true;
+        thread.join();
+    }
+    bool opened() const { return wasOpened; }
+
+private:
+    void watch() {
+        while (!stop) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {  // only succeeds while a reader has it open
+                wasOpened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::string path;
+    std::atomic<bool> stop{false}, wasOpened{false};
+    std::thread thread;
+};
+
+// A named pipe from the command line, a drop or the open dialog is never
+// opened (that would wait for a writer before any window shows): the box
+// says what it is, and the trace shown stays.
+TEST_F(FrameTest, NamedPipesAreNotOpenedFromAnyWay) {
+    const wxString good = writeAbif("good.ab1");
+    frame->LoadFileIntoRead(good);
+    const wxString fifo = frametest::scratchPath("pipe.ab1");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    PipeWatch watch(fifo);
+    const wxString expected = "Only regular files are opened; this is a named pipe:\n" + fifo + "|Error";
+    const struct {
+        const char* way;
+        std::function<void()> load;
+    } ways[] = {
+        {"command line", [&] { frame->LoadFileIntoRead(fifo); }},
+        {"drop", [&] { frametest::dropFiles(*frame, {fifo}); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        wxString seen;
+        wxTEST_DIALOG(w.load(), frametest::expectMessage(&seen));
+        EXPECT_EQ(seen, expected);
+        EXPECT_FALSE(watch.opened());
+        EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "good.ab1");
+    }
+    wxString seen;
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON), frametest::chooseFile(fifo),
+                  frametest::expectMessage(&seen));
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(watch.opened());
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "good.ab1");
 }
 
 TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
@@ -533,4 +695,163 @@ TEST_F(FrameTest, RealFileWithRawDataOnlyLoads) {
     EXPECT_EQ(frame->WxFileNameR->GetLabelText(), "test.fsa");
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "test.fsa");
     EXPECT_FALSE(frame->WxStaticBitmapWelcome->IsShown());
+}
+
+// Reverse complement keeps the user's place: the bases in view before are
+// in view after, mirrored, and back again with the second click.
+TEST_F(FrameTest, ReverseComplementKeepsTheSameBasesInView) {
+    std::string sequence;
+    for (int i = 0; i < 400; ++i) sequence += "ACGT"[(i * 7) % 4];
+    frame->LoadFileIntoRead(writeAbif("place.ab1", sequence, 5000));
+    guitest::settle();
+    ownTracesWindow& view = *frame->WxScrolledWindow2;
+    ownBasesWindow& strip = *frame->WxScrolledWindowBases2;
+    const int width = view.GetClientSize().x;
+    view.Scroll(static_cast<int>(view.pointsToPaintG[1500].x), 0);
+    guitest::settle(5);
+    const std::size_t left = leftEdgeSample(view);
+    ASSERT_GT(left, 1000u);
+    // The bases (counted in the file's direction) whose peaks are in view.
+    const int count = strip.basAmmount;
+    const auto inView = [&](bool reversed) {
+        const int start = view.GetViewStart().x;
+        std::vector<int> found;
+        for (int i = 0; i < count; ++i) {
+            const double x = reversed ? strip.positionsReverse[count - 1 - i] : strip.positions[i];
+            if (x >= start && x < start + width) found.push_back(i);
+        }
+        return found;
+    };
+    const std::vector<int> before = inView(false);
+    ASSERT_GT(before.size(), 20u);
+
+    frame->WxCheckBox1C->SetValue(true);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    ASSERT_TRUE(strip.reverseDirection);
+    EXPECT_EQ(strip.traceX, view.GetViewStart().x);
+    const std::vector<int> mirrored = inView(true);
+    ASSERT_FALSE(mirrored.empty());
+    // The same bases, give or take the one at either edge.
+    EXPECT_LE(std::abs(mirrored.front() - before.front()), 1);
+    EXPECT_LE(std::abs(mirrored.back() - before.back()), 1);
+
+    frame->WxCheckBox1C->SetValue(false);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    EXPECT_NEAR(static_cast<double>(leftEdgeSample(view)), static_cast<double>(left), 3.0);
+}
+
+// Over a letter or its quality bar the strip tells the base's number,
+// letter and quality, in the interface language; elsewhere nothing.
+TEST_F(FrameTest, StripTooltipNamesTheBaseAndItsQualityInTheLanguage) {
+    // smallAbifTrace gives base i the quality 10 + 7i mod 50: base 5 has 38.
+    frame->LoadFileIntoRead(writeAbif("tip.ab1", "ACGTGACGTA", 600));
+    guitest::settle();
+    ownBasesWindow& strip = *frame->WxScrolledWindowBases2;
+    const int x = static_cast<int>(strip.positions[4]) - strip.traceX;
+    const struct {
+        int language;
+        const char* tip;
+    } cases[] = {{0, "Base 5: G, Qualit\xc3\xa4t 38"}, {1, "Base 5 : G, qualit\xc3\xa9 38"}, {2, "Base 5: G, quality 38"}};
+    frame->fileWasLoaded = true;  // the frame's own language, not a settings file's
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        frame->languageSelected = c.language;
+        frame->WxSetLabelsInLanguage();
+        EXPECT_EQ(strip.tipAt(wxPoint(x, 25)), wxString::FromUTF8(c.tip));  // the letter
+        EXPECT_EQ(strip.tipAt(wxPoint(x + 1, 26)), wxString::FromUTF8(c.tip));
+    }
+    strip.showQuality(true);
+    EXPECT_EQ(strip.tipAt(wxPoint(x, 55)), "Base 5: G, quality 38");  // its bar
+    EXPECT_EQ(strip.tipAt(wxPoint(x, 5)), "");                        // the numbers' row
+    const int between = (static_cast<int>(strip.positions[4]) + static_cast<int>(strip.positions[5])) / 2;
+    EXPECT_EQ(strip.tipAt(wxPoint(between - strip.traceX + 1, 25)), "Base 6: A, quality 45");
+
+    // The complementary strand: its base 1 is the file's last base, complemented.
+    frame->WxCheckBox1C->SetValue(true);
+    frametest::click(*frame->WxCheckBox1C, wxEVT_CHECKBOX);
+    const int first = static_cast<int>(strip.positionsReverse[0]) - strip.traceX;
+    EXPECT_EQ(strip.tipAt(wxPoint(first, 25)), "Base 1: T, quality 23");
+}
+
+// Made taller after the load, the raw page fits its curves to the new
+// height: the largest value reaches the top again.
+TEST_F(FrameTest, TheRawPageFitsItsCurvesToEveryNewHeight) {
+    frame->SetSize(1200, 500);
+    frame->Show();
+    frame->LoadFileIntoRead(writeAbif("tall.ab1", "ACGTNACGTA", 600));
+    frame->WxNoteBook1->SetSelection(0);
+    guitest::settle();
+    ownRawTracesWindow& raw = *frame->WxScrolledWindow1;
+    const auto topOfCurves = [&] {
+        double top = 1e9;
+        for (const auto* channel : {&raw.pointsToPaintG, &raw.pointsToPaintA, &raw.pointsToPaintT, &raw.pointsToPaintC})
+            for (std::size_t i = 0; i < channel->size(); ++i) top = std::min(top, (*channel)[i].y);
+        return top - 5;  // drawn 5 pixels above
+    };
+    const int before = raw.GetClientSize().y;
+    EXPECT_NEAR(topOfCurves(), 0.0, 1.0);
+    frame->SetSize(frame->GetSize() + wxSize(0, 300));
+    ASSERT_TRUE(guitest::waitFor([&] { return raw.GetClientSize().y > before + 200; }));
+    guitest::settle(5);
+    EXPECT_NEAR(topOfCurves(), 0.0, 1.0);
+    EXPECT_NEAR(raw.groundZero - 5, raw.GetClientSize().y - 5 - raw.minValue * raw.fak, 1.0);
+}
+
+namespace {
+
+// The button's picture as shown now, as an image to compare.
+wxImage shownPicture(ownButton& button) { return button.GetBitmapLabel().ConvertToImage(); }
+
+bool samePicture(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+void pointerEnters(wxWindow& window) {
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    enter.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(enter);
+}
+
+}  // namespace
+
+// The pointer on a tool button highlights it; the dialog it brings up
+// keeps the pointer's leaving from it, so after the dialog the button shows
+// its normal picture again (the pointer is elsewhere).
+TEST_F(FrameTest, ToolButtonsAreNotHighlightedAfterTheirDialogs) {
+    frame->LoadFileIntoRead(writeAbif("buttons.ab1"));
+    // The pointer stays off the window while the dialogs run.
+    frame->Move(200, 200);
+    guitest::settle();
+    const struct {
+        const char* what;
+        ownButton* button;
+        std::function<void()> run;
+    } cases[] = {
+        {"search", frame->WxBitmapButtonSearch,
+         [&] {
+             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSearch, wxEVT_BUTTON),
+                           frametest::ExpectDialog<WxMySearchDialog>([](WxMySearchDialog*) { return wxID_CANCEL; }));
+         }},
+        {"primer", frame->WxBitmapButtonPrimer,
+         [&] {
+             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonPrimer, wxEVT_BUTTON),
+                           frametest::ExpectDialog<WxMyPrimerDialog>([](WxMyPrimerDialog*) { return wxID_CANCEL; }));
+         }},
+        {"open", frame->WxBitmapButtonOpen,
+         [&] {
+             wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON),
+                           frametest::ExpectDialog<wxFileDialog>([](wxFileDialog*) { return wxID_CANCEL; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxImage normal = c.button->norBitmap.ConvertToImage();
+        const wxImage highlighted = c.button->selBitmap.ConvertToImage();
+        ASSERT_FALSE(samePicture(normal, highlighted));
+        pointerEnters(*c.button);
+        ASSERT_TRUE(samePicture(shownPicture(*c.button), highlighted));
+        c.run();
+        EXPECT_TRUE(samePicture(shownPicture(*c.button), normal));
+    }
 }

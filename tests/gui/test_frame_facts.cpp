@@ -56,9 +56,16 @@ TraceFacts traceFacts(const QuorbelFrame& frame) {
     facts.present = true;
     facts.isAbi = frame.myRead->isAbi;
     facts.isScf = frame.myRead->isScf;
+    facts.truncated = frame.myRead->truncated;
     facts.calc = recordFacts(frame.myRead->calcRead);
     facts.raw = recordFacts(frame.myRead->rawRead);
     return facts;
+}
+
+FileReading readFile(const std::string& path) {
+    class read container;
+    container.transformFile(path.c_str());
+    return {container.loadError == read::loadOk, container.truncated};
 }
 
 }  // namespace frametest

@@ -337,35 +337,43 @@ TEST_F(FrameTest, PictureButtonsShowTheirWholePictureInsideTheBar) {
     }
 }
 
-TEST_F(FrameTest, FitsTheScreenAndIsBoundedInSize) {
-    const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
-    EXPECT_EQ(frame->GetMaxSize(), wxSize(screenWidth, 1024));
-    EXPECT_EQ(frame->GetSize().GetWidth(), screenWidth);
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    EXPECT_TRUE(screen.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
-                                                         << frame->GetScreenRect().y;
-    // At the left edge and centred vertically.
+// Without a stored place the window takes four fifths of the display's
+// work area, centred on it; it never grows past the work area (so a
+// maximised window fits it) nor shrinks below what its sizers need.
+TEST_F(FrameTest, FirstStartTakesFourFifthsOfTheWorkAreaCentred) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_EQ(frame->workArea(), area);
+    EXPECT_EQ(frame->GetMaxSize(), area.GetSize());
+    const wxSize expected(std::min(area.width * 4 / 5, 1600), std::min(area.height * 4 / 5, 1000));
     const wxRect opened = frame->GetScreenRect();
-    EXPECT_EQ(opened.x, screen.x);
-    EXPECT_NEAR(opened.y - screen.y, (screen.height - opened.height) / 2, 1);
-    // Neither larger than the limits nor smaller than the sizer's minimum.
+    EXPECT_EQ(opened.GetSize(), expected);
+    EXPECT_EQ(opened.x, area.x + (area.width - expected.x) / 2);
+    EXPECT_EQ(opened.y, area.y + (area.height - expected.y) / 2);
     frame->SetSize(4000, 4000);
     guitest::settle();
-    EXPECT_LE(frame->GetSize().GetHeight(), 1024);
-    EXPECT_LE(frame->GetSize().GetWidth(), screenWidth);
+    EXPECT_LE(frame->GetSize().GetHeight(), area.height);
+    EXPECT_LE(frame->GetSize().GetWidth(), area.width);
+    frame->SetSize(10, 10);
+    guitest::settle();
+    EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
 }
 
-TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
+// Both trace pages grow with the window; the strip above the curves keeps
+// its height.
+TEST_F(FrameTest, TallerWindowGrowsBothTracePagesButNotTheStrip) {
     auto taller = [&](int by) {
         frame->SetSize(frame->GetSize().GetWidth(), frame->GetSize().GetHeight() + by);
         guitest::settle();
     };
-    // The fitted window is lower than the raw-data container: give it room.
+    // The window at its least height is lower than the raw-data container:
+    // give it room.
+    frame->SetSize(frame->GetSize().GetWidth(), frame->GetMinSize().GetHeight());
+    guitest::settle();
     taller(200);
     frame->WxNoteBook1->SetSelection(0);
     guitest::settle();
     const int rawHeight = frame->WxScrolledWindow1->GetSize().GetHeight();
-    EXPECT_EQ(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
+    EXPECT_GE(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
     frame->WxNoteBook1->SetSelection(1);
     guitest::settle();
     const int viewHeight = frame->WxScrolledWindow2->GetSize().GetHeight();
@@ -377,8 +385,8 @@ TEST_F(FrameTest, TallerWindowGrowsTheChromatogramButNotItsStripNorTheRawPage) {
     EXPECT_EQ(frame->WxScrolledWindowBases2->GetSize().GetHeight(), stripHeight);
     frame->WxNoteBook1->SetSelection(0);
     guitest::settle();
-    EXPECT_EQ(frame->WxScrolledWindow1->GetSize().GetHeight(), rawHeight);
-    EXPECT_EQ(frame->WxNoteBookDataContainer1->GetSize().GetHeight(), 230);
+    EXPECT_TRUE(guitest::waitFor(
+        [&] { return frame->WxScrolledWindow1->GetSize().GetHeight() >= rawHeight + 150; }));
 }
 
 TEST_F(FrameTest, CloseRequestDestroysTheFrame) {
@@ -475,4 +483,28 @@ TEST_F(FrameTest, OpensTallEnoughForWholePages) {
     EXPECT_LE(lastRow.GetBottom(), frame->textPanel->GetClientSize().GetHeight())
         << "text panel " << frame->textPanel->GetClientSize().GetHeight();
     EXPECT_GE(frame->WxNoteBookPage1->GetSize().GetHeight(), 230);
+}
+
+// At any window height the information page's rows can be read whole:
+// they fit in the panel with room to spare before its border, or the panel
+// scrolls to them.
+TEST_F(FrameTest, InformationRowsFitOrScrollAtEveryHeight) {
+    frame->WxNoteBook1->SetSelection(2);
+    for (int height : {frame->GetMinSize().GetHeight(), frame->GetMinSize().GetHeight() + 40, 700}) {
+        SCOPED_TRACE(height);
+        frame->SetSize(frame->GetSize().GetWidth(), height);
+        guitest::settle();
+        wxWindow* panel = frame->textPanel;
+        const int rowsBottom = std::max({frame->textQUAL->GetRect().GetBottom(), frame->labelQUAL->GetRect().GetBottom(),
+                                         frame->textORDR->GetRect().GetBottom()}) + 1;
+        auto* scrolled = dynamic_cast<wxScrolledWindow*>(panel);
+        const int margin = 5;
+        if (rowsBottom + margin <= panel->GetClientSize().GetHeight()) continue;
+        ASSERT_NE(scrolled, nullptr) << "rows end at " << rowsBottom << ", the panel at "
+                                     << panel->GetClientSize().GetHeight();
+        int unitX = 0, unitY = 0;
+        scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+        EXPECT_GT(unitY, 0);
+        EXPECT_GE(scrolled->GetVirtualSize().GetHeight(), rowsBottom + margin);
+    }
 }

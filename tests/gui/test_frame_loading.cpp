@@ -13,9 +13,11 @@
 #include "fixtures.h"
 #include "frame/QuorbelFrame.h"
 #include "frame_test_facts.h"
+#include "failing_allocations.h"
 #include "frame_test_support.h"
 #include "test_views_fixture.h"
 #include "gui_support.h"
+#include "print/myPrintout.h"
 #include "tools/ownPrimerDialog.h"
 #include "tools/ownSearchDialog.h"
 #include "views/drawHelpers.h"
@@ -87,8 +89,8 @@ void expectChromatogramShows(QuorbelFrame& f, const wxString& fileName) {
 
     const wxString bases = basesOf(calc);
     EXPECT_EQ(f.WxScrolledWindowBases2->bases, bases);
-    EXPECT_EQ(f.WxSearchDialog->basen, bases);
-    EXPECT_EQ(f.WxPrimerDialog->basen, bases);
+    EXPECT_EQ(f.searchDialog()->basen, bases);
+    EXPECT_EQ(f.primerDialog()->basen, bases);
 
     EXPECT_TRUE(f.WxRadioBut2C->GetValue());
     EXPECT_FALSE(f.WxRadioBut1C->GetValue());
@@ -210,7 +212,7 @@ TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
         expectChromatogramShows(*frame, "trace.scf");
         EXPECT_EQ(basesOf(traceFacts(*frame).calc), "ACGTNACGTAccgT");
         expectRawPageBlank(*frame);
-        EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "trace");
+        EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "trace");
         EXPECT_EQ(frame->labelTTOP->GetLabelText(), "SCF INFORMATION ");
         EXPECT_EQ(frame->textCont->GetLabelText(), "");
         EXPECT_EQ(frame->abiGeladen, 0);  // SCF files are read once
@@ -228,7 +230,7 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     expectRawPageShows(*frame, "run7.ab1");
     expectAbiInformation(*frame);
     EXPECT_EQ(frame->textCont->GetLabelText(), "GC(7)  AT(8)");
-    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "run7");
+    EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "run7");
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
 }
 
@@ -630,7 +632,7 @@ TEST_F(FrameTest, NamesAndExtensions) {
 
     frame->LoadFileIntoRead(dir + "/two.dots.scf");
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "two.dots.scf");
-    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "two.dots");
+    EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "two.dots");
 
     // A relative path without any folder shows as it is; no dot, no proposal.
     const wxString before = wxGetCwd();
@@ -638,7 +640,7 @@ TEST_F(FrameTest, NamesAndExtensions) {
     frame->LoadFileIntoRead("noext");
     wxSetWorkingDirectory(before);
     EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "noext");
-    EXPECT_EQ(frame->WxSaveFileDialog1->GetFilename(), "");
+    EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "");
 
     // An empty path does nothing.
     frame->LoadFileIntoRead(wxString());
@@ -723,4 +725,138 @@ TEST_F(FrameTest, TextsWithBytesAbove127ShowAsLatin1) {
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     EXPECT_EQ(frame->textCOMM->GetLabelText(), latin1(comment));
     EXPECT_NE(frame->textCOMM->GetLabelText().Find(wxUniChar(0xe6)), wxNOT_FOUND);
+}
+
+// Out of memory at each large allocation of a load in turn (the reader's
+// arrays, the views' copies, the printout's): a box says so in the
+// interface language and names the file, and the trace shown before stays
+// in the views and in the container, which still saves it.
+TEST_F(FrameTest, RunningOutOfMemoryWhileLoadingKeepsTheTraceShown) {
+    const wxString small = frametest::scratchPath("small.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace("GGGAAACCCTTT", 120).write(small.ToStdString()));
+    const wxString large = frametest::scratchPath("large.ab1");
+    std::string longRead;
+    for (int i = 0; i < 500; ++i) longRead += "ACGT";
+    ASSERT_TRUE(fixtures::smallAbifTrace(longRead, 70000).write(large.ToStdString()));
+    frame->LoadFileIntoRead(small);
+    const std::vector<wxPoint> shownG = frame->WxScrolledWindow2->pointsG;
+    ASSERT_EQ(shownG.size(), 120u);
+
+    // Only the large trace's arrays (70 000 samples) reach this size.
+    constexpr std::size_t largeAllocation = 128 * 1024;
+    const wxString expected = "Not enough memory for the file:\n" + large + "|Error";
+    int failures = 0;
+    bool loaded = false;
+    for (int nth = 1; nth <= 400 && !loaded; ++nth) {
+        SCOPED_TRACE(nth);
+        frame->abiGeladen = 1;  // one pass per load
+        wxString seen;
+        int made = 0;
+        {
+            failingAllocations::Armed armed(largeAllocation, nth);
+            wxTEST_DIALOG(frame->LoadFileIntoRead(large), frametest::expectMessage(&seen).Optional());
+            made = failingAllocations::disarm();
+        }
+        if (made < nth) {
+            loaded = true;  // the load ran with no failure left to meet
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "small.ab1");
+        EXPECT_EQ(frame->WxScrolledWindow2->pointsG, shownG);
+        EXPECT_EQ(frame->WxScrolledWindowBases2->bases, "GGGAAACCCTTT");
+        EXPECT_EQ(traceFacts(*frame).calc.samples, 120u);
+        ASSERT_NE(frame->printout, nullptr);
+        EXPECT_EQ(frame->printout->fileName, "small.ab1");
+    }
+    EXPECT_GE(failures, 4);  // the reader, the views and the printout each allocate
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "large.ab1");
+    EXPECT_EQ(frame->WxScrolledWindow2->pointsG.size(), 70000u);
+
+    // In German too.
+    frame->languageSelected = 0;
+    wxString seen;
+    {
+        failingAllocations::Armed armed(largeAllocation, 1);
+        wxTEST_DIALOG(frame->LoadFileIntoRead(small), frametest::expectMessage(&seen).Optional());
+        wxTEST_DIALOG(frame->LoadFileIntoRead(large), frametest::expectMessage(&seen));
+    }
+    EXPECT_EQ(seen, wxString::FromUTF8("Nicht genug Speicher f\xc3\xbcr die Datei:\n") + large + "|Fehler");
+    EXPECT_EQ(frame->WxFileNameC->GetLabelText(), "small.ab1");
+}
+
+// A cut file is shown as far as it holds data, with a warning that names
+// it, in the interface language, once per load (ABIF files are read twice).
+TEST_F(FrameTest, ACutFileIsShownWithAWarningNamingIt) {
+    const struct {
+        const char* name;
+        fixtures::Bytes bytes;
+    } files[] = {
+        {"cut.scf", fixtures::smallScfTrace("3.00", 2, "ACGTACGTACGTACGT").build()},
+        {"cut.ab1", fixtures::smallAbifTrace("ACGTACGTACGTACGT", 400).build()},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const wxString path = frametest::scratchPath(file.name);
+        // The longest cut that the reader takes as a trace of a cut file.
+        bool found = false;
+        for (std::size_t length = file.bytes.size() - 1; length > 4 && !found; --length) {
+            ASSERT_TRUE(fixtures::writeBytes(path.ToStdString(),
+                                             fixtures::Bytes(file.bytes.begin(), file.bytes.begin() + length)));
+            const frametest::FileReading reading = frametest::readFile(path.ToStdString());
+            found = reading.trace && reading.truncated;
+        }
+        ASSERT_TRUE(found);
+        for (int language : {2, 0}) {
+            frame->languageSelected = language;
+            frame->abiGeladen = 0;  // as the open command: ABIF is read twice
+            int boxes = 0;
+            wxString seen;
+            wxTEST_DIALOG(frame->LoadFileIntoRead(path), frametest::ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                              ++boxes;
+                              seen = box->GetMessage() + "|" + box->GetTitle();
+                              return wxID_OK;
+                          }).Optional());
+            EXPECT_EQ(boxes, 1);
+            EXPECT_EQ(seen, language == 2
+                                ? "The file is cut: it ends before the data it announces. What it holds is shown:\n" +
+                                      path + "|Warning"
+                                : wxString::FromUTF8("Die Datei ist abgeschnitten: Sie endet vor den Daten, die sie "
+                                                     "ank\xc3\xbcndigt. Gezeigt wird, was sie enth\xc3\xa4lt:\n") +
+                                      path + "|Warnung");
+            EXPECT_EQ(frame->WxFileNameC->GetLabelText(), file.name);
+            EXPECT_TRUE(traceFacts(*frame).truncated);
+        }
+    }
+    // A whole file says nothing.
+    const wxString whole = frametest::scratchPath("whole.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(whole.ToStdString()));
+    frame->LoadFileIntoRead(whole);
+    EXPECT_FALSE(traceFacts(*frame).truncated);
+}
+
+// An ABIF file without a base order says on the information page, in the
+// interface language, that its channels were read as G, A, T, C.
+TEST_F(FrameTest, AGuessedBaseOrderIsNamedOnTheInformationPage) {
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace("ACGTA", 60);
+    fixtures::AbifBuilder withoutOrder;
+    for (const fixtures::AbifEntry& entry : full.entries())
+        if (entry.tag != "FWO_") withoutOrder.add(entry);
+    const wxString guessed = frametest::scratchPath("no-order.ab1");
+    ASSERT_TRUE(withoutOrder.write(guessed.ToStdString()));
+    const wxString ordered = frametest::scratchPath("ordered.ab1");
+    ASSERT_TRUE(full.write(ordered.ToStdString()));
+
+    frame->LoadFileIntoRead(guessed);
+    EXPECT_EQ(frame->labelORDR->GetLabelText(), "Base order");
+    EXPECT_EQ(frame->textORDR->GetLabelText(), "not in the file, read as G, A, T, C");
+    frame->languageSelected = 1;
+    frame->LoadFileIntoRead(guessed);
+    EXPECT_EQ(frame->labelORDR->GetLabelText(), "Ordre des bases");
+    EXPECT_EQ(frame->textORDR->GetLabelText(), wxString::FromUTF8("absente du fichier, lue comme G, A, T, C"));
+    frame->LoadFileIntoRead(ordered);
+    EXPECT_EQ(frame->labelORDR->GetLabelText(), "");
+    EXPECT_EQ(frame->textORDR->GetLabelText(), "");
 }

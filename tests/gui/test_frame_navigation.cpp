@@ -3,6 +3,7 @@
 // peak height.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/testing.h>
 #include <wx/textdlg.h>
@@ -13,6 +14,7 @@
 
 #include "fixtures.h"
 #include "frame/QuorbelFrame.h"
+#include "views/ownButton.h"
 #include "frame_test_support.h"
 #include "gui_support.h"
 #include "views/ownBasesWindow.h"
@@ -262,4 +264,78 @@ TEST_F(Navigation, CtrlGScrollsTheBaseToTheLeftThirdAndMarksItBriefly) {
                   frametest::ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog*) { return wxID_CANCEL; }));
     EXPECT_EQ(start(), before);
     EXPECT_FALSE(view->hasMark);
+}
+
+// After Up or Down the scale's labels stay beside the heights their values
+// are drawn at in the raw view, the zero line's label on the zero line.
+TEST_F(Navigation, TheScaleLabelsFollowTheRawCurvesAtEveryPeakHeight) {
+    ownRawTracesWindow* raw = frame->WxScrolledWindow1;
+    ownScalaWindow* scale = frame->WxScalaWindow;
+    ASSERT_TRUE(raw->paintIt);
+    const auto expectLabelsBesideTheirHeights = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const wxSize size = scale->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(wxFont(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        const auto labels = scale->layoutLabels(dc, size.x, size.y);
+        dc.SelectObject(wxNullBitmap);
+        ASSERT_GE(labels.size(), 3u);
+        bool zeroSeen = false;
+        for (const auto& label : labels) {
+            // Where the raw view draws this raw value: 5 pixels above its
+            // place, which lies (value + shift) * fak * gain above the bottom.
+            const double drawn = raw->GetClientSize().y -
+                                 (label.value + raw->minValue) * static_cast<double>(raw->fak) * raw->peakGain - 5;
+            EXPECT_NEAR(label.box.y - 12, drawn, 1.0) << "label " << label.value;
+            if (label.value == 0) {
+                zeroSeen = true;
+                EXPECT_NEAR(label.box.y - 12, raw->groundZero - 5, 1.0);
+            }
+        }
+        EXPECT_TRUE(zeroSeen);
+    };
+    expectLabelsBesideTheirHeights("fitted");
+    for (int i = 0; i < 3; ++i) key(raw, WXK_UP);
+    expectLabelsBesideTheirHeights("three times higher");
+    key(raw, '0', true);
+    for (int i = 0; i < 3; ++i) key(raw, WXK_DOWN);
+    expectLabelsBesideTheirHeights("three times lower");
+}
+
+// Ctrl+G near the end of the read, or past it, goes there at the zoom shown.
+TEST_F(Navigation, CtrlGNearTheEndKeepsTheZoom) {
+    const double scale = view->pointsToPaintG[1].x;
+    for (const char* typed : {"380", "395", "400", "99999"}) {
+        SCOPED_TRACE(typed);
+        wxTEST_DIALOG(key(view, 'G', true), typeBase(typed));
+        guitest::settle(3);
+        EXPECT_DOUBLE_EQ(view->pointsToPaintG[1].x, scale);
+        EXPECT_EQ(view->faktorX, 2);
+        EXPECT_DOUBLE_EQ(view->scalaFromPreviousSelection, 1.0);
+        EXPECT_EQ(start(), lastStart());
+    }
+}
+
+// After a load the keys reach the view of the page shown (End scrolls the
+// chromatogram instead of switching the notebook's page), also once the
+// toolkit has run its pending focus changes.
+TEST_F(FrameTest, AfterALoadTheShownViewHasTheKeyboard) {
+    frame->WxNoteBook1->SetFocus();  // where the focus sat after a click on a tab
+    guitest::settle();
+    const wxString path = frametest::scratchPath("focus.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace().write(path.ToStdString()));
+    frame->LoadFileIntoRead(path);
+    guitest::settle();
+    ASSERT_EQ(frame->WxNoteBook1->GetSelection(), 1);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->WxScrolledWindow2);
+
+    // Through the open dialog, from the tabs of another page.
+    frame->WxNoteBook1->SetSelection(2);
+    frame->WxNoteBook1->SetFocus();
+    guitest::settle();
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonOpen, wxEVT_BUTTON), frametest::chooseFile(path));
+    guitest::settle();
+    ASSERT_EQ(frame->WxNoteBook1->GetSelection(), 1);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->WxScrolledWindow2);
 }

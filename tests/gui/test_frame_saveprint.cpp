@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/prntbase.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -24,6 +26,7 @@
 #include "frame/QuorbelFrame.h"
 #include "frame_test_support.h"
 #include "gui_support.h"
+#include "formats/shownRead.h"
 #include "print/myPrintout.h"
 #include "tools/ownSearchDialog.h"
 #include "views/ownButton.h"
@@ -93,16 +96,24 @@ TEST_F(FrameTest, EveryLoadGivesThePrintoutItsRead) {
     ASSERT_NE(frame->printout, nullptr);
     EXPECT_EQ(frame->printout->GetTitle(), "Chromatogram");
     EXPECT_EQ(frame->printout->fileName, "first.ab1");
-    EXPECT_EQ(frame->printout->basen, "ACGTKACGTA");
-    EXPECT_EQ(frame->printout->sampleAnzahl, 120);
-    EXPECT_EQ(frame->printout->pointsG.size(), 120u);
-    EXPECT_TRUE(frame->printout->printLogo.IsOk());
+    EXPECT_EQ(*frame->printout->pagePicture().read().bases, "ACGTKACGTA");
+    EXPECT_EQ(frame->printout->pagePicture().read().samples, 120);
+    EXPECT_TRUE(frame->printout->pagePicture().logo().IsOk());
+    // The header names the viewer as its window does.
+    EXPECT_TRUE(frame->GetTitle().StartsWith(frame->printout->pagePicture().viewerName + " - "))
+        << frame->GetTitle() << " | " << frame->printout->pagePicture().viewerName;
+    // The printout draws the frame's record of the read, not a copy of it.
+    ASSERT_NE(frame->shownRead, nullptr);
+    const PrintSource& drawn = frame->printout->pagePicture().read();
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(drawn.channels[ch], &frame->shownRead->channels[ch]);
+    EXPECT_EQ(drawn.peaks, &frame->shownRead->peaks);
+    EXPECT_EQ(drawn.peakOrder, &frame->shownRead->peakOrder);
 
     frame->LoadFileIntoRead(writeAbif("second.ab1", "GGGAAACCCTTTA", 200));
     ASSERT_NE(frame->printout, nullptr);
     EXPECT_EQ(frame->printout->fileName, "second.ab1");
-    EXPECT_EQ(frame->printout->basen, "GGGAAACCCTTTA");
-    EXPECT_EQ(frame->printout->sampleAnzahl, 200);
+    EXPECT_EQ(*frame->printout->pagePicture().read().bases, "GGGAAACCCTTTA");
+    EXPECT_EQ(frame->printout->pagePicture().read().samples, 200);
 
     // An unusable file leaves the shown trace and its printout.
     const wxString noTrace = frametest::writeFile("notes.ab1", "just some text, no trace");
@@ -220,9 +231,12 @@ TEST_F(FrameTest, PrintReadsTheColoursFromTheSettingsFileAtEveryPrint) {
     frame->appPath = programFolder;
     frame->LoadFileIntoRead(writeAbif("print.ab1"));
     std::vector<std::vector<wxColour>> printed;
-    frame->printRunner = [&](myPrintout& p) {
+    frame->printRunner = [&](myPrintout& p, wxPrintDialogData&) {
         EXPECT_EQ(&p, frame->printout.get());
-        printed.push_back({p.colG, p.colA, p.colT, p.colC, p.colN, p.penG.GetColour(), p.penC.GetColour()});
+        const PrintPage& page = p.pagePicture();
+        printed.push_back({page.colG, page.colA, page.colT, page.colC, page.colN, page.penG.GetColour(),
+                           page.penC.GetColour()});
+        return QuorbelFrame::PrintOutcome::Printed;
     };
     frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
     ASSERT_EQ(printed.size(), 1u);
@@ -239,6 +253,71 @@ TEST_F(FrameTest, PrintReadsTheColoursFromTheSettingsFileAtEveryPrint) {
     EXPECT_EQ(printed[1], (std::vector<wxColour>{*wxBLACK, *wxYELLOW, *wxRED, *wxBLACK, *wxBLUE, *wxBLACK, *wxBLACK}));
 }
 
+TEST_F(FrameTest, AFailedPrintIsToldInTheInterfaceLanguageACancelledOneIsNot) {
+    frame->LoadFileIntoRead(writeAbif("failing.ab1"));
+    struct OutcomeCase {
+        QuorbelFrame::PrintOutcome outcome;
+        int language;
+        const char* says;  // nullptr: no box
+    } const cases[] = {
+        {QuorbelFrame::PrintOutcome::Failed, 0, "konnte nicht gedruckt werden"},
+        {QuorbelFrame::PrintOutcome::Failed, 1, "Impossible d'imprimer"},
+        {QuorbelFrame::PrintOutcome::Failed, 2, "could not be printed"},
+        {QuorbelFrame::PrintOutcome::Cancelled, 2, nullptr},
+        {QuorbelFrame::PrintOutcome::Printed, 0, nullptr},
+    };
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        frame->languageSelected = c.language;
+        frame->printRunner = [&](myPrintout&, wxPrintDialogData&) { return c.outcome; };
+        if (c.says) {
+            wxString seen;
+            wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON),
+                          frametest::expectMessage(&seen));
+            EXPECT_TRUE(seen.Contains(wxString::FromUTF8(c.says))) << seen;
+            EXPECT_TRUE(seen.Contains("failing.ab1")) << seen;
+        } else {
+            // The fixture's hook fails the test on any box.
+            frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+        }
+    }
+}
+
+TEST_F(FrameTest, ThePrintSettingsAndThePageTextsLastForTheRun) {
+    frame->LoadFileIntoRead(writeAbif("settings.ab1"));
+    const wxString file = frametest::scratchPath("chosen.pdf");
+    std::vector<std::pair<int, wxString>> seen;
+    std::vector<wxString> pageWords;
+    frame->printRunner = [&](myPrintout& p, wxPrintDialogData& settings) {
+        seen.emplace_back(settings.GetPrintData().GetPrintMode(), settings.GetPrintData().GetFilename());
+        pageWords.push_back(p.pagePicture().pageWord);
+        // The user chooses to print to a file, as in the dialog.
+        if (seen.size() == 1) {
+            settings.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+            settings.GetPrintData().SetFilename(file);
+        }
+        // The printout lays its pages out in the run's page set-up.
+        EXPECT_EQ(&p.pageSetupData(), &frame->pageSetupData);
+        return QuorbelFrame::PrintOutcome::Printed;
+    };
+    frame->languageSelected = 0;
+    frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+    frame->languageSelected = 1;
+    frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+    frame->languageSelected = 2;
+    frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].first, wxPRINT_MODE_FILE);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(seen[i].first, wxPRINT_MODE_FILE);
+        EXPECT_EQ(seen[i].second, file);
+    }
+    EXPECT_EQ(pageWords, (std::vector<wxString>{"Seite", "Page", "Page"}));
+    // The page set-up's margins: 10 mm all round until changed.
+    EXPECT_EQ(frame->pageSetupData.GetMarginTopLeft(), wxPoint(10, 10));
+    EXPECT_EQ(frame->pageSetupData.GetMarginBottomRight(), wxPoint(10, 10));
+}
+
 TEST_F(FrameTest, PreviewShowsThePrintoutsPagesInAWindowOfItsOwn) {
     frame->LoadFileIntoRead(writeAbif("preview.ab1", std::string(1500, 'A'), 15000));
     wxPrintPreview* preview = frame->WxPrintPreview();
@@ -253,10 +332,13 @@ TEST_F(FrameTest, PreviewShowsThePrintoutsPagesInAWindowOfItsOwn) {
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, frame->printout.get());  // the preview owns copies
     ASSERT_TRUE(preview->RenderPage(2));
-    // Fitted to the printer's page, not to the preview's smaller bitmap.
-    int pageW = 0, pageH = 0;
-    shown->GetPageSizePixels(&pageW, &pageH);
-    EXPECT_EQ(shown->Size, wxSize(pageW, pageH));
+    // Fitted to the printer's paper inside the margins, not to the
+    // preview's smaller bitmap.
+    int widthMM = 0, heightMM = 0;
+    shown->GetPageSizeMM(&widthMM, &heightMM);
+    const PrintArea area = printAreaOf(widthMM, heightMM, 10, 10, 10, 10);
+    EXPECT_EQ(shown->Size, wxSize(area.width, area.height));
+    EXPECT_GT(widthMM, 100);
     EXPECT_EQ(preview->GetMaxPage(), shown->seitenAnzahl);
     EXPECT_GE(preview->GetMaxPage(), 2);
     window->Close(true);
@@ -271,6 +353,9 @@ struct PrintDialogAnswer {
     int response;
     bool answered = false;
     int tries = 0;
+    // A file the user types into the dialog's "Print to File" printer
+    // before answering (a file: URI); none when empty.
+    std::string outputUri;
 };
 
 gboolean answerPrintDialog(gpointer data) {
@@ -285,6 +370,22 @@ gboolean answerPrintDialog(gpointer data) {
     GList* windows = toplevels();
     for (GList* w = windows; w && !answer->answered; w = w->next)
         if (g_strcmp0(G_OBJECT_TYPE_NAME(w->data), "GtkPrintUnixDialog") == 0 && visible(w->data)) {
+            if (!answer->outputUri.empty()) {
+                using GetSettings = gpointer (*)(gpointer);
+                using SetSetting = void (*)(gpointer, const char*, const char*);
+                using SetSettings = void (*)(gpointer, gpointer);
+                auto getSettings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_settings"));
+                auto setSetting = reinterpret_cast<SetSetting>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+                auto setSettings = reinterpret_cast<SetSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_set_settings"));
+                if (getSettings && setSetting && setSettings) {
+                    gpointer settings = getSettings(w->data);
+                    setSetting(settings, "printer", "Print to File");
+                    setSetting(settings, "output-uri", answer->outputUri.c_str());
+                    setSetting(settings, "output-file-format", "pdf");
+                    setSettings(w->data, settings);
+                    g_object_unref(settings);
+                }
+            }
             respond(w->data, answer->response);
             answer->answered = true;
         }
@@ -312,16 +413,25 @@ std::vector<wxPreviewFrame*> previewFrames() {
     return frames;
 }
 
+// While it lives the frame prints through the real system print dialog,
+// which the test answers, and the hook that refuses dialogs stands aside.
+class RealPrintDialog {
+public:
+    RealPrintDialog(QuorbelFrame& frame, frametest::RefuseUnexpectedDialogs& hook) : hook(hook) {
+        frame.printRunner = nullptr;
+        hook.Unregister();
+    }
+    ~RealPrintDialog() { hook.Register(); }
+
+private:
+    frametest::RefuseUnexpectedDialogs& hook;
+};
+
 }  // namespace
 
 TEST_F(FrameTest, ThePrintDialogsPreviewButtonOpensThePreview) {
     frame->LoadFileIntoRead(writeAbif("dialog.ab1", std::string(1500, 'A'), 15000));
-    frame->printRunner = nullptr;  // the real system print dialog, shown and answered
-    refuse.Unregister();
-    struct Reregister {
-        frametest::RefuseUnexpectedDialogs& hook;
-        ~Reregister() { hook.Register(); }
-    } reregister{refuse};
+    const RealPrintDialog realDialog(*frame, refuse);
     struct ButtonCase {
         const char* button;
         int response;
@@ -331,7 +441,7 @@ TEST_F(FrameTest, ThePrintDialogsPreviewButtonOpensThePreview) {
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(previewFrames().empty());
-        PrintDialogAnswer answer{c.response};
+        PrintDialogAnswer answer{c.response, false, 0, ""};
         const std::set<std::string> before = gtkPreviewFiles();
         const guint source = g_timeout_add(100, answerPrintDialog, &answer);
         frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
@@ -348,6 +458,154 @@ TEST_F(FrameTest, ThePrintDialogsPreviewButtonOpensThePreview) {
         }
         guitest::settle(5);
     }
+}
+
+namespace {
+
+// The height of the page above the middle of its header line, as a share
+// of the page's height: the first pixel row whose middle half is dark all
+// across. -1 when there is none.
+double headerLineShare(const wxImage& page) {
+    const int w = page.GetWidth(), h = page.GetHeight();
+    int first = -1, last = -1;
+    for (int y = 0; y < h && (first < 0 || last == y - 1); ++y) {
+        bool dark = true;
+        for (int x = w / 4; x < 3 * w / 4 && dark; ++x)
+            dark = page.GetRed(x, y) + page.GetGreen(x, y) + page.GetBlue(x, y) < 3 * 160;
+        if (dark && first < 0) first = y;
+        if (dark) last = y;
+    }
+    return first < 0 ? -1.0 : (first + last + 1) / 2.0 / h;
+}
+
+// The left edge of the first row's frame, as a share of the page's width:
+// the first dark pixel in the middle of the row.
+double frameLeftShare(const wxImage& page, double rowShare) {
+    const int y = static_cast<int>(rowShare * page.GetHeight());
+    for (int x = 0; x < page.GetWidth(); ++x)
+        if (page.GetRed(x, y) + page.GetGreen(x, y) + page.GetBlue(x, y) < 3 * 160)
+            return static_cast<double>(x) / page.GetWidth();
+    return -1.0;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, ThePreviewShowsThePageAsThePdfPrintsIt) {
+    ASSERT_EQ(std::system("command -v pdftoppm > /dev/null"), 0) << "pdftoppm (poppler-utils) not found";
+    frame->LoadFileIntoRead(writeAbif("share.ab1", std::string(1500, 'A'), 15000));
+    // The printout as the viewer exports it to PDF.
+    const wxString pdf = frametest::scratchPath("share.pdf");
+    wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(pdf, 0));
+    const wxString ppm = frametest::scratchPath("share");
+    ASSERT_EQ(std::system(("pdftoppm -r 60 -aaVector no -f 1 -l 1 -singlefile '" + pdf + "' '" + ppm + "'").c_str()),
+              0);
+    wxImage printed;
+    ASSERT_TRUE(printed.LoadFile(ppm + ".ppm", wxBITMAP_TYPE_PNM));
+
+    // The preview's first page, drawn as the preview draws it into its
+    // bitmap of the paper.
+    wxPrintPreview* preview = frame->WxPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->RenderPage(1));
+    auto* shown = dynamic_cast<myPrintout*>(preview->GetPrintout());
+    ASSERT_NE(shown, nullptr);
+    int widthMM = 0, heightMM = 0;
+    shown->GetPageSizeMM(&widthMM, &heightMM);
+    ASSERT_EQ(wxSize(widthMM, heightMM), wxSize(210, 297));
+    const wxImage previewed = guitest::drawToImage(600, 600 * 297 / 210, [&](wxDC& dc) {
+        shown->SetDC(&dc);
+        EXPECT_TRUE(shown->OnPrintPage(1));
+        shown->SetDC(nullptr);
+    });
+    for (wxPreviewFrame* window : previewFrames()) window->Close(true);
+    guitest::settle(5);
+
+    // The header line lies 10 mm + 200 units (8.47 mm) down the A4 page,
+    // the frame 10 mm in from the left, in both.
+    const double expectedHeader = (10.0 + 200 * 25.4 / 600) / 297.0;
+    const double pdfHeader = headerLineShare(printed), previewHeader = headerLineShare(previewed);
+    EXPECT_NEAR(pdfHeader, expectedHeader, 0.004);
+    EXPECT_NEAR(previewHeader, expectedHeader, 0.004);
+    EXPECT_NEAR(previewHeader, pdfHeader, 0.004);
+    const double rowMiddle = expectedHeader + 0.05;
+    EXPECT_NEAR(frameLeftShare(printed, rowMiddle), 10.0 / 210.0, 0.004);
+    EXPECT_NEAR(frameLeftShare(previewed, rowMiddle), 10.0 / 210.0, 0.004);
+}
+
+TEST_F(FrameTest, PrintToFileThroughTheSystemDialogIsKeptAndLaidOutAsThePdf) {
+    ASSERT_EQ(std::system("command -v pdftoppm > /dev/null"), 0) << "pdftoppm (poppler-utils) not found";
+    frame->LoadFileIntoRead(writeAbif("tofile.ab1", std::string(1500, 'A'), 15000));
+    const RealPrintDialog realDialog(*frame, refuse);
+    // GTK's own name for a file printed with no name chosen, in the working
+    // folder: what a print that forgot the user's choice writes.
+    const bool strayBefore = wxFileExists("output.pdf");
+    const wxString target = frametest::scratchPath("printed-by-gtk.pdf");
+    // The first print: the user chooses "Print to File" and names the file
+    // in the dialog. The second: the user just presses Print.
+    for (int print = 0; print < 2; ++print) {
+        SCOPED_TRACE(print);
+        std::remove(target.fn_str());
+        PrintDialogAnswer answer{-5 /* GTK_RESPONSE_OK */, false, 0, ""};
+        if (print == 0) answer.outputUri = "file://" + target.ToStdString();
+        const guint source = g_timeout_add(100, answerPrintDialog, &answer);
+        frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+        if (!answer.answered && answer.tries <= 100) g_source_remove(source);
+        EXPECT_TRUE(answer.answered);
+        EXPECT_TRUE(guitest::waitFor([&] { return wxFileExists(target); })) << "no file " << target;
+    }
+    if (!strayBefore && wxFileExists("output.pdf")) {
+        ADD_FAILURE() << "printed to GTK's default file instead of the one chosen";
+        wxRemoveFile("output.pdf");
+    }
+    ASSERT_TRUE(wxFileExists(target));
+    // GTK's own PDF of the pages has the header where the viewer's PDF and
+    // its preview have it.
+    const wxString ppm = frametest::scratchPath("gtk");
+    ASSERT_EQ(std::system(("pdftoppm -r 60 -aaVector no -f 1 -l 1 -singlefile '" + target + "' '" + ppm + "'").c_str()),
+              0);
+    wxImage printed;
+    ASSERT_TRUE(printed.LoadFile(ppm + ".ppm", wxBITMAP_TYPE_PNM));
+    const double expectedHeader = (10.0 + 200 * 25.4 / 600) / 297.0;
+    EXPECT_NEAR(headerLineShare(printed), expectedHeader, 0.004);
+}
+
+namespace {
+
+// Lets every dialog show but message boxes, whose texts it keeps and which
+// it answers with OK.
+class MessagesOnly : public wxModalDialogHook {
+public:
+    MessagesOnly() { Register(); }
+    ~MessagesOnly() override { Unregister(); }
+    std::vector<wxString> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        seen.push_back(box->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+}  // namespace
+
+TEST_F(FrameTest, APrintThatFailsInTheSystemDialogsPrinterIsTold) {
+    frame->LoadFileIntoRead(writeAbif("unwritable.ab1", std::string(300, 'A'), 3000));
+    const RealPrintDialog realDialog(*frame, refuse);
+    // "Print to File" into a folder that does not exist.
+    PrintDialogAnswer answer{-5 /* GTK_RESPONSE_OK */, false, 0,
+                             "file://" + frametest::scratchPath("no-such-folder/out.pdf").ToStdString()};
+    const guint source = g_timeout_add(100, answerPrintDialog, &answer);
+    frame->languageSelected = 1;
+    MessagesOnly boxes;
+    frametest::click(*frame->WxBitmapButtonPrint, wxEVT_BUTTON);
+    if (!answer.answered && answer.tries <= 100) g_source_remove(source);
+    EXPECT_TRUE(answer.answered);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].Contains("Impossible d'imprimer le chromatogramme")) << boxes.seen[0];
+    EXPECT_TRUE(boxes.seen[0].Contains("unwritable.ab1")) << boxes.seen[0];
 }
 
 TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
@@ -371,7 +629,10 @@ TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
 
     frame->LoadFileIntoRead(writeAbif("keys.ab1"));
     int prints = 0;
-    frame->printRunner = [&](myPrintout&) { ++prints; };
+    frame->printRunner = [&](myPrintout&, wxPrintDialogData&) {
+        ++prints;
+        return QuorbelFrame::PrintOutcome::Printed;
+    };
     wxTEST_DIALOG(press('s', wxMOD_CONTROL),
                   ExpectDialog<wxFileDialog>([](wxFileDialog* d) {
                       EXPECT_EQ(d->GetMessage(), "Choose your filename");
@@ -404,10 +665,12 @@ TEST_F(FrameTest, KeyboardShortcutsRunTheCommandsOfEnabledButtons) {
 namespace {
 
 // Pixels of exactly `colour` in the picture.
-int pixelsOf(const wxImage& image, const wxColour& colour) {
+// Pixels of `colour` from row `top` down: below the strip only the curves
+// are drawn, so letters of the same colour do not count there.
+int pixelsOf(const wxImage& image, const wxColour& colour, int top = 0) {
     int n = 0;
-    const unsigned char* p = image.GetData();
-    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+    const unsigned char* p = image.GetData() + 3 * static_cast<std::size_t>(top) * image.GetWidth();
+    for (int i = top * image.GetWidth(); i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
         if (p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue()) ++n;
     return n;
 }
@@ -444,7 +707,7 @@ TEST_F(FrameTest, SaveAsImageWritesTheChromatogramAsShown) {
     EXPECT_EQ(picture.GetHeight(), height);
     const wxColour curves[] = {view.penG.GetColour(), view.penA.GetColour(), view.penT.GetColour(),
                                view.penC.GetColour()};
-    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(picture, curve), 20);
+    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(picture, curve, view.stripHeight()), 20);
 
     const wxString svg = frametest::scratchPath("shown.svg");
     wxTEST_DIALOG(frametest::click(*frame->WxBitmapButtonSave, wxEVT_BUTTON), saveAs(svg, 0));
@@ -495,5 +758,5 @@ TEST_F(FrameTest, ImageFromTheViewerEqualsTheCommandLinesImage) {
     EXPECT_TRUE(viewtest::sameImage(viewer, line)) << firstDifference(viewer, line);
     const wxColour curves[] = {view.penG.GetColour(), view.penA.GetColour(), view.penT.GetColour(),
                                view.penC.GetColour()};
-    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(viewer, curve), 50);
+    for (const wxColour& curve : curves) EXPECT_GT(pixelsOf(viewer, curve, view.stripHeight()), 50);
 }

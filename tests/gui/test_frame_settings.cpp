@@ -201,8 +201,8 @@ void expectLanguage(QuorbelFrame& f, int language) {
         EXPECT_EQ(texts[i].second, wxString::FromUTF8(want[i])) << texts[i].first;
     EXPECT_EQ(f.WxUsefulLinksChoice->GetSelection(), 0);
     EXPECT_EQ(f.languageSelected, language);
-    EXPECT_EQ(f.WxSearchDialog->itemButton34->GetLabel(), searchQuit[language]);
-    EXPECT_EQ(f.WxPrimerDialog->itemButton24->GetLabel(), searchQuit[language]);
+    EXPECT_EQ(f.searchDialog()->itemButton34->GetLabel(), searchQuit[language]);
+    EXPECT_EQ(f.primerDialog()->itemButton24->GetLabel(), searchQuit[language]);
 }
 
 // What a window shows on the screen, read back after it has painted.
@@ -255,7 +255,7 @@ TEST_F(SettingsFrameTest, CancelLeavesTheMembersTheScreenAndTheFile) {
         pick(d->german);
         return press(d, wxID_CANCEL);
     });
-    EXPECT_EQ(frame->WxConfigDialog->colorT, "red");
+    EXPECT_EQ(frame->configDialog()->colorT, "red");
     EXPECT_EQ(penColour(configFile::T), wxColour("red"));
     EXPECT_EQ(frame->languageSelected, 2);
     EXPECT_EQ(frame->WxNoteBook1->GetPageText(0), "Rawdata");
@@ -301,8 +301,9 @@ TEST_F(SettingsFrameTest, AStoredLanguageOfSevenSelectsNoButtonAndIsKept) {
     // No text changed from what the window was built with.
     EXPECT_EQ(frame->WxNoteBook1->GetPageText(0), "Rohdaten");
     EXPECT_EQ(frame->WxTextZoomC->GetLabel(), "X-Zoom:");
-    EXPECT_EQ(frame->WxConfigDialog->languageSelected, 7);
+    EXPECT_EQ(frame->WxConfigDialog, nullptr);  // built when first opened
     openSettings([](WxMyConfigDialog* d) {
+        EXPECT_EQ(d->languageSelected, 7);
         for (wxRadioButton* radio : {d->german, d->french, d->english}) EXPECT_FALSE(radio->GetValue());
         choose(d->itemChoice6, "pink");
         return press(d, wxID_OK);
@@ -331,7 +332,7 @@ TEST_F(SettingsFrameTest, EachStoredLanguageSetsEveryTextAndSevenChangesNone) {
     writeBytes(userFile(), "7\n");
     frame->WxSetLabelsInLanguage();
     expectLanguage(*frame, 1);
-    EXPECT_EQ(frame->WxPrimerDialog->aktuelleSprache, 7);  // the dialogs are still told
+    EXPECT_EQ(frame->primerDialog()->aktuelleSprache, 7);  // the dialogs are still told
 }
 
 TEST_F(SettingsFrameTest, SetColoursWhileATraceIsLoadedChangesNothing) {

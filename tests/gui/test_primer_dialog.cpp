@@ -421,6 +421,41 @@ TEST_F(PrimerDialogTest, ShowsGcShareAndMeltingTemperatureOfTheShownPrimer) {
     EXPECT_FALSE(dialog->primerFacts->IsEnabled());
 }
 
+// Edited by hand, the field's G+C and Tm line follows each edit; a text
+// that is not bases alone shows none.
+TEST_F(PrimerDialogTest, TheGcAndTmLineFollowsEachEditOfThePrimer) {
+    const wxString degrees = wxString::FromUTF8("\u00b0C");
+    loadRead(kTwoPrimerRead);
+    setLength(18);
+    click(dialog->itemButton22);
+    ASSERT_EQ(dialog->primerFacts->GetLabel(), "G+C 44.4 %   Tm 48.2 " + degrees);
+    const struct {
+        const char* typed;
+        wxString facts;
+    } edits[] = {
+        {"AGACGTTAGCATCAGTAC", "G+C 44.4 %   Tm 47.8 " + degrees},
+        {"AGACGTTNGCATCAGTAC", ""},
+        {"agacgttagcatcagtac", "G+C 44.4 %   Tm 47.8 " + degrees},
+        {"AGACGTTAGCATCAG-AC", ""},
+        {"", ""},
+        {"ACGTTAGCATCAGTACAG", "G+C 44.4 %   Tm 48.2 " + degrees},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.typed);
+        dialog->itemTextCtrl10->SetValue(edit.typed);  // as typing does, it sends the text event
+        EXPECT_EQ(dialog->primerFacts->GetLabel(), edit.facts);
+    }
+}
+
+// On the screen the box carries its caption as its title.
+TEST_F(PrimerDialogTest, NoPrimerBoxIsTitledMessageOnTheScreen) {
+    loadRead("ACGTTAGCATCAG");
+    setLength(17);
+    const guitest::ShownBox box = guitest::whileBoxIsUp([&] { click(dialog->itemButton22); });
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.title, "Message");
+}
+
 TEST_F(PrimerDialogTest, ScanningTheOnePrimerAgainShowsItForwardAgain) {
     loadRead(longRead());
     setLength(18);
@@ -544,7 +579,7 @@ TEST_F(PrimerDialogTest, NoPrimerDisablesBothButtonsUntilASpinChange) {
             setLength(length);
             expectButtons(false, true);
             SeenMessage seen;
-            wxTEST_DIALOG(click(dialog->itemButton22), ExpectMessage(&seen));
+            wxTEST_DIALOG(click(dialog->itemButton22), toolstest::ExpectDrawnMessage(&seen));
             EXPECT_EQ(seen.count, 1) << read;
             EXPECT_EQ(seen.text, "No primer was found");
             EXPECT_EQ(seen.caption, "Message");

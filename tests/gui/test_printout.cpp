@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "gui_support.h"
+#include "formats/shownRead.h"
 #include "print/myPrintout.h"
+#include "print/printExport.h"
 #include "views/drawHelpers.h"
 
 namespace {
@@ -22,32 +24,37 @@ constexpr int kPageW = 1900, kPageH = 2000;
 constexpr int kRowH = 257, kBand = 14, kCurve = 229;
 
 struct PrintRead {
-    std::vector<wxPoint> g, a, t, c;
-    std::vector<int> peaks;
-    wxString bases;
+    std::vector<int> channels[4];
+    std::vector<int> peaks, order;
+    std::string bases;
     int maximum = 400;
 
     // Bases every two samples from sample 2; G, A, T, C flat at 100, 200,
     // 300, 400 unless `value` says otherwise.
-    PrintRead(int samples, const wxString& letters,
+    PrintRead(int samples, const std::string& letters,
               const std::function<int(int channel, int sample)>& value = nullptr) {
-        for (int i = 0; i < samples; ++i) {
-            auto v = [&](int ch) { return value ? value(ch, i) : 100 * (ch + 1); };
-            g.emplace_back(i, v(0));
-            a.emplace_back(i, v(1));
-            t.emplace_back(i, v(2));
-            c.emplace_back(i, v(3));
-        }
+        for (int i = 0; i < samples; ++i)
+            for (int ch = 0; ch < 4; ++ch) channels[ch].push_back(value ? value(ch, i) : 100 * (ch + 1));
         for (int b = 0; 2 * (b + 1) < samples; ++b) {
             peaks.push_back(2 * (b + 1));
-            bases.Append(letters[b % letters.length()]);
+            bases += letters[b % letters.length()];
         }
+        order = orderOfPeaks(peaks);
     }
 
-    void giveTo(myPrintout& printout, const wxString& name = "run1.ab1") {
-        printout.setValues(g.data(), a.data(), t.data(), c.data(), static_cast<int>(g.size()),
-                           static_cast<int>(peaks.size()), bases, peaks.data(), maximum,
-                           wxBitmap(40, 40), name);
+    PrintSource source() const {
+        PrintSource s;
+        for (int ch = 0; ch < 4; ++ch) s.channels[ch] = &channels[ch];
+        s.samples = static_cast<int>(channels[0].size());
+        s.maxValue = maximum;
+        s.bases = &bases;
+        s.peaks = &peaks;
+        s.peakOrder = &order;
+        return s;
+    }
+
+    void giveTo(myPrintout& printout, const wxString& name = "run1.ab1") const {
+        printout.setValues(source(), wxBitmap(40, 40), name);
     }
 };
 
@@ -97,7 +104,7 @@ TEST(Printout, FiveSamplePagesAndTheHeaderNumbersThePage) {
     read.giveTo(printout);
     printout.fitToPage(wxSize(kPageW, kPageH));
     EXPECT_EQ(printout.seitenAnzahl, 5);
-    EXPECT_EQ(printout.punkteJeSeite, 1330);
+    EXPECT_EQ(printout.pagePicture().layout().punkteJeSeite, 1330);
     int minPage = 0, maxPage = 0, from = 0, to = 0;
     printout.GetPageInfo(&minPage, &maxPage, &from, &to);
     EXPECT_EQ(minPage, 1);
@@ -168,8 +175,8 @@ TEST(Printout, NumbersAboveEveryTenthBaseAndLettersInTheirColours) {
 
 TEST(Printout, TheSegmentCrossingTheRightEdgeStartsTheNextRow) {
     // C climbs from 0 at sample 190 to 400 at sample 191: the segment that
-    // leaves row 1 at its right edge (x 1900..1910) is drawn again at the
-    // left edge of row 2 (x 0..10).
+    // leaves row 1 at its right edge (x 1900..1910) stops at the edge, out
+    // of the margin, and is drawn again at the left edge of row 2 (x 0..10).
     PrintRead read(1000, "ACGT", [](int ch, int i) {
         if (ch != 3) return 100 * (ch + 1);
         return i <= 190 ? 0 : 400;
@@ -178,7 +185,7 @@ TEST(Printout, TheSegmentCrossingTheRightEdgeStartsTheNextRow) {
     read.giveTo(printout);
     const wxImage page = drawPage(printout, 1);
     const int midBand = kCurve / 2;
-    EXPECT_GT(countColour(page, wxRect(1903, curveTop(0) + midBand - 30, 5, 60), *wxBLUE), 0);
+    EXPECT_EQ(countColour(page, wxRect(1903, curveTop(0) + midBand - 30, 5, 60), *wxBLUE), 0);
     EXPECT_GT(countColour(page, wxRect(3, curveTop(1) + midBand - 30, 5, 60), *wxBLUE), 0);
     // The flat curves: G at 100 of 400 lies three quarters down the band.
     const int gY = curveTop(1) + static_cast<int>((400 - 100) * (kCurve / 400.0));
@@ -199,23 +206,23 @@ TEST(Printout, AMaximumOfZeroDrawsFlatCurvesOnTheBandsBottom) {
     const wxImage page = drawPage(printout, 1);
     EXPECT_EQ(printout.seitenAnzahl, 1);
     // All four lie on the band's bottom, under the row's frame line.
-    for (const auto* points : {&printout.pointsG, &printout.pointsC})
-        for (int i : {0, 500, 999}) EXPECT_DOUBLE_EQ((*points)[i].y, kCurve);
     EXPECT_EQ(countInk(page, wxRect(100, curveTop(0), 1000, kCurve - 3)), 0);
+    EXPECT_GT(countInk(page, wxRect(100, curveTop(0) + kCurve - 3, 1000, 6)), 0);
 }
 
 TEST(Printout, UnknownColourNamesGiveThatChannelItsDefault) {
     myPrintout printout;
+    const PrintPage& page = printout.pagePicture();
     printout.setColours("no such colour", "green", "", "blue", "weird");
-    EXPECT_EQ(printout.colG, *wxBLACK);
-    EXPECT_EQ(printout.colA, wxColour("green"));
-    EXPECT_EQ(printout.colT, *wxRED);
-    EXPECT_EQ(printout.colN, wxColour("light grey"));
-    EXPECT_EQ(printout.penT.GetColour(), *wxRED);
-    EXPECT_TRUE(printout.penG.IsOk());
+    EXPECT_EQ(page.colG, *wxBLACK);
+    EXPECT_EQ(page.colA, wxColour("green"));
+    EXPECT_EQ(page.colT, *wxRED);
+    EXPECT_EQ(page.colN, wxColour("light grey"));
+    EXPECT_EQ(page.penT.GetColour(), *wxRED);
+    EXPECT_TRUE(page.penG.IsOk());
     printout.setColours("yellow", "green", "red", "blue", "light grey");
-    EXPECT_EQ(printout.penG.GetColour(), *wxYELLOW);
-    EXPECT_EQ(printout.penBLACK.GetWidth(), 4);
+    EXPECT_EQ(page.penG.GetColour(), *wxYELLOW);
+    EXPECT_EQ(page.penBLACK.GetWidth(), 4);
 }
 
 // The pens a trace view draws its curves with.
@@ -236,8 +243,8 @@ TEST(Printout, ColourNamesPrintAsTheViewsShowThem) {
         myPrintout printout;
         read.giveTo(printout);
         printout.setColours("black", c.name, "red", "blue", "light grey");
-        EXPECT_EQ(printout.colA, screen.penA.GetColour());
-        EXPECT_EQ(printout.penA.GetColour(), screen.penA.GetColour());
+        EXPECT_EQ(printout.pagePicture().colA, screen.penA.GetColour());
+        EXPECT_EQ(printout.pagePicture().penA.GetColour(), screen.penA.GetColour());
         const wxImage page = drawPage(printout, 1);
         // The A letter of base 3 and the flat A curve (200 of 400, mid band).
         EXPECT_GT(countColour(page, wxRect(60 - 8, rowTop(0) + kBand, 16, kBand), screen.penA.GetColour()), 0);
@@ -246,19 +253,31 @@ TEST(Printout, ColourNamesPrintAsTheViewsShowThem) {
     }
 }
 
+namespace {
+
+// Sets the printout up as the printing framework does for a printer whose
+// page is `printerPixels` for paper of `paperMM`, drawing on `dc`: the
+// printer's own DC, or the preview's smaller bitmap of the same paper.
+void setUpAsTheFramework(myPrintout& printout, wxDC& dc, const wxSize& printerPixels, const wxSize& paperMM) {
+    printout.SetDC(&dc);
+    printout.SetPageSizePixels(printerPixels.x, printerPixels.y);
+    printout.SetPaperRectPixels(wxRect(wxPoint(0, 0), printerPixels));
+    printout.SetPageSizeMM(paperMM.x, paperMM.y);
+    printout.SetPPIPrinter(static_cast<int>(printerPixels.x * 25.4 / paperMM.x + 0.5),
+                           static_cast<int>(printerPixels.y * 25.4 / paperMM.y + 0.5));
+}
+
+const wxSize kA4MM(210, 297);
+const wxSize kA4At600(4961, 7016);
+
+}  // namespace
+
 TEST(Printout, ThePreviewDrawsCurvesAtLeastAPixelWideThePrintedPageKeepsItsPens) {
-    // The flat curves G 100, A 200, T 300, C 400 of 400 in black, green,
-    // red, blue; the page shown at a fifth of its size, as the preview does.
+    // The flat curves G 100, A 200, T 300, C 400 of 400 in black, blue,
+    // red, blue; the printer's A4 page shown at a fifth of its size, as the
+    // preview does.
     PrintRead read(1000, "ACGT");
     constexpr int kShrink = 5;
-    auto pageThrough = [&](myPrintout& printout, int shrink) {
-        printout.fitToPage(wxSize(kPageW, kPageH));
-        return guitest::drawToImage(kPageW / shrink, kPageH / shrink, [&](wxDC& dc) {
-            printout.SetDC(&dc);
-            EXPECT_TRUE(printout.OnPrintPage(1));
-            printout.SetDC(nullptr);
-        });
-    };
     myPrintout printout;
     read.giveTo(printout);
     printout.setColours("black", "blue", "red", "blue", "light grey");
@@ -266,64 +285,122 @@ TEST(Printout, ThePreviewDrawsCurvesAtLeastAPixelWideThePrintedPageKeepsItsPens)
     wxPrintPreview previewer(printout.duplicate().release());
     auto* shown = static_cast<myPrintout*>(previewer.GetPrintout());
     ASSERT_TRUE(shown && shown->IsPreview());
-    const wxImage preview = pageThrough(*shown, kShrink);
-    struct CurveCase {
+    struct Spot {
         int value;
         wxColour colour;
-    } const curves[] = {{100, *wxBLACK}, {200, *wxBLUE}, {300, *wxRED}, {400, *wxBLUE}};
-    for (const CurveCase& c : curves) {
-        SCOPED_TRACE(c.value);
+        wxPoint at[3];
+    };
+    std::vector<Spot> spots = {{100, *wxBLACK, {}}, {200, *wxBLUE, {}}, {300, *wxRED, {}}, {400, *wxBLUE, {}}};
+    const wxImage preview = guitest::drawToImage(kA4At600.x / kShrink, kA4At600.y / kShrink, [&](wxDC& dc) {
+        setUpAsTheFramework(*shown, dc, kA4At600, kA4MM);
+        shown->OnPreparePrinting();
+        EXPECT_TRUE(shown->OnPrintPage(1));
+        // Where the curves lie on the bitmap, through the DC's own mapping.
+        const PrintLayout& layout = shown->pagePicture().layout();
+        for (Spot& spot : spots) {
+            const int y = kPrintHeaderHeight + 2 * layout.fontbases +
+                          static_cast<int>((400 - spot.value) * layout.faktor);
+            for (int i = 0; i < 3; ++i)
+                spot.at[i] = wxPoint(dc.LogicalToDeviceX(500 * (i + 1)), dc.LogicalToDeviceY(y));
+        }
+        shown->SetDC(nullptr);
+    });
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.value);
         // The strongest ink near the curve, against the pen's own colour:
         // a faded line reaches a fifth of it, a readable one at least half.
-        const int y = (curveTop(0) + static_cast<int>((400 - c.value) * (kCurve / 400.0))) / kShrink;
         auto inkOf = [](const wxColour& p) { return 3 * 255 - p.Red() - p.Green() - p.Blue(); };
         int strongest = 0;
-        for (int x : {100, 200, 300})
+        for (const wxPoint& at : spot.at)
             for (int dy = -2; dy <= 2; ++dy)
-                strongest = std::max(strongest, inkOf(guitest::pixel(preview, x, y + dy)));
-        EXPECT_GE(2 * strongest, inkOf(c.colour));
+                strongest = std::max(strongest, inkOf(guitest::pixel(preview, at.x, at.y + dy)));
+        EXPECT_GE(2 * strongest, inkOf(spot.colour));
     }
-    // The printer's page afterwards: 1-pixel curves, the same pixels as the
-    // page drawn directly.
-    EXPECT_EQ(shown->penG.GetWidth(), 1);
-    EXPECT_EQ(shown->penBLACK.GetWidth(), 4);
+    // The printer's page afterwards: its pens as they were, the same pixels
+    // as the page drawn straight into the area inside the margins.
+    EXPECT_EQ(shown->pagePicture().penG.GetWidth(), 1);
+    EXPECT_EQ(shown->pagePicture().penBLACK.GetWidth(), 4);
     ASSERT_FALSE(printout.IsPreview());
-    const wxImage printed = pageThrough(printout, 1);
-    const wxImage direct = guitest::drawToImage(kPageW, kPageH, [&](wxDC& dc) { printout.drawPrintPage(dc, 1); });
+    const PrintArea area = printAreaOf(210, 297, 10, 10, 10, 10);
+    const wxImage printed = guitest::drawToImage(kA4At600.x, kA4At600.y, [&](wxDC& dc) {
+        setUpAsTheFramework(printout, dc, kA4At600, kA4MM);
+        printout.OnPreparePrinting();
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        printout.SetDC(nullptr);
+    });
+    const wxImage direct = guitest::drawToImage(kA4At600.x, kA4At600.y, [&](wxDC& dc) {
+        dc.SetDeviceOrigin(area.left, area.top);
+        printout.drawPrintPage(dc, 1);
+    });
     int differing = 0;
-    for (int y = 0; y < kPageH; ++y)
-        for (int x = 0; x < kPageW; ++x)
+    for (int y = 0; y < kA4At600.y; ++y)
+        for (int x = 0; x < kA4At600.x; ++x)
             if (guitest::pixel(printed, x, y) != guitest::pixel(direct, x, y)) ++differing;
     EXPECT_EQ(differing, 0);
 }
 
-TEST(Printout, AnotherPageSizeIsFittedAgainTheSameSizeKeepsTheFit) {
+TEST(Printout, PagesLieInsideThePageSetUpsMargins) {
+    // A4 drawn at 4 pixels a millimetre: nothing in the margins, the row
+    // frames on their inner edges and the header line 200 units (8.47 mm)
+    // below the top margin.
+    PrintRead read(30000, "ACGT");
+    struct MarginCase {
+        int left, top, right, bottom;
+    } const cases[] = {{10, 10, 10, 10}, {20, 15, 5, 25}};
+    constexpr double kPerMM = 4.0;
+    const wxSize bitmap(static_cast<int>(210 * kPerMM), static_cast<int>(297 * kPerMM));
+    for (const MarginCase& c : cases) {
+        SCOPED_TRACE(c.left);
+        wxPageSetupDialogData setup;
+        setup.SetMarginTopLeft(wxPoint(c.left, c.top));
+        setup.SetMarginBottomRight(wxPoint(c.right, c.bottom));
+        myPrintout printout;
+        read.giveTo(printout);
+        printout.setPageSetup(&setup);
+        const wxImage page = guitest::drawToImage(bitmap.x, bitmap.y, [&](wxDC& dc) {
+            setUpAsTheFramework(printout, dc, bitmap, kA4MM);
+            printout.OnPreparePrinting();
+            EXPECT_TRUE(printout.OnPrintPage(1));
+            printout.SetDC(nullptr);
+        });
+        const PrintArea area = printAreaOf(210, 297, c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(printout.Size, wxSize(area.width, area.height));
+        EXPECT_GE(printout.seitenAnzahl, 2);
+        const int left = static_cast<int>(c.left * kPerMM), top = static_cast<int>(c.top * kPerMM);
+        const int right = bitmap.x - static_cast<int>(c.right * kPerMM);
+        const int bottom = bitmap.y - static_cast<int>(c.bottom * kPerMM);
+        // Nothing in the margins (a line half a pen wide may touch them).
+        EXPECT_EQ(countInk(page, wxRect(0, 0, left - 1, bitmap.y)), 0);
+        EXPECT_EQ(countInk(page, wxRect(right + 2, 0, bitmap.x - right - 2, bitmap.y)), 0);
+        EXPECT_EQ(countInk(page, wxRect(0, 0, bitmap.x, top - 1)), 0);
+        EXPECT_EQ(countInk(page, wxRect(0, bottom + 2, bitmap.x, bitmap.y - bottom - 2)), 0);
+        // The frame's sides on the margins' edges, the header line below the
+        // header and the last row's baseline above the bottom margin.
+        const int middle = (top + bottom) / 2;
+        EXPECT_GT(countInk(page, wxRect(left - 1, middle, 3, 20)), 30);
+        EXPECT_GT(countInk(page, wxRect(right - 2, middle, 3, 20)), 30);
+        const int headerLine = top + static_cast<int>(200 * 25.4 / 600 * kPerMM);
+        EXPECT_GT(countInk(page, wxRect(bitmap.x / 2 - 50, headerLine - 2, 100, 3)), 90);
+        const PrintLayout& layout = printout.pagePicture().layout();
+        const int baseline = top + static_cast<int>((200 + 7 * layout.platzJeZeile) * 25.4 / 600 * kPerMM);
+        EXPECT_LE(baseline, bottom);
+        EXPECT_GT(countInk(page, wxRect(bitmap.x / 2 - 50, baseline - 2, 100, 4)), 90);
+    }
+}
+
+TEST(Printout, AnotherPageIsFittedAgain) {
     PrintRead read(4000, "ACGT");
     myPrintout printout;
     read.giveTo(printout);
-    // Printed through the printing framework's steps on memory DCs.
-    auto prepare = [&](int w, int h) {
-        wxBitmap bmp(w, h, 24);
-        wxMemoryDC dc(bmp);
-        printout.SetUp(dc);
-        printout.OnPreparePrinting();
-        printout.SetDC(nullptr);
-    };
-    prepare(kPageW, kPageH);
+    printout.fitToPage(wxSize(kPageW, kPageH));
     EXPECT_EQ(printout.Size, wxSize(kPageW, kPageH));
-    EXPECT_DOUBLE_EQ(printout.pointsG[10].x, 100.0);
-    EXPECT_EQ(printout.punkteJeSeite, 1330);
-    prepare(950, 1100);  // half as wide: 5 pixels per sample
+    EXPECT_EQ(printout.pagePicture().layout().punkteJeSeite, 1330);
+    printout.fitToPage(wxSize(950, 1100));  // half as wide: 5 units per sample
     EXPECT_EQ(printout.Size, wxSize(950, 1100));
-    EXPECT_DOUBLE_EQ(printout.pointsG[10].x, 50.0);
-    EXPECT_DOUBLE_EQ(printout.basenPositions[0], 10.0);
-    EXPECT_EQ(printout.platzJeZeile, 128);
-    EXPECT_EQ(printout.punkteJeSeite, 7 * 190);
+    EXPECT_DOUBLE_EQ(printout.pagePicture().layout().scale, 5.0);
+    EXPECT_EQ(printout.pagePicture().layout().platzJeZeile, 128);
+    EXPECT_EQ(printout.pagePicture().layout().punkteJeSeite, 7 * 190);
     EXPECT_EQ(printout.seitenAnzahl, 4);
-    const std::vector<wxRealPoint> fitted = printout.pointsC;
-    prepare(950, 1100);
-    EXPECT_EQ(printout.pointsC, fitted);
-
     // The rows of the smaller page reach its right edge.
     const wxImage page = drawFitted(printout, 1, 950, 1100);
     const int cY = 200 + 2 * 7 + 0;  // C at the maximum: the top of the curve band
@@ -370,4 +447,61 @@ TEST(Printout, DuplicateDrawsTheSamePages) {
     const wxImage b = drawPage(*copy, 2);
     ASSERT_EQ(a.GetSize(), b.GetSize());
     EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), a.GetWidth() * a.GetHeight() * 3));
+}
+
+namespace {
+
+// A PDF stream that takes `room` bytes and then fails, as a full disk does.
+struct FailingStream {
+    std::size_t room;
+    std::size_t taken = 0;
+    static cairo_status_t write(void* closure, const unsigned char*, unsigned int length) {
+        auto* stream = static_cast<FailingStream*>(closure);
+        if (stream->taken + length > stream->room) return CAIRO_STATUS_WRITE_ERROR;
+        stream->taken += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+}  // namespace
+
+TEST(Printout, APdfWhoseWritesFailIsAnErrorNotAPage) {
+    PrintRead read(20000, "ACGT");
+    PrintPage page;
+    page.setRead(read.source());
+    // Failing at once, after the first bytes, and never.
+    for (std::size_t room : {std::size_t(0), std::size_t(2000), std::size_t(-1)}) {
+        SCOPED_TRACE(room);
+        FailingStream stream{room};
+        std::string error;
+        const bool written = drawPrintPdf(page, PrintPaper::A4, PrintMargins(), FailingStream::write, &stream, error);
+        EXPECT_EQ(written, room == std::size_t(-1));
+        EXPECT_EQ(error.empty(), written) << error;
+        if (written) {
+            EXPECT_GT(stream.taken, 2000u);
+        } else {
+            EXPECT_NE(error.find("writing to output stream"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(Printout, GlyphRunsSetTheLettersAsLetterByLetterTextDoes) {
+    // The same page with its letters and numbers set as glyph runs and one
+    // text at a time: the same glyphs at the same places, in their colours.
+    PrintRead read(3000, "ACGTKacgt-RYSWMBDHVN");
+    myPrintout printout;
+    read.giveTo(printout);
+    const wxImage runs = drawPage(printout, 1);
+    printout.pagePicture().setLettersAsRuns(false);
+    const wxImage texts = drawPage(printout, 1);
+    ASSERT_EQ(runs.GetSize(), texts.GetSize());
+    int ink = 0, differing = 0;
+    for (int row = 0; row < 7; ++row)
+        for (int y = rowTop(row); y < rowTop(row) + 2 * kBand; ++y)
+            for (int x = 0; x < kPageW; ++x) {
+                if (!isWhite(guitest::pixel(texts, x, y))) ++ink;
+                if (guitest::pixel(runs, x, y) != guitest::pixel(texts, x, y)) ++differing;
+            }
+    EXPECT_GT(ink, 5000);
+    EXPECT_LT(differing, ink / 50);
 }

@@ -185,3 +185,51 @@ TEST_F(ConfigDialogTest, LabelsOfEveryLanguageFitTheDialog) {
     }
     dialog->Hide();
 }
+
+// Shown, the dialog has at least the 400 x 300 pixels it asks for in every
+// language; each colour reads as one line (its letter left of its choice,
+// on the same height, lines one below the other); each language is named
+// in that language right beside its flag.
+TEST_F(ConfigDialogTest, ColoursReadAsLinesAndLanguagesAreNamedBesideTheirFlags) {
+    dialog->Show();
+    for (int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        dialog->changeInitValues("black", "green", "red", "blue", "light grey", "white", language);
+        guitest::settle();
+        EXPECT_GE(dialog->GetSize().x, 400);
+        EXPECT_GE(dialog->GetSize().y, 300);
+
+        int lastBottom = -1;
+        for (int i = 0; i < 5; ++i) {
+            const wxRect letter = letters()[i]->GetScreenRect();
+            const wxRect choice = choices()[i]->GetScreenRect();
+            EXPECT_LT(letter.GetRight(), choice.x) << i;
+            EXPECT_LE(choice.y, letter.y + letter.height / 2) << i;
+            EXPECT_GE(choice.GetBottom(), letter.y + letter.height / 2) << i;
+            EXPECT_GT(choice.y, lastBottom) << i;
+            lastBottom = choice.GetBottom();
+        }
+
+        const struct {
+            wxStaticBitmap* flag;
+            wxStaticText* name;
+            const char* text;
+        } names[] = {{dialog->germanBit, dialog->germanName, "Deutsch"},
+                     {dialog->frenchBit, dialog->frenchName, "Fran\xc3\xa7" "ais"},
+                     {dialog->englishBit, dialog->englishName, "English"}};
+        for (const auto& n : names) {
+            ASSERT_NE(n.name, nullptr);
+            EXPECT_EQ(n.name->GetLabel(), wxString::FromUTF8(n.text));
+            EXPECT_TRUE(n.name->IsShownOnScreen());
+            const wxRect flag = n.flag->GetScreenRect();
+            const wxRect name = n.name->GetScreenRect();
+            EXPECT_GE(name.x, flag.GetRight()) << n.text;
+            EXPECT_LE(name.x - flag.GetRight(), 12) << n.text;
+            EXPECT_TRUE(name.y <= flag.y + flag.height / 2 && name.GetBottom() >= flag.y + flag.height / 2)
+                << n.text;
+            EXPECT_GE(name.width, n.name->GetTextExtent(n.name->GetLabel()).x) << n.text;
+            EXPECT_LE(name.GetRight(), dialog->GetScreenRect().GetRight()) << n.text;
+        }
+    }
+    dialog->Hide();
+}

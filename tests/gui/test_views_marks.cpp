@@ -328,3 +328,22 @@ TEST_F(TracesFixture, MarksAtPixelZeroAreShownAndSurviveRescales) {
         EXPECT_FALSE(anyPixel(stripPicture(), wxRect(0, 0, 1260, 40), kMark));
     }
 }
+
+// A drag along one line selects a stretch of the trace: it is shown over
+// the view's whole height while dragged, and zooms to it when let go.
+TEST_F(TracesFixture, AHorizontalDragShowsItsStretchOverTheWholeHeight) {
+    SyntheticRead r(3000, cycle("GATC", 149), 10, 20);
+    load(r);
+    const wxColour fill(250, 226, 190);
+    mouse(wxEVT_LEFT_DOWN, 100, 50, true);
+    mouse(wxEVT_MOTION, 400, 50, true);
+    const wxImage dragging = viewPicture();
+    const int h = view->GetClientSize().y;
+    EXPECT_TRUE(anyPixel(dragging, wxRect(150, 5, 200, 10), fill)) << "near the top";
+    EXPECT_TRUE(anyPixel(dragging, wxRect(150, h - 15, 200, 10), fill)) << "near the bottom";
+    EXPECT_FALSE(anyPixel(dragging, wxRect(450, 0, 300, h), fill)) << "only over the stretch";
+    const double before = view->pointsToPaintG[1].x;
+    mouse(wxEVT_LEFT_UP, 400, 50, false);
+    EXPECT_NEAR(view->pointsToPaintG[1].x, before * view->GetClientSize().x / 300.0, before * 0.05);
+    EXPECT_FALSE(anyPixel(viewPicture(), wxRect(0, 0, view->GetClientSize().x, h), fill));
+}

@@ -438,3 +438,27 @@ TEST(HoverButton, EnteringShowsTheHighlightAndRepaintsThePanel) {
     frame->Destroy();
     guitest::settle(5);
 }
+
+// The first label ("0") starts at the ruler's left edge and the last one
+// ends at the last sample: neither is cut, at x1 as at x8.
+TEST_F(RawFixture, RulerLabelsAtBothEndsAreWhole) {
+    RawRead r(9000, 500, 0);  // at x1 a label every 999 samples: the last, 8991, at the end
+    load(r);
+    for (int level : {1, 3}) {
+        SCOPED_TRACE(level);
+        view->scaleTrace(level, 7);
+        scrollTo(0);
+        const wxImage start = stripPictureOf(ruler);
+        const auto first = columnsOf(start, wxRect(0, 0, 40, 18), isDark);
+        ASSERT_GE(first.first, 0);
+        EXPECT_GE(first.first + ruler->traceX, 0) << "the label 0 starts inside the ruler";
+
+        scrollTo(1 << 24);
+        const wxImage end = stripPictureOf(ruler);
+        const int lastX = view->picture().lastSampleX() - ruler->traceX;  // in the picture
+        ASSERT_LT(lastX, end.GetWidth());
+        const auto last = columnsOf(end, wxRect(lastX - 120, 0, end.GetWidth() - (lastX - 120), 18), isDark);
+        ASSERT_GE(last.first, 0) << "the last label is drawn";
+        EXPECT_LE(last.second, lastX) << "and ends at the last sample";
+    }
+}

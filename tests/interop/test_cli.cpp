@@ -510,8 +510,10 @@ TEST_F(Cli, ASaveIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
     for (const std::string& name : {std::string("out.scf"), std::string(251, 'x') + ".fas"}) {
         SCOPED_TRACE(name.size());
         const std::string log = path("strace.log");
-        const RunResult r = interop::run({"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename",
-                                          "-o", log, LUMTRA_TRACE_EXE, "convert", ab1, path(name)});
+        // (LeakSanitizer cannot run under a tracer.)
+        const RunResult r = interop::run({"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                          "-e", "trace=openat,fsync,rename", "-o", log,
+                                          LUMTRA_TRACE_EXE, "convert", ab1, path(name)});
         ASSERT_EQ(r.status, 0) << r.err;
         // strace pads short calls before their result: one blank is kept.
         std::string calls;

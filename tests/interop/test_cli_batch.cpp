@@ -351,7 +351,8 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
         fs::create_directories(out);
         const pid_t tracer = fork();
         if (tracer == 0) {
-            execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+            execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+                   "/dev/null", "-e", "trace=fsync", "-e",
                    "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
                    "--output-dir", out.c_str(), "--jobs", "2", real[0].c_str(), real[1].c_str(),
                    real[2].c_str(), static_cast<char*>(nullptr));

@@ -23,16 +23,17 @@ RunResult runHeadless(const std::vector<std::string>& args) {
     return interop::run(argv);
 }
 
-// Pages the printout arithmetic gives the processed record of `path` on a
-// page of `width` x `height` pixels.
-int expectedPages(const std::string& path, int width, int height) {
+// Pages the printout arithmetic gives the processed record of `path` on
+// paper of `width` x `height` millimetres inside margins of 10 mm.
+int expectedPages(const std::string& path, double width, double height) {
+    const PrintArea area = printAreaOf(width, height, 10, 10, 10, 10);
     class read container;
     if (container.transformFile(path.c_str()) == 0) return -1;
     const Read& r = container.calcRead;
     std::vector<int> peaks;
     for (std::size_t i = 0; i < r.bases && i < r.peak_Index.size(); ++i)
         peaks.push_back(static_cast<int>(r.peak_Index[i]));
-    return fitPrintLayout(width, height, static_cast<int>(r.samples), r.maxSampleVal, peaks).seitenAnzahl;
+    return fitPrintLayout(area.width, area.height, static_cast<int>(r.samples), r.maxSampleVal, peaks).seitenAnzahl;
 }
 
 struct Picture {
@@ -84,12 +85,12 @@ TEST(CliPrint, RealTraceBecomesAPdfOfTheComputedPages) {
 
     struct Case {
         std::vector<std::string> options;
-        int width, height;
+        double width, height;
         const char* paper;
     } const cases[] = {
-        {{}, 4961, 7016, "A4"},
-        {{"--paper", "letter"}, 5100, 6600, "letter"},
-        {{"--paper=A4", "--colours", "black,green,red,blue,light grey"}, 4961, 7016, "A4"},
+        {{}, 210, 297, "A4"},
+        {{"--paper", "letter"}, 215.9, 279.4, "letter"},
+        {{"--paper=A4", "--colours", "black,green,red,blue,light grey"}, 210, 297, "A4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paper);
@@ -110,6 +111,8 @@ TEST(CliPrint, RealTraceBecomesAPdfOfTheComputedPages) {
         const RunResult text = interop::run({"pdftotext", pdf, "-"});
         ASSERT_EQ(text.status, 0);
         EXPECT_NE(text.out.find("3730.ab1"), std::string::npos);
+        // The viewer's version, as its window shows it.
+        EXPECT_NE(text.out.find("LumtraViewer 1.00"), std::string::npos) << text.out.substr(0, 200);
         EXPECT_NE(text.out.find("Seite 1/" + std::to_string(pages)), std::string::npos);
         EXPECT_NE(text.out.find("Seite " + std::to_string(pages) + "/" + std::to_string(pages)),
                   std::string::npos);
@@ -125,6 +128,23 @@ TEST(CliPrint, RealTraceBecomesAPdfOfTheComputedPages) {
     EXPECT_LT(countNear(page, 0, 255, 0), 20);
     EXPECT_GT(countNear(page, 255, 0, 0), 100);  // T
     EXPECT_GT(countNear(page, 0, 0, 255), 100);  // C
+}
+
+TEST(CliPrint, AReadOfAFewBasesPrintsAtANormalScale) {
+    // The real empty.ab1 has 5 bases 12 samples apart and 12 654 samples:
+    // at 95 x 12 samples a row that is two pages, where the scale of its
+    // 5th peak made 32 nearly flat ones.
+    INTEROP_REQUIRE(interop::toolInPath("pdfinfo"), "pdfinfo (poppler-utils) not found");
+    std::string why;
+    const std::string trace = interop::realTrace("empty.ab1", &why);
+    INTEROP_REQUIRE(!trace.empty(), why);
+    const std::string pdf = interop::scratchDir() + "/empty.pdf";
+    const RunResult r = runHeadless({"print", trace, pdf});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult info = interop::run({"pdfinfo", pdf});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(pdfInfoField(info.out, "Pages"), "2");
+    EXPECT_EQ(expectedPages(trace, 210, 297), 2);
 }
 
 TEST(CliPrint, OtherColoursAreUsedAsNamed) {

@@ -110,6 +110,27 @@ TEST(InformationRows, EveryLineOfALongCommentIsARowOnce) {
     EXPECT_EQ(lines.back(), (std::pair<std::string, std::string>("K999", "v")));
 }
 
+// An ABIF file without FWO_ gets a row saying its channels were read in the
+// usual order; with FWO_ there is none.
+TEST(InformationRows, ABaseOrderNotInTheFileIsNamed) {
+    auto guessedRows = [](const Bytes& bytes) {
+        int count = 0;
+        for (const InfoRow& row : rowsOf(bytes))
+            if (row.id == InfoId::ChannelOrderGuessed) {
+                ++count;
+                EXPECT_EQ(row.value, "GATC");
+            }
+        return count;
+    };
+    EXPECT_EQ(guessedRows(fixtures::smallAbifTrace("ACGTA", 60).build()), 0);
+    const fixtures::AbifBuilder full = fixtures::smallAbifTrace("ACGTA", 60);
+    fixtures::AbifBuilder withoutOrder;
+    for (const fixtures::AbifEntry& entry : full.entries())
+        if (entry.tag != "FWO_") withoutOrder.add(entry);
+    EXPECT_EQ(guessedRows(withoutOrder.build()), 1);
+    EXPECT_EQ(guessedRows(scfWithComment("A=1\n")), 0);
+}
+
 TEST(InformationRows, NothingForAContainerWithoutATrace) {
     class read container;
     EXPECT_TRUE(informationRows(container).empty());

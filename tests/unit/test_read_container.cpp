@@ -361,6 +361,9 @@ TEST(ReadContainer, ReadsFromAStreamInMemory) {
     TraceStream s;
     s.assign(bytes.data(), bytes.size());
     class read rd;
+    // The bytes have no file name, whatever was read before them.
+    Files f;
+    ASSERT_EQ(rd.transformFile(f.put("before.ab1", fixtures::smallAbifTrace().build()).c_str()), 1);
     rd.transformFile(&s);
     EXPECT_TRUE(rd.isScf);
     EXPECT_EQ(letters(rd.calcRead), "TAG");
