@@ -245,6 +245,19 @@ bool parseOptions(const std::vector<std::string>& args, const std::vector<std::s
     return true;
 }
 
+bool takeFlag(std::vector<std::string>& args, const std::string& flag) {
+    bool found = false;
+    for (auto it = args.begin(); it != args.end() && *it != "--";) {
+        if (*it == flag) {
+            found = true;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return found;
+}
+
 unsigned defaultJobs() {
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -31,6 +31,10 @@ struct Options {
 bool parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
                   Options& parsed, std::string& error);
 
+// Removes every `flag` (an option without a value) before a "--" from the
+// arguments: true when there was one.
+bool takeFlag(std::vector<std::string>& args, const std::string& flag);
+
 // The number of processors this process may run on (at least 1).
 unsigned defaultJobs();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/analysisOptions.h"
+#include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/commands.h"
@@ -43,15 +44,7 @@ const Ending kEndings[] = {
 // command.
 int cmdConvert(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
-    bool force = false;
-    for (auto it = args.begin(); it != args.end() && *it != "--";) {
-        if (*it == "--force") {
-            force = true;
-            it = args.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const bool force = batch::takeFlag(args, "--force");
     cli::AnalysisOptions analysisOptions;
     analysis::ExportForm form;
     std::string error;

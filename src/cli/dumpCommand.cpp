@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/commands.h"
@@ -147,20 +148,12 @@ void writeDump(std::ostream& stream, read& container) {
     writeRecord(stream, container.rawRead, container.isAbi);
 }
 
-// dump takes --force (before any "--"): files without trace data are shown too.
 }  // namespace
 
+// dump takes --force: files without trace data are shown too.
 int cmdDump(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
-    bool force = false;
-    for (auto it = args.begin(); it != args.end() && *it != "--";) {
-        if (*it == "--force") {
-            force = true;
-            it = args.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const bool force = batch::takeFlag(args, "--force");
     batch::TraceOps ops = cli::traceOps();
     ops.dump = writeDump;
     if (!force) return batch::dumpCommand(args, ops);

@@ -67,6 +67,14 @@ RunResult runTrace(const std::vector<std::string>& args) {
     return run(argv);
 }
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
 bool ciMode() {
     const char* ci = std::getenv("CI");
     return ci && std::strcmp(ci, "true") == 0;

@@ -11,6 +11,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+// Set in a build with AddressSanitizer, whose programs reserve far more
+// address space and hold far more memory than they use themselves.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMTRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMTRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace interop {
 
 struct RunResult {
@@ -33,6 +43,8 @@ bool toolInPath(const std::string& name);
 std::string scratchDir();
 
 std::string readFile(const std::string& path);
+// The lines of a text, without their line ends.
+std::vector<std::string> lines(const std::string& text);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 

@@ -65,13 +65,6 @@ fixtures::ScfBuilder tinyScf(const std::string& version, uint32_t sampleSize) {
 // An address-space limit (ulimit -v) stands for a machine's memory in the
 // tests below; AddressSanitizer reserves far more address space than that
 // for itself, so a sanitizer build cannot run under such a limit.
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMTRA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMTRA_ADDRESS_SANITIZER 1
-#endif
-#endif
 #ifdef LUMTRA_ADDRESS_SANITIZER
 #define SKIP_UNDER_MEMORY_LIMIT_IF_SANITIZED() \
     GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit"

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
-#include <regex>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,6 +22,7 @@
 
 #include "interop_support.h"
 
+using interop::lines;
 using interop::RunResult;
 using interop::runTrace;
 namespace fs = std::filesystem;
@@ -30,14 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kRealNames[] = {"310.ab1", "3100.ab1", "3730.ab1"};
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
 
 std::vector<std::string> folderEntries(const std::string& dir) {
     std::vector<std::string> names;
@@ -278,9 +270,11 @@ TEST_F(Batch, OutputHeldForASlowReaderStaysBoundedAndComesInOrder) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(got == expected.out) << got.size() << " bytes against " << expected.out.size();
     // The bound, the file each worker holds and the program itself: far
-    // below the whole output.
+    // below the whole output (a sanitizer build keeps freed memory aside).
     EXPECT_GT(heldKb, 16 * 1024);
+#ifndef LUMTRA_ADDRESS_SANITIZER
     EXPECT_LT(heldKb, 64 * 1024);
+#endif
 }
 
 TEST_F(Batch, MultiFastqHoldsTheRecordOfEachFileInTheOrderGiven) {
@@ -558,9 +552,17 @@ RunResult runDrawing(const std::vector<std::string>& args) {
 // PDF's creation time and the number the SVG writer gives each drawing it
 // makes in a process.
 std::string drawnBytes(const std::string& path) {
-    const std::string bytes =
-        std::regex_replace(interop::readFile(path), std::regex("/CreationDate \\(D:[0-9Z+']*\\)"), "");
-    return std::regex_replace(bytes, std::regex("id=\"surface[0-9]+\""), "id=\"surface\"");
+    std::string bytes = interop::readFile(path);
+    const std::size_t date = bytes.find("/CreationDate (");
+    if (date != std::string::npos) bytes.erase(date, bytes.find(')', date) + 1 - date);
+    const std::string surface = "id=\"surface";
+    for (std::size_t at = bytes.find(surface); at != std::string::npos; at = bytes.find(surface, at + 1)) {
+        const std::size_t digits = at + surface.size();
+        std::size_t end = digits;
+        while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+        bytes.erase(digits, end - digits);
+    }
+    return bytes;
 }
 
 TEST_F(Batch, PrintAndImageIntoAFolderMatchOneAtATimeForAnyJobCount) {

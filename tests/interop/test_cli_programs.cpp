@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,25 +15,26 @@
 #include "fixtures.h"
 #include "interop_support.h"
 
+using interop::lines;
 using interop::RunResult;
 using interop::runTrace;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 // Whitespace runs as one space, and a word broken at a line's end
 // ("upper- cased") joined again, so filled and unfilled text compare.
 std::string normalised(const std::string& text) {
-    std::string spaced = std::regex_replace(text, std::regex("\\s+"), " ");
-    return std::regex_replace(spaced, std::regex("([a-z])- "), "$1-");
+    std::string out;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (space && !out.empty() && out.back() == ' ') continue;
+        if (space && out.size() >= 2 && out.back() == '-' && out[out.size() - 2] >= 'a' &&
+            out[out.size() - 2] <= 'z')
+            continue;
+        out += space ? ' ' : c;
+    }
+    return out;
 }
 
 struct UsageForm {
@@ -116,22 +116,40 @@ TEST(CliPrograms, HelpAndManPageShowTheSameCommandsAndForms) {
 
 namespace {
 
-// The toolkit's libraries, as ldd and the dynamic loader name them.
-const std::regex kToolkitLibrary("lib(wx_|gtk|gdk|cairo|pango)[^ /]*\\.so");
+// True for a library of the toolkit, as ldd and the dynamic loader name
+// them ("libwx_gtk3u_core-3.2.so.0", "libgtk-3.so.0", "libcairo.so.2").
+bool isToolkitLibrary(const std::string& name) {
+    const std::string leaf = fs::path(name).filename();
+    if (leaf.find(".so") == std::string::npos) return false;
+    for (const char* prefix : {"libwx_", "libgtk", "libgdk", "libcairo", "libpango"})
+        if (leaf.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// The words of a text.
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
 
 // The libraries the dynamic loader loaded for a run (LD_DEBUG=libs).
 std::set<std::string> loadedLibraries(const std::string& loaderLog) {
     std::set<std::string> names;
-    const std::regex init("calling init: (\\S+)");
-    for (std::sregex_iterator it(loaderLog.begin(), loaderLog.end(), init), end; it != end; ++it)
-        names.insert(fs::path((*it)[1].str()).filename());
+    const std::string marker = "calling init: ";
+    for (std::size_t at = loaderLog.find(marker); at != std::string::npos; at = loaderLog.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        const std::size_t end = loaderLog.find_first_of(" \n", start);
+        names.insert(fs::path(loaderLog.substr(start, end - start)).filename());
+    }
     return names;
 }
 
 std::vector<std::string> toolkitLibrariesIn(const std::set<std::string>& names) {
     std::vector<std::string> found;
     for (const std::string& name : names)
-        if (std::regex_search(name, kToolkitLibrary)) found.push_back(name);
+        if (isToolkitLibrary(name)) found.push_back(name);
     return found;
 }
 
@@ -149,7 +167,7 @@ TEST(CliPrograms, PlainCommandsLoadNoToolkitLibraryAndPrintStillDraws) {
     const RunResult ldd = interop::run({"ldd", LUMTRA_TRACE_EXE});
     ASSERT_EQ(ldd.status, 0) << ldd.err;
     EXPECT_NE(ldd.out.find("libc.so"), std::string::npos) << ldd.out;
-    EXPECT_FALSE(std::regex_search(ldd.out, kToolkitLibrary)) << ldd.out;
+    for (const std::string& word : words(ldd.out)) EXPECT_FALSE(isToolkitLibrary(word)) << word;
 
     const std::string dir = interop::scratchDir();
     const std::string trace = dir + "/t.ab1";
