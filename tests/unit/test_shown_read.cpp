@@ -85,6 +85,23 @@ TEST(ShownRead, AbifGivesProcessedAndRawChannelsTheRawOnesLiftedAboveZero) {
     EXPECT_EQ(shown.qualities, (std::vector<int>{10, 17, 24, 31, 38, 45, 52, 59, 16, 23}));
 }
 
+// The size standard of a fragment-analysis file is drawn with the raw
+// curves: lifted by the same shift, as long as they are; none without it.
+TEST(ShownRead, TheFifthDyeIsLiftedWithTheRawChannels) {
+    fixtures::AbifBuilder withFifth = fixtures::smallAbifTrace("ACGTNACGTA", 120);
+    std::vector<int> fifth(120);
+    for (int i = 0; i < 120; ++i) fifth[i] = (i % 7) * 100 - 50;
+    withFifth.shorts("DATA", 105, fifth);
+    const class read container = loaded(withFifth.build());
+    const ShownRead shown = shownReadOf(container);
+    ASSERT_TRUE(shown.hasRaw);
+    ASSERT_EQ(shown.rawSizeStandard.size(), 120u);
+    for (int i = 0; i < 120; ++i) ASSERT_EQ(shown.rawSizeStandard[i], fifth[i] + shown.rawShift) << i;
+
+    const ShownRead without = shownReadOf(loaded(fixtures::smallAbifTrace("ACGTNACGTA", 120).build()));
+    EXPECT_TRUE(without.rawSizeStandard.empty());
+}
+
 TEST(ShownRead, ScfHasNoRawPageAndOneByteSamplesAreRead) {
     const class read container = loaded(fixtures::smallScfTrace("3.00", 1, "ACGTA").build());
     ASSERT_TRUE(container.isScf);
