@@ -45,9 +45,9 @@ void resetPeak() {
 
 std::size_t bytesOfRecord(const ShownRead& r) {
     std::size_t bytes = 0;
-    for (const auto& c : r.channels) bytes += c.capacity() * sizeof(int);
-    for (const auto& c : r.rawChannels) bytes += c.capacity() * sizeof(int);
-    bytes += r.rawSizeStandard.capacity() * sizeof(int);
+    for (const auto& c : r.channels) bytes += c.capacity() * sizeof(c[0]);
+    for (const auto& c : r.rawChannels) bytes += c.capacity() * sizeof(c[0]);
+    bytes += r.rawSizeStandard.capacity() * sizeof(r.rawSizeStandard[0]);
     bytes += (r.peaks.capacity() + r.peakOrder.capacity() + r.qualities.capacity() + r.rawPeaks.capacity() +
               r.rawPeakOrder.capacity()) * sizeof(int);
     return bytes + r.bases.capacity() + r.rawBases.capacity();

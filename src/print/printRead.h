@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/shownRead.h"
+
 struct ShownRead;
 
 // The read a printout page draws. The arrays belong to `owner` (when set),
@@ -13,7 +15,7 @@ struct ShownRead;
 // loaded keeps drawing the read it was made for. Peaks lie inside
 // [0, samples - 1]; `peakOrder` lists the bases by rising peak.
 struct PrintSource {
-    const std::vector<int>* channels[4] = {nullptr, nullptr, nullptr, nullptr};  // G, A, T, C
+    const ShownSamples* channels[4] = {nullptr, nullptr, nullptr, nullptr};  // G, A, T, C
     int samples = 0;
     int maxValue = 0;
     const std::string* bases = nullptr;

@@ -72,7 +72,7 @@ TEST(ShownRead, AbifGivesProcessedAndRawChannelsTheRawOnesLiftedAboveZero) {
             ASSERT_EQ(shown.channels[ch][i], (*processed[ch])[i]) << i;
             ASSERT_EQ(shown.rawChannels[ch][i], (*rawIn[ch])[i] - raw.minRawVal) << i;
         }
-        lowest = std::min(lowest, *std::min_element(shown.rawChannels[ch].begin(), shown.rawChannels[ch].end()));
+        lowest = std::min<int>(lowest, *std::min_element(shown.rawChannels[ch].begin(), shown.rawChannels[ch].end()));
     }
     EXPECT_EQ(lowest, 0) << "the smallest raw value is drawn at 0";
 
