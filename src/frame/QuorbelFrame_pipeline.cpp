@@ -123,6 +123,8 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         auto next = std::make_unique<class read>();
         next->wasLoaded = false;
         next->transformFile(nativePath.data());
+        // The container is never loaded again: the file's bytes can go.
+        next->releaseFileBytes();
         next->wasLoaded = true;
         switch (next->loadError) {
         case read::cannotOpen:
