@@ -8,8 +8,6 @@
 
 #include "formats/shownRead.h"
 
-struct ShownRead;
-
 // The read a printout page draws. The arrays belong to `owner` (when set),
 // which the printouts share, so a preview still open when the next trace is
 // loaded keeps drawing the read it was made for. Peaks lie inside
