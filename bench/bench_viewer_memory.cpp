@@ -2,7 +2,8 @@
 // the process's resident size during the load (the load runs twice for an
 // ABIF file) less its size with the window shown and no trace, per sample.
 // The trace file is written by a child process first, so that building it
-// does not count. Also the shown record's own share.
+// does not count. Also the shown record's own share, and (in another child)
+// the container's and the record's on their own.
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -45,9 +46,9 @@ void resetPeak() {
 
 std::size_t bytesOfRecord(const ShownRead& r) {
     std::size_t bytes = 0;
-    for (const auto& c : r.channels) bytes += c.capacity() * sizeof(int);
-    for (const auto& c : r.rawChannels) bytes += c.capacity() * sizeof(int);
-    bytes += r.rawSizeStandard.capacity() * sizeof(int);
+    for (const auto& c : r.channels) bytes += c.capacity() * sizeof(c[0]);
+    for (const auto& c : r.rawChannels) bytes += c.capacity() * sizeof(c[0]);
+    bytes += r.rawSizeStandard.capacity() * sizeof(r.rawSizeStandard[0]);
     bytes += (r.peaks.capacity() + r.peakOrder.capacity() + r.qualities.capacity() + r.rawPeaks.capacity() +
               r.rawPeakOrder.capacity()) * sizeof(int);
     return bytes + r.bases.capacity() + r.rawBases.capacity();
@@ -94,6 +95,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_viewer_memory: cannot write %s\n", path.c_str());
         return 1;
     }
+    // The parts on their own, in a child process so that the heap they
+    // leave behind does not serve the viewer's load below: the container
+    // with the file read, then the shown record made from it.
+    const pid_t partsChild = fork();
+    if (partsChild == 0) {
+        const long base = statusKb("VmRSS");
+        auto container = std::make_unique<class read>();
+        container->transformFile(path.c_str());
+        const long withFile = statusKb("VmRSS");
+        const ShownRead shown = shownReadOf(*container);
+        const long withRecord = statusKb("VmRSS");
+        std::printf("parts: the container holding the file %.1f, the shown record %.1f bytes per sample\n",
+                    1024.0 * (withFile - base) / samples, 1024.0 * (withRecord - withFile) / samples);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    waitpid(partsChild, &status, 0);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "bench_viewer_memory: cannot start wx (no display?)\n");
         return 1;
@@ -103,19 +121,6 @@ int main(int argc, char** argv) {
     frame->Show();
     for (int i = 0; i < 20; ++i) wxYield();
 
-    // The parts on their own: the container with the file read, then the
-    // shown record made from it.
-    {
-        const long base = statusKb("VmRSS");
-        resetPeak();
-        auto container = std::make_unique<class read>();
-        container->transformFile(path.c_str());
-        const long withFile = statusKb("VmRSS");
-        const ShownRead shown = shownReadOf(*container);
-        const long withRecord = statusKb("VmRSS");
-        std::printf("parts: the container holding the file %.1f, the shown record %.1f bytes per sample\n",
-                    1024.0 * (withFile - base) / samples, 1024.0 * (withRecord - withFile) / samples);
-    }
     const long before = statusKb("VmRSS");
     resetPeak();
     frame->LoadFileIntoRead(path);

@@ -56,7 +56,7 @@ char lowered(char upper) { return static_cast<char>(upper - 'A' + 'a'); }
 
 // The four channels' values at a sample; false when a channel lacks it.
 bool valuesAt(const Channels& channels, int sample, std::array<int, 4>& values) {
-    const std::vector<int>* all[4] = {&channels.g, &channels.a, &channels.t, &channels.c};
+    const ShownSamples* all[4] = {&channels.g, &channels.a, &channels.t, &channels.c};
     if (sample < 0) return false;
     for (int k = 0; k < 4; ++k) {
         if (static_cast<std::size_t>(sample) >= all[k]->size()) return false;

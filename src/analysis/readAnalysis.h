@@ -58,10 +58,10 @@ ClearSamples clearSamples(const std::vector<int>& peaks, const ClearRange& range
 // The processed signal the mixed calls and the metrics read: the four
 // channels' sample values, in the channel order G, A, T, C.
 struct Channels {
-    const std::vector<int>& g;
-    const std::vector<int>& a;
-    const std::vector<int>& t;
-    const std::vector<int>& c;
+    const ShownSamples& g;
+    const ShownSamples& a;
+    const ShownSamples& t;
+    const ShownSamples& c;
 };
 
 // One base's letter as the mixed calls write it. `code` is the called letter

@@ -57,6 +57,14 @@ int read::transformFile(const char* name) {
     return 1;
 }
 
+void read::releaseFileBytes() {
+    stream = TraceStream();
+    shown = TraceStream();
+    // Nothing left to bring back: a later load that gives no trace leaves
+    // the container empty rather than half of an earlier file.
+    holdsTrace = false;
+}
+
 // The copies are refreshed right after the read, so they can let go of the
 // reader's arrays before it: the reader then reuses blocks nobody else holds.
 void read::dropCopies() {

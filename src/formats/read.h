@@ -50,6 +50,11 @@ public:
     // file read before any trace leaves what was read, flags set, for a look
     // at it).
     int transformFile(const char* name);
+    // Lets go of the file's bytes kept after a load (as large as the file).
+    // They serve only to bring the trace back when a later load into this
+    // container gives none; a caller that reads each file into a fresh
+    // container (the viewer) has no use for them.
+    void releaseFileBytes();
     // The same dispatch on bytes already in memory.
     void transformFile(TraceStream* fp);
 

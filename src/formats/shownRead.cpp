@@ -20,13 +20,13 @@ std::size_t usableSamples(uint_4 samples, const A& g, const A& a, const A& t, co
 }
 
 template <typename A>
-void copyChannels(std::vector<int> (&out)[4], std::size_t n, const A& g, const A& a, const A& t,
+void copyChannels(ShownSamples (&out)[4], std::size_t n, const A& g, const A& a, const A& t,
                   const A& c, int shift) {
     const A* const in[4] = {&g, &a, &t, &c};
     for (int ch = 0; ch < 4; ++ch) {
         out[ch].resize(n);
         const auto* values = in[ch]->data();
-        for (std::size_t i = 0; i < n; ++i) out[ch][i] = static_cast<int>(values[i]) + shift;
+        for (std::size_t i = 0; i < n; ++i) out[ch][i] = shownSample(static_cast<int>(values[i]) + shift);
     }
 }
 
@@ -55,7 +55,7 @@ void copySizeStandard(ShownRead& shown, const R& raw) {
         const std::size_t n = std::min<std::size_t>(raw.sampleRaw_S.size(), shown.rawSamples);
         shown.rawSizeStandard.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            shown.rawSizeStandard[i] = static_cast<int>(raw.sampleRaw_S[i]) + shown.rawShift;
+            shown.rawSizeStandard[i] = shownSample(static_cast<int>(raw.sampleRaw_S[i]) + shown.rawShift);
     } else {
         shown.rawSizeStandard.clear();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,9 +11,20 @@
 class read;
 struct Read;
 
+// One channel's sample values as drawn: 16 bits each, which holds every
+// processed value (unsigned 16-bit in the files) and every raw value once
+// shifted up by the smallest one (signed 16-bit in the files). Half the
+// size of ints: a long trace's channels are most of the viewer's memory.
+using ShownSamples = std::vector<std::uint16_t>;
+
+// A value held to what a shown sample holds.
+inline std::uint16_t shownSample(int value) {
+    return static_cast<std::uint16_t>(value < 0 ? 0 : value > 0xffff ? 0xffff : value);
+}
+
 struct ShownRead {
     // Processed signal, one value per sample, channels in the order G, A, T, C.
-    std::vector<int> channels[4];
+    ShownSamples channels[4];
     int samples = 0;   // samples every processed channel holds
     int maxValue = 0;  // the record's largest processed value
 
@@ -29,10 +41,11 @@ struct ShownRead {
     // Raw signal (ABIF only; empty otherwise), shifted up by the smallest
     // raw value so that every value is 0 or more: rawValue + rawShift.
     bool hasRaw = false;
-    std::vector<int> rawChannels[4];
+    ShownSamples rawChannels[4];
     // The fifth dye (size standard), shifted like the others; empty when
-    // the file holds none.
-    std::vector<int> rawSizeStandard;
+    // the file holds none. Its values below the smallest of the four
+    // channels' are held at 0.
+    ShownSamples rawSizeStandard;
     int rawSamples = 0;
     int rawMaxValue = 0;  // the largest raw value, before the shift
     int rawShift = 0;     // minus the smallest raw value (0 or more)

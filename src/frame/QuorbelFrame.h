@@ -258,6 +258,21 @@ public:
     // 0: the next ABIF load is read a second time (also for a file given on
     // the command line or dropped before the open command was ever used).
     int abiGeladen = 0;
+    // The shown file as it was when read (device, inode, size, modification
+    // time), and whether the load running is the second pass of an ABIF
+    // file: a second pass that finds the file unchanged shows the trace
+    // again from the container already read instead of reading the same
+    // bytes into a second container beside it.
+    struct FileStamp {
+        unsigned long long device = 0, inode = 0;
+        long long size = -1, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const FileStamp& o) const {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   modifiedSeconds == o.modifiedSeconds && modifiedNanoseconds == o.modifiedNanoseconds;
+        }
+    };
+    FileStamp shownFileStamp;
+    bool secondPass = false;
 
     // Dialogs, each built on its first use (a window that never opens one
     // builds none) and then kept for the run, owned by the frame's window
@@ -453,8 +468,9 @@ private:
     void showOutOfMemory(const wxString& path);
     // The file ended before the data it promises; what it holds is shown.
     void showFileCut(const wxString& path);
-    // Fills the pages from `myRead`, which holds a trace.
-    void showTrace(const wxString& fileName);
+    // Fills the pages from `myRead`, which holds a trace. `recordCurrent`:
+    // `shownRead` was made from `myRead` as it is and is kept.
+    void showTrace(const wxString& fileName, bool recordCurrent = false);
     // After a load that ran out of memory: shows `myRead` (the trace shown
     // before) again, or no trace when there is none or no room for it.
     void restoreShownTrace();

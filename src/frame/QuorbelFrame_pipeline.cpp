@@ -111,38 +111,55 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
     // that may never come, a device may never end, a folder holds no bytes.
     // A name that cannot be looked up is left to the reader, which says why.
     struct stat status {};
-    if (stat(nativePath.data(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    const bool statusKnown = stat(nativePath.data(), &status) == 0;
+    if (statusKnown && !S_ISREG(status.st_mode)) {
         showNotRegular(path, status.st_mode);
         return;
     }
+    FileStamp stamp;
+    if (statusKnown)
+        stamp = FileStamp{static_cast<unsigned long long>(status.st_dev),
+                          static_cast<unsigned long long>(status.st_ino), static_cast<long long>(status.st_size),
+                          static_cast<long long>(status.st_mtim.tv_sec), static_cast<long long>(status.st_mtim.tv_nsec)};
+    // The second pass over a file that has not changed since the first would
+    // read the same trace: it is shown again from the container that holds it.
+    const bool sameAsShown = secondPass && statusKnown && myRead && fileWasLoaded && path == shownFile &&
+                             stamp == shownFileStamp;
 
     // Each file is read into a container of its own, which replaces the
     // shown one only once it holds a trace: a file that gives none, or that
     // runs out of memory, leaves the window and the container as they were.
     try {
-        auto next = std::make_unique<class read>();
-        next->wasLoaded = false;
-        next->transformFile(nativePath.data());
-        next->wasLoaded = true;
-        switch (next->loadError) {
-        case read::cannotOpen:
-            // The file's bytes did not fit in memory.
-            if (next->openError == ENOMEM) throw std::bad_alloc();
-            showCannotOpen(path);
-            return;
-        case read::notATrace: showWrongFormat(path); return;
-        case read::noTraceData: showNoTraceData(path); return;
-        case read::loadOk: break;
-        }
-        std::unique_ptr<class read> previous = std::move(myRead);
-        myRead = std::move(next);
+        std::unique_ptr<class read> previous;
         const bool anyShown = fileWasLoaded;
+        if (!sameAsShown) {
+            auto next = std::make_unique<class read>();
+            next->wasLoaded = false;
+            next->transformFile(nativePath.data());
+            // The container is never loaded again: the file's bytes can go.
+            next->releaseFileBytes();
+            next->wasLoaded = true;
+            switch (next->loadError) {
+            case read::cannotOpen:
+                // The file's bytes did not fit in memory.
+                if (next->openError == ENOMEM) throw std::bad_alloc();
+                showCannotOpen(path);
+                return;
+            case read::notATrace: showWrongFormat(path); return;
+            case read::noTraceData: showNoTraceData(path); return;
+            case read::loadOk: break;
+            }
+            previous = std::move(myRead);
+            myRead = std::move(next);
+        }
         try {
-            showTrace(fileName);
+            // An unchanged file's second pass keeps the record the first
+            // made from the same container: one record, not two at once.
+            showTrace(fileName, sameAsShown && shownRead);
         } catch (const std::bad_alloc&) {
             // The new trace is half in the views: the one shown before goes
             // back (it fitted before, and the new one's arrays are gone).
-            myRead = std::move(previous);
+            if (!sameAsShown) myRead = std::move(previous);
             fileWasLoaded = anyShown;
             restoreShownTrace();
             throw;
@@ -152,13 +169,16 @@ void QuorbelFrame::LoadFileIntoRead(wxString path) {
         return;
     }
     shownFile = path;
+    shownFileStamp = stamp;
     wxFileName absolute(path);
     absolute.MakeAbsolute();
     shownFolder = absolute.GetPath();
 
     if (myRead->isAbi && abiGeladen == 0) {
         abiGeladen = 1;
+        secondPass = true;
         LoadFileIntoRead(path);  // says so itself if the file is cut
+        secondPass = false;
         return;
     }
     if (myRead->truncated) showFileCut(path);
@@ -198,9 +218,9 @@ void QuorbelFrame::showOutOfMemory(const wxString& path) {
     showFileProblem(message, path);
 }
 
-void QuorbelFrame::showTrace(const wxString& fileName) {
+void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
     WxStaticBitmapWelcome->Hide();
-    shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
+    if (!recordCurrent || !shownRead) shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
 
     if (myRead->isScf) {
         for (wxWindow* control : std::initializer_list<wxWindow*>{

@@ -61,7 +61,19 @@ bool TraceStream::open(const char* path, bool (*wanted)(const uint8_t* head, std
         std::copy(head, head + filled, bytes.data());
         for (;;) {
             if (!whole || std::ferror(f) || std::feof(f)) break;
-            if (filled == bytes.size()) bytes.resize(filled + 65536);
+            if (filled == bytes.size()) {
+                // Full: only a file that grew, or a pipe, has more. Growing
+                // the buffer first would double its capacity (and copy the
+                // whole file) for the end of file that nearly always comes.
+                uint8_t chunk[4096];
+                const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+                if (n == 0) break;
+                bytes.resize(filled + std::max<std::size_t>(n, 65536));
+                std::copy(chunk, chunk + n, bytes.data() + filled);
+                filled += n;
+                if (n < sizeof chunk) break;
+                continue;
+            }
             const std::size_t want = bytes.size() - filled;
             const std::size_t n = std::fread(bytes.data() + filled, 1, want, f);
             filled += n;

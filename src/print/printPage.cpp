@@ -98,20 +98,21 @@ void PrintPage::setRead(const PrintSource& given) {
     source = given;
     // A read with parts missing is drawn as far as its parts agree.
     bool complete = source.bases && source.peaks && source.peakOrder && source.samples > 0;
-    for (const std::vector<int>* channel : source.channels)
+    for (const ShownSamples* channel : source.channels)
         complete = complete && channel && channel->size() >= static_cast<std::size_t>(source.samples);
     if (complete) {
         const std::size_t bases = source.peaks->size();
         complete = source.peakOrder->size() == bases && source.bases->size() >= bases;
     }
     if (!complete) {
-        static const std::vector<int> noValues;
+        static const ShownSamples noValues;
+        static const std::vector<int> noPeaks;
         static const std::string noBases;
         source = PrintSource();
         for (auto& channel : source.channels) channel = &noValues;
         source.bases = &noBases;
-        source.peaks = &noValues;
-        source.peakOrder = &noValues;
+        source.peaks = &noPeaks;
+        source.peakOrder = &noPeaks;
     }
     pageLayout = PrintLayout();
     pageLayout.seitenAnzahl = 1;
@@ -345,7 +346,7 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         {
             const AreaClip inRow(dc, wxRect(0, linieYOben, W + 1, zeilenHoehe + 1));
             for (int ch = 0; ch < 4; ++ch) {
-                const std::vector<int>& values = *source.channels[ch];
+                const ShownSamples& values = *source.channels[ch];
                 samples.clear();
                 for (int k = row.first; k <= row.last; ++k)
                     samples.emplace_back(px(printSampleX(k, scale) - kurvenAusgleich),

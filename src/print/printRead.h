@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-struct ShownRead;
+#include "formats/shownRead.h"
 
 // The read a printout page draws. The arrays belong to `owner` (when set),
 // which the printouts share, so a preview still open when the next trace is
 // loaded keeps drawing the read it was made for. Peaks lie inside
 // [0, samples - 1]; `peakOrder` lists the bases by rising peak.
 struct PrintSource {
-    const std::vector<int>* channels[4] = {nullptr, nullptr, nullptr, nullptr};  // G, A, T, C
+    const ShownSamples* channels[4] = {nullptr, nullptr, nullptr, nullptr};  // G, A, T, C
     int samples = 0;
     int maxValue = 0;
     const std::string* bases = nullptr;

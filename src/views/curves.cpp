@@ -7,7 +7,7 @@
 
 namespace lumtraviews {
 
-void MinMaxIndex::build(const std::vector<int>& values) {
+void MinMaxIndex::build(const ShownSamples& values) {
     signal = &values;
     levels.clear();
     const std::size_t n = values.size();
@@ -30,7 +30,7 @@ void MinMaxIndex::build(const std::vector<int>& values) {
 }
 
 void MinMaxIndex::range(std::size_t from, std::size_t to, int& least, int& most) const {
-    const std::vector<int>& v = *signal;
+    const ShownSamples& v = *signal;
     least = most = v[from];
     std::size_t i = from;
     while (i <= to) {
@@ -42,8 +42,8 @@ void MinMaxIndex::range(std::size_t from, std::size_t to, int& least, int& most)
             level = k;
         }
         if (level < 0) {
-            least = std::min(least, v[i]);
-            most = std::max(most, v[i]);
+            least = std::min<int>(least, v[i]);
+            most = std::max<int>(most, v[i]);
             ++i;
             continue;
         }
@@ -58,7 +58,7 @@ void MinMaxIndex::range(std::size_t from, std::size_t to, int& least, int& most)
 namespace {
 
 int valueAt(const ChannelPlacement& c, std::size_t i) {
-    const std::vector<int>& v = *c.values;
+    const ShownSamples& v = *c.values;
     return c.reversed ? v[v.size() - 1 - i] : v[i];
 }
 
@@ -108,8 +108,8 @@ void columnRange(const ChannelPlacement& c, std::size_t from, std::size_t to, in
     }
     least = most = (*c.values)[from];
     for (std::size_t i = from + 1; i <= to; ++i) {
-        least = std::min(least, (*c.values)[i]);
-        most = std::max(most, (*c.values)[i]);
+        least = std::min<int>(least, (*c.values)[i]);
+        most = std::max<int>(most, (*c.values)[i]);
     }
 }
 

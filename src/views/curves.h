@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "formats/shownRead.h"
+
 namespace lumtraviews {
 
 // Smallest and largest value of any stretch of a signal in time that does
@@ -16,14 +18,14 @@ namespace lumtraviews {
 // 256, ... samples (about a sixteenth of the signal's own size in all).
 class MinMaxIndex {
 public:
-    void build(const std::vector<int>& values);
+    void build(const ShownSamples& values);
     // Smallest and largest of values[from..to] (inclusive, from <= to,
     // both inside the signal the index was built on).
     void range(std::size_t from, std::size_t to, int& least, int& most) const;
 
 private:
     static constexpr std::size_t kFirstBlock = 64;
-    const std::vector<int>* signal = nullptr;
+    const ShownSamples* signal = nullptr;
     // levels[k] holds pairs (min, max) of blocks of kFirstBlock << k samples.
     std::vector<std::vector<std::pair<int, int>>> levels;
 };
@@ -31,7 +33,7 @@ private:
 // How one channel is placed: sample i (in the direction shown) at
 // x = i * xScale, its value through `yOf`.
 struct ChannelPlacement {
-    const std::vector<int>* values = nullptr;
+    const ShownSamples* values = nullptr;
     const MinMaxIndex* index = nullptr;  // optional; used when samples crowd
     bool reversed = false;               // sample i shows values[n - 1 - i]
     double xScale = 1.0;

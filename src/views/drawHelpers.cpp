@@ -98,11 +98,11 @@ int colourSlotOf(wxUniChar base) {
     }
 }
 
-PointArrays pointArraysOf(const std::vector<int> (&channels)[4]) {
+PointArrays pointArraysOf(const ShownSamples (&channels)[4]) {
     PointArrays points;
     std::vector<wxPoint>* const out[4] = {&points.g, &points.a, &points.t, &points.c};
     for (int ch = 0; ch < 4; ++ch) {
-        const std::vector<int>& values = channels[ch];
+        const ShownSamples& values = channels[ch];
         out[ch]->resize(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) (*out[ch])[i] = wxPoint(static_cast<int>(i), values[i]);
     }

@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include "formats/shownRead.h"
+
 class wxGraphicsContext;
 class wxScrolledWindow;
 class wxWindow;
@@ -113,7 +115,7 @@ int toPixel(double x);
 struct PointArrays {
     std::vector<wxPoint> g, a, t, c;
 };
-PointArrays pointArraysOf(const std::vector<int> (&channels)[4]);
+PointArrays pointArraysOf(const ShownSamples (&channels)[4]);
 
 // Keeps drawing inside `area` (logical units) while it lives. Through a
 // graphics context the context's own clip is used: the DC would clip anew to

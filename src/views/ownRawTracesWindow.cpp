@@ -57,7 +57,7 @@ void ownRawTracesWindow::setPointArray(wxPoint* feldG, wxPoint* feldA, wxPoint* 
     wxPoint* const in[4] = {feldG, feldA, feldT, feldC};
     for (int ch = 0; ch < 4; ++ch) {
         read->rawChannels[ch].resize(length);
-        for (int i = 0; i < length; ++i) read->rawChannels[ch][i] = in[ch][i].y;
+        for (int i = 0; i < length; ++i) read->rawChannels[ch][i] = shownSample(in[ch][i].y);
     }
     read->hasRaw = true;
     read->rawSamples = length;

@@ -41,7 +41,7 @@ std::shared_ptr<const ShownRead> readOfPoints(wxPoint* const (&in)[4], int lengt
     auto shown = std::make_shared<ShownRead>();
     for (int ch = 0; ch < 4; ++ch) {
         shown->channels[ch].resize(length);
-        for (int i = 0; i < length; ++i) shown->channels[ch][i] = in[ch][i].y;
+        for (int i = 0; i < length; ++i) shown->channels[ch][i] = shownSample(in[ch][i].y);
     }
     shown->samples = length;
     shown->maxValue = max;

@@ -8,7 +8,7 @@
 namespace lumtraviews {
 
 namespace {
-const std::vector<int> kNoValues;
+const ShownSamples kNoValues;
 }  // namespace
 
 // --------------------------------------------------------------- curves ----
@@ -25,7 +25,7 @@ void CurvesPicture::setHeight(int pixels) { clientHeight = pixels; }
 void CurvesPicture::setPeakGain(double value) { gain = value; }
 
 int CurvesPicture::valueAt(int channel, std::size_t i) const {
-    const std::vector<int>& v = values(channel);
+    const ShownSamples& v = values(channel);
     return reversed ? v[v.size() - 1 - i] : v[i];
 }
 
@@ -75,7 +75,7 @@ void TracePicture::setRead(std::shared_ptr<const ShownRead> shown) {
     indexChannels();
 }
 
-const std::vector<int>& TracePicture::values(int channel) const {
+const ShownSamples& TracePicture::values(int channel) const {
     return read ? read->channels[channel] : kNoValues;
 }
 
@@ -156,7 +156,7 @@ void RawPicture::setRead(std::shared_ptr<const ShownRead> shown) {
     sizeStandardIndex.build(read ? read->rawSizeStandard : kNoValues);
 }
 
-const std::vector<int>& RawPicture::values(int channel) const {
+const ShownSamples& RawPicture::values(int channel) const {
     return read ? read->rawChannels[channel] : kNoValues;
 }
 

@@ -48,7 +48,7 @@ public:
     int lastSampleX() const;
 
 protected:
-    virtual const std::vector<int>& values(int channel) const = 0;
+    virtual const ShownSamples& values(int channel) const = 0;
     virtual double yOf(int value) const = 0;
     // Builds the value indexes of the four channels (after a new read).
     void indexChannels();
@@ -94,7 +94,7 @@ public:
     void draw(wxDC& dc, const wxRect& visible) { draw(dc, visible, visible.GetTopLeft()); }
 
 protected:
-    const std::vector<int>& values(int channel) const override;
+    const ShownSamples& values(int channel) const override;
     double yOf(int value) const override;
 
 private:
@@ -122,7 +122,7 @@ public:
     void draw(wxDC& dc, const wxRect& visible) { draw(dc, visible, visible.GetTopLeft()); }
 
 protected:
-    const std::vector<int>& values(int channel) const override;
+    const ShownSamples& values(int channel) const override;
     double yOf(int value) const override;
 
 private:

@@ -5,6 +5,9 @@
 #include <wx/settings.h>
 #include <wx/tooltip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -232,6 +235,52 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     EXPECT_EQ(frame->textCont->GetLabelText(), "GC(7)  AT(8)");
     EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "run7");
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
+}
+
+// The second pass of an ABIF load reads the file again only when it changed
+// since the first (its size, or its modification time at the same size):
+// an unchanged file keeps the container and the one record the views share.
+TEST_F(FrameTest, SecondPassKeepsTheTraceOfAnUnchangedFileAndRereadsAChangedOne) {
+    const wxString path = frametest::scratchPath("again.ab1");
+    const std::string file = path.ToStdString();
+    ASSERT_TRUE(fixtures::smallAbifTrace("ACGTACGT", 200).write(file));
+    frame->LoadFileIntoRead(path);
+    ASSERT_EQ(frame->abiGeladen, 1);
+    const ShownRead* firstRecord = frame->shownRead.get();
+    const class read* firstContainer = frame->myRead.get();
+    ASSERT_NE(firstRecord, nullptr);
+
+    auto secondPass = [&] {
+        frame->secondPass = true;
+        frame->LoadFileIntoRead(path);
+        frame->secondPass = false;
+    };
+    secondPass();
+    EXPECT_EQ(frame->shownRead.get(), firstRecord);
+    EXPECT_EQ(frame->myRead.get(), firstContainer);
+    EXPECT_EQ(basesOf(traceFacts(*frame).calc), "ACGTACGT");
+    expectChromatogramShows(*frame, "again.ab1");
+
+    // Other letters, same size: only the modification time tells.
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(fixtures::smallAbifTrace("TTTTGGGG", 200).write(file));
+    const struct timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 5, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    secondPass();
+    EXPECT_EQ(basesOf(traceFacts(*frame).calc), "TTTTGGGG");
+    EXPECT_NE(frame->myRead.get(), firstContainer);
+    ASSERT_TRUE(frame->shownRead);
+    EXPECT_EQ(frame->shownRead->bases, "TTTTGGGG");
+
+    // Another size.
+    ASSERT_TRUE(fixtures::smallAbifTrace("CCCAAAGGGTTT", 200).write(file));
+    secondPass();
+    EXPECT_EQ(basesOf(traceFacts(*frame).calc), "CCCAAAGGGTTT");
+    EXPECT_EQ(frame->shownRead->bases, "CCCAAAGGGTTT");
 }
 
 TEST_F(FrameTest, AbifWithoutSignalOrRunDatesShowsPlaceholders) {

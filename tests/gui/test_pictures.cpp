@@ -21,8 +21,8 @@ TEST(MinMaxIndex, GivesTheLeastAndMostOfEveryStretch) {
     for (const std::size_t n : {std::size_t(1), std::size_t(63), std::size_t(64), std::size_t(1000),
                                 std::size_t(70000)}) {
         SCOPED_TRACE(n);
-        std::vector<int> values(n);
-        for (int& v : values) v = static_cast<int>(random() % 20001) - 10000;
+        ShownSamples values(n);
+        for (auto& v : values) v = static_cast<std::uint16_t>(random() % 65536);
         lumtraviews::MinMaxIndex index;
         index.build(values);
         for (int trial = 0; trial < 300; ++trial) {
@@ -46,8 +46,8 @@ TEST(CrowdedCurves, EveryColumnShowsItsLowestAndHighestSample) {
     auto read = std::make_shared<ShownRead>();
     std::mt19937 random(5);
     for (auto& channel : read->rawChannels) channel.assign(samples, 0);
-    std::vector<int>& a = read->rawChannels[1];
-    for (int i = 0; i < samples; ++i) a[i] = 100 + static_cast<int>(random() % 50);
+    ShownSamples& a = read->rawChannels[1];
+    for (int i = 0; i < samples; ++i) a[i] = static_cast<std::uint16_t>(100 + random() % 50);
     a[123457] = 1900;  // one sample's spike
     read->rawSamples = samples;
     read->rawMaxValue = 2000;
@@ -79,8 +79,8 @@ TEST(CrowdedCurves, EveryColumnShowsItsLowestAndHighestSample) {
         int least = a[i], most = a[i];
         while (i + 1 < samples && lumtraviews::toPixel((i + 1) * scale) == column) {
             ++i;
-            least = std::min(least, a[i]);
-            most = std::max(most, a[i]);
+            least = std::min<int>(least, a[i]);
+            most = std::max<int>(most, a[i]);
         }
         if (column % 7 != 0 && !(first <= 123457 && 123457 <= i)) continue;  // a sample of columns and the spike's
         const auto drawn = viewtest::columnsOf(whole.GetSubImage(wxRect(column, 0, 1, height)).Rotate90(),

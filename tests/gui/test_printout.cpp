@@ -24,7 +24,7 @@ constexpr int kPageW = 1900, kPageH = 2000;
 constexpr int kRowH = 257, kBand = 14, kCurve = 229;
 
 struct PrintRead {
-    std::vector<int> channels[4];
+    ShownSamples channels[4];
     std::vector<int> peaks, order;
     std::string bases;
     int maximum = 400;
@@ -34,7 +34,7 @@ struct PrintRead {
     PrintRead(int samples, const std::string& letters,
               const std::function<int(int channel, int sample)>& value = nullptr) {
         for (int i = 0; i < samples; ++i)
-            for (int ch = 0; ch < 4; ++ch) channels[ch].push_back(value ? value(ch, i) : 100 * (ch + 1));
+            for (int ch = 0; ch < 4; ++ch) channels[ch].push_back(shownSample(value ? value(ch, i) : 100 * (ch + 1)));
         for (int b = 0; 2 * (b + 1) < samples; ++b) {
             peaks.push_back(2 * (b + 1));
             bases += letters[b % letters.length()];

@@ -1,7 +1,11 @@
 // The trace record, the stream and its big-endian readers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <thread>
 
 #include "fixtures.h"
 #include "model/ranger.h"
@@ -80,6 +84,45 @@ TEST(TraceStream, OpenReadsTheWholeFileAndFailsOnAMissingOne) {
     EXPECT_FALSE(s.open(dir.file("missing.bin").c_str()));
     EXPECT_EQ(s.size(), 0u);
     EXPECT_NE(s.generation(), before);
+}
+
+// A pipe states no size: its bytes are read on in chunks until it ends,
+// whatever the length falls on (the first 132 bytes, a 4096-byte probe, a
+// 65536-byte step), as are the same bytes from a file.
+TEST(TraceStream, OpenReadsPipesAndFilesOfEveryLengthWhole) {
+    fixtures::TempDir dir;
+    for (const std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(132), std::size_t(133),
+                                std::size_t(4096), std::size_t(4228), std::size_t(4229), std::size_t(65536),
+                                std::size_t(65668), std::size_t(70001), std::size_t(300000)}) {
+        SCOPED_TRACE(n);
+        fixtures::Bytes bytes(n);
+        for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
+        ASSERT_TRUE(fixtures::writeBytes(dir.file("f.bin"), bytes));
+        TraceStream fromFile;
+        ASSERT_TRUE(fromFile.open(dir.file("f.bin").c_str()));
+        ASSERT_EQ(fromFile.size(), n);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), fromFile.data()));
+
+        const std::string pipe = dir.file("pipe");
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        std::thread writer([&] {
+            std::FILE* out = std::fopen(pipe.c_str(), "wb");
+            if (!out) return;
+            // Small writes, so the reader sees the bytes arrive in pieces.
+            for (std::size_t at = 0; at < n; at += 1000) {
+                std::fwrite(bytes.data() + at, 1, std::min<std::size_t>(1000, n - at), out);
+                std::fflush(out);
+            }
+            std::fclose(out);
+        });
+        TraceStream fromPipe;
+        const bool opened = fromPipe.open(pipe.c_str());
+        writer.join();
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(fromPipe.size(), n);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), fromPipe.data()));
+        std::remove(pipe.c_str());
+    }
 }
 
 // A file whose first bytes are refused is not read on: the stream holds

@@ -92,14 +92,14 @@ TEST(ClearRange, ModifiedMottOverQualityTables) {
 // A trace of `samples` points, each channel flat at 0, with the values at
 // chosen samples planted by the test.
 struct Planted {
-    std::vector<int> g, a, t, c;
+    ShownSamples g, a, t, c;
     explicit Planted(int samples) : g(samples), a(samples), t(samples), c(samples) {}
     // Sets G, A, T, C at one sample.
     void at(int sample, int gv, int av, int tv, int cv) {
-        g[sample] = gv;
-        a[sample] = av;
-        t[sample] = tv;
-        c[sample] = cv;
+        g[sample] = shownSample(gv);
+        a[sample] = shownSample(av);
+        t[sample] = shownSample(tv);
+        c[sample] = shownSample(cv);
     }
     Channels channels() const { return Channels{g, a, t, c}; }
 };
@@ -174,7 +174,7 @@ TEST(MixedCalls, BasesWithoutAUsablePeakAreNotMixed) {
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(calls[i].mixed()) << i;
 
     // One channel shorter than the others: its value is missing at the peak.
-    std::vector<int> g(10, 500), a(10, 500), t(4, 0), c(10, 0);
+    ShownSamples g(10, 500), a(10, 500), t(4, 0), c(10, 0);
     EXPECT_EQ(analysis::mixedSequence(analysis::mixedCalls(Channels{g, a, t, c}, "GG", {2, 6})),
               "RG");
 }
@@ -239,8 +239,8 @@ struct SmallRead {
     }
     // Sets channel k (G, A, T, C) at the peak of base i (0-based).
     void plant(int i, int k, int value) {
-        std::vector<int>* all[4] = {&trace.g, &trace.a, &trace.t, &trace.c};
-        (*all[k])[peaks[i]] = value;
+        ShownSamples* all[4] = {&trace.g, &trace.a, &trace.t, &trace.c};
+        (*all[k])[peaks[i]] = shownSample(value);
     }
 };
 
@@ -307,7 +307,7 @@ TEST(ReadMetrics, AllBadReadHasNoTraceScoreAndNoMixedBases) {
 }
 
 TEST(ReadMetrics, EmptyReadAndShortQualityArrays) {
-    const std::vector<int> none;
+    const ShownSamples none;
     const analysis::ReadMetrics empty = analysis::readMetrics(Channels{none, none, none, none}, "", {}, {});
     EXPECT_EQ(empty.bases, 0);
     EXPECT_FALSE(empty.meanQuality);

@@ -282,6 +282,40 @@ TEST(ReadContainer, FilesWithoutASampleAreRefusedAndTheShownTraceStays) {
     EXPECT_EQ(rd.rawRead.samples, 40u);
 }
 
+// A container that let go of its file's bytes keeps its records whole, loads
+// the next file as usual, and after a file that gives no trace holds
+// nothing rather than a record read from bytes it no longer has.
+TEST(ReadContainer, ReleasedFileBytesLeaveTheRecordsWhole) {
+    Files f;
+    const std::string abif = f.put("a.ab1", fixtures::smallAbifTrace("ACGTT", 50).build());
+    const std::string scf = f.put("s.scf", fixtures::smallScfTrace("3.00", 2, "GGC").build());
+    const std::string refused = f.put("r.ab1", fixtures::textBytes("ABIF"));
+    for (const std::string& first : {abif, scf}) {
+        SCOPED_TRACE(first);
+        class read rd;
+        ASSERT_EQ(rd.transformFile(first.c_str()), 1);
+        const Read kept = rd.calcRead;
+        const std::string keptLetters = letters(kept);
+        rd.releaseFileBytes();
+        EXPECT_EQ(letters(rd.calcRead), keptLetters);
+        ASSERT_EQ(rd.calcRead.samples, kept.samples);
+        ASSERT_GT(kept.samples, 0u);
+        for (std::size_t i = 0; i < kept.samples; ++i)
+            ASSERT_EQ(rd.calcRead.sample_C[i], kept.sample_C[i]) << i;
+
+        EXPECT_EQ(rd.transformFile(refused.c_str()), 1);
+        EXPECT_EQ(rd.loadError, read::noTraceData);
+        EXPECT_EQ(rd.calcRead.samples, 0u);
+        EXPECT_EQ(rd.rawRead.samples, 0u);
+        EXPECT_EQ(rd.calcRead.bases, 0u);
+
+        const std::string next = first == abif ? scf : abif;
+        ASSERT_EQ(rd.transformFile(next.c_str()), 1);
+        EXPECT_EQ(rd.loadError, read::loadOk);
+        EXPECT_EQ(letters(rd.calcRead), first == abif ? "GGC" : "ACGTT");
+    }
+}
+
 // Counts beyond what the file holds and files cut inside an item are read
 // as far as they go and flagged; whole files are not.
 TEST(ReadContainer, DamagedFilesAreFlagged) {

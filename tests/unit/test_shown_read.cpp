@@ -72,7 +72,7 @@ TEST(ShownRead, AbifGivesProcessedAndRawChannelsTheRawOnesLiftedAboveZero) {
             ASSERT_EQ(shown.channels[ch][i], (*processed[ch])[i]) << i;
             ASSERT_EQ(shown.rawChannels[ch][i], (*rawIn[ch])[i] - raw.minRawVal) << i;
         }
-        lowest = std::min(lowest, *std::min_element(shown.rawChannels[ch].begin(), shown.rawChannels[ch].end()));
+        lowest = std::min<int>(lowest, *std::min_element(shown.rawChannels[ch].begin(), shown.rawChannels[ch].end()));
     }
     EXPECT_EQ(lowest, 0) << "the smallest raw value is drawn at 0";
 
@@ -125,6 +125,43 @@ TEST(ShownRead, ScfHasNoRawPageAndOneByteSamplesAreRead) {
 
 // Counts from the file are not trusted beyond the arrays really read, and
 // peaks past the samples are held to the last one.
+// Shown samples are 16 bits: the whole range of the files' values must come
+// through unchanged (processed up to 65535; raw from -32768 to 32767, lifted
+// to 0 .. 65535), and the size standard, shifted by the four channels'
+// smallest value, is held at 0 where it lies below it.
+TEST(ShownRead, KeepsTheFilesWholeValueRangeIn16Bits) {
+    const std::vector<int> processed = {0, 1, 32768, 65534, 65535};
+    const std::vector<int> rawValues = {-32768, -1, 0, 1, 32767};
+    Read calc = handRead(5, 5, "A", {2}, 1);
+    calc.sample_T = arrayOf<uint_2>(processed);
+    calc.maxSampleVal = 65535;
+    Read raw;
+    raw.samples = 5;
+    raw.sampleRaw_G = raw.sampleRaw_A = raw.sampleRaw_C = arrayOf<int_2>({0, 0, 0, 0, 0});
+    raw.sampleRaw_T = arrayOf<int_2>(rawValues);
+    raw.minRawVal = -32768;
+    raw.maxSampleVal = 32767;
+    raw.sampleRaw_S = arrayOf<int_2>({-32768, 0, 32767, 5, 5});
+    ShownRead shown;
+    fillProcessed(shown, calc);
+    fillRaw(shown, raw);
+    ASSERT_EQ(shown.rawShift, 32768);
+    for (std::size_t i = 0; i < processed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown.channels[2][i], processed[i]);
+        EXPECT_EQ(shown.rawChannels[2][i], rawValues[i] + 32768);
+        EXPECT_EQ(shown.rawChannels[0][i], 32768);
+    }
+    EXPECT_EQ(shown.rawSizeStandard, (ShownSamples{0, 32768, 65535, 32773, 32773}));
+
+    // A size standard below the four channels' smallest value.
+    raw.minRawVal = -100;
+    raw.sampleRaw_T = arrayOf<int_2>({-100, 0, 0, 0, 0});
+    raw.sampleRaw_S = arrayOf<int_2>({-101, -100, -32768, 32767, 0});
+    fillRaw(shown, raw);
+    EXPECT_EQ(shown.rawSizeStandard, (ShownSamples{0, 0, 0, 32867, 100}));
+}
+
 TEST(ShownRead, HoldsCountsToTheArraysAndPeaksToTheSamples) {
     const struct {
         const char* what;
