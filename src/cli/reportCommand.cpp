@@ -158,7 +158,7 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
 // read when it has none.
 report::Picture pictureOf(const ShownRead& trace, const analysis::ClearRange& clear) {
     report::SketchRead sketch;
-    sketch.channels = {trace.channels[0], trace.channels[1], trace.channels[2], trace.channels[3]};
+    for (int ch = 0; ch < 4; ++ch) sketch.channels[ch].assign(trace.channels[ch].begin(), trace.channels[ch].end());
     sketch.bases = trace.bases;
     sketch.peaks = trace.peaks;
     const std::size_t first = clear.empty() ? 0 : static_cast<std::size_t>(clear.start - 1);

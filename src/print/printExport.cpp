@@ -138,7 +138,7 @@ void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
     // A row of ten bases, so that the header's font, the letters' font and
     // the letters' glyphs are all set up.
     constexpr int kSamples = 200;
-    std::vector<int> flat(kSamples, 0);
+    ShownSamples flat(kSamples, 0);
     const std::string bases = "ACGTNACGTN";
     std::vector<int> peaks, order;
     for (int i = 0; i < static_cast<int>(bases.size()); ++i) {

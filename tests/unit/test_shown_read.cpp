@@ -86,7 +86,8 @@ TEST(ShownRead, AbifGivesProcessedAndRawChannelsTheRawOnesLiftedAboveZero) {
 }
 
 // The size standard of a fragment-analysis file is drawn with the raw
-// curves: lifted by the same shift, as long as they are; none without it.
+// curves: lifted by the same shift (held at 0 where it dips below their
+// lowest value), as long as they are; none without it.
 TEST(ShownRead, TheFifthDyeIsLiftedWithTheRawChannels) {
     fixtures::AbifBuilder withFifth = fixtures::smallAbifTrace("ACGTNACGTA", 120);
     std::vector<int> fifth(120);
@@ -96,7 +97,13 @@ TEST(ShownRead, TheFifthDyeIsLiftedWithTheRawChannels) {
     const ShownRead shown = shownReadOf(container);
     ASSERT_TRUE(shown.hasRaw);
     ASSERT_EQ(shown.rawSizeStandard.size(), 120u);
-    for (int i = 0; i < 120; ++i) ASSERT_EQ(shown.rawSizeStandard[i], fifth[i] + shown.rawShift) << i;
+    bool held = false;
+    for (int i = 0; i < 120; ++i) {
+        const int lifted = fifth[i] + shown.rawShift;
+        held = held || lifted < 0;
+        ASSERT_EQ(shown.rawSizeStandard[i], std::max(0, lifted)) << i;
+    }
+    EXPECT_TRUE(held) << "the fixture dips below the other channels";
 
     const ShownRead without = shownReadOf(loaded(fixtures::smallAbifTrace("ACGTNACGTA", 120).build()));
     EXPECT_TRUE(without.rawSizeStandard.empty());
