@@ -257,13 +257,13 @@ int save(const char* name, const void* bytes, std::size_t n) {
 
     // In a batch, the folder is cleared of leftovers before its first save
     // and flushed after its last one.
+    const std::string folder = prefix.empty() ? "." : prefix;
     bool inBatch = false;
     {
         std::lock_guard<std::mutex> guard(batchLock);
         if (activeBatch) {
             inBatch = true;
-            const std::string folder = prefix.empty() ? "." : prefix;
-            if (activeBatch->folders.insert(folder).second) removeLeftoversIn(prefix);
+            if (activeBatch->cleared.insert(folder).second) removeLeftoversIn(prefix);
         }
     }
 
@@ -287,8 +287,15 @@ int save(const char* name, const void* bytes, std::size_t n) {
     const int slot = temp.slot;
     ::close(temp.fd);
     temp.fd = -1;
-    if (inBatch) return 0;
-    if (const int unsynced = syncFolder(prefix.empty() ? "." : prefix)) return unsynced;
+    if (inBatch) {
+        // Only folders that got a file are flushed at the end.
+        std::lock_guard<std::mutex> guard(batchLock);
+        if (activeBatch) {
+            activeBatch->renamedInto.insert(folder);
+            return 0;
+        }
+    }
+    if (const int unsynced = syncFolder(folder)) return unsynced;
     // Leftovers of earlier saves to this target in the other slots go too.
     for (int other = 0; other < temporarySlots; ++other)
         if (other != slot) removeLeftover(prefix + temporaryNameFor(leaf, other));
@@ -317,7 +324,8 @@ int SaveBatch::finish(std::string* failedFolder) {
         std::lock_guard<std::mutex> guard(batchLock);
         if (activeBatch != this) return 0;
         activeBatch = nullptr;
-        flush.swap(folders);
+        flush.swap(renamedInto);
+        cleared.clear();
     }
     int first = 0;
     for (const std::string& folder : flush) {

@@ -47,7 +47,9 @@ public:
     // `failedFolder` when given).
     int finish(std::string* failedFolder = nullptr);
 
-    std::set<std::string> folders;  // saved into so far (each with its slash, or ".")
+    // Folders (each with its slash, or ".") cleared of leftovers, and those
+    // that a save renamed a file into, so far.
+    std::set<std::string> cleared, renamedInto;
 };
 
 // The file name (without folder) of temporary file number `slot` (0 to
