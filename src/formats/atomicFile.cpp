@@ -225,7 +225,7 @@ bool isTemporaryName(const char* leaf) {
     static const std::string sample = temporaryNameFor("", 0);
     if (std::strlen(leaf) != sample.size() || std::strncmp(leaf, ".lumtra-", 8) != 0) return false;
     for (std::size_t i = 8; i < 24; ++i)
-        if (!std::strchr("0123456789abcdef", leaf[i]) || !leaf[i]) return false;
+        if (!leaf[i] || !std::strchr("0123456789abcdef", leaf[i])) return false;
     return leaf[24] == '-' && leaf[25] >= '0' && leaf[25] < '0' + temporarySlots &&
            std::strcmp(leaf + 26, ".tmp") == 0;
 }
