@@ -5,8 +5,9 @@
 #   the same with --jobs 1, 2, 4, 8 and 2 x the processors (JOBS="1 2 4 8 ...")
 #   io_lib's convert_trace -out_format scf -fofn LIST        (one file after another)
 # Every run starts from an empty output folder. Our saves flush each file
-# and the folder to the disk (convert_trace does not), so on a disk the
-# figures hold those flushes; DATA_DIR=... runs it elsewhere (a tmpfs).
+# to the disk before its rename and the output folder once, after the last
+# rename (convert_trace flushes nothing), so on a disk the figures hold
+# those flushes; DATA_DIR=... runs it elsewhere (a tmpfs).
 # Goals: the default jobs take at most 1.1 x the best --jobs N and at most
 # 0.25 x convert_trace's time.
 # Usage: bash bench/batch_convert_vs_iolib.sh BUILD_DIR   (COPIES=N, RUNS=N)

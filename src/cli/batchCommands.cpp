@@ -74,8 +74,14 @@ int convertToFolder(const Options& options, const Target& target, unsigned jobs,
         const std::string saveError = ops.save(*container, target.mode, names[i].path);
         return saveError.empty() ? "" : in + " -> " + names[i].path + ": " + saveError;
     };
+    // Each save is atomic and its data on the disk before its rename; the
+    // folder's entries reach the disk together, once all are renamed.
+    SaveBatch saves;
     std::ostringstream nothing;
     const Outcome outcome = run(options.files, jobs, work, nothing);
+    std::string folder;
+    if (const int unsynced = saves.finish(&folder))
+        return fileError(folder, "cannot flush the folder: " + errnoText(unsynced));
     return outcome.failed ? 1 : 0;
 }
 

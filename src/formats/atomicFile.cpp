@@ -1,5 +1,6 @@
 #include "formats/atomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,11 +87,13 @@ extern "C" void removeTemporariesAndStop(int signalNumber) {
 // The file that `name` finally names, links followed (a relative link is
 // read from the link's folder). 0 on success, else the errno of the failing
 // call; a name that does not exist yet is where the file will be created.
-int resolveTarget(const char* name, std::string& target) {
+// `exists` and `st` tell whether that file exists and what it is (one lstat
+// per link followed, none more).
+int resolveTarget(const char* name, std::string& target, bool& exists, struct stat& st) {
     target = name;
     for (int hops = 0;; ++hops) {
-        struct stat st;
-        if (lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        exists = lstat(target.c_str(), &st) == 0;
+        if (!exists) return errno == ENOENT ? 0 : errno;
         if (!S_ISLNK(st.st_mode)) return 0;
         if (hops >= 40) return ELOOP;
         std::vector<char> buffer(PATH_MAX + 1);
@@ -206,18 +211,61 @@ int syncFolder(const std::string& folder) {
     return failed;
 }
 
+// ---- The batch in progress ---------------------------------------------------
+//
+// While a SaveBatch lives, every save leaves its folder's flush to the
+// batch's end, and the leftovers of killed saves are looked for once per
+// folder (one read of the folder) instead of once per save.
+
+std::mutex batchLock;
+SaveBatch* activeBatch = nullptr;  // guarded by batchLock
+
+// Whether `leaf` is the name of one of our temporary files.
+bool isTemporaryName(const char* leaf) {
+    static const std::string sample = temporaryNameFor("", 0);
+    if (std::strlen(leaf) != sample.size() || std::strncmp(leaf, ".lumtra-", 8) != 0) return false;
+    for (std::size_t i = 8; i < 24; ++i)
+        if (!leaf[i] || !std::strchr("0123456789abcdef", leaf[i])) return false;
+    return leaf[24] == '-' && leaf[25] >= '0' && leaf[25] < '0' + temporarySlots &&
+           std::strcmp(leaf + 26, ".tmp") == 0;
+}
+
+// Removes the leftovers of killed saves among the files of `folder` (with
+// its slash, or empty for the working folder).
+void removeLeftoversIn(const std::string& folder) {
+    DIR* d = opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(d))
+        if (isTemporaryName(entry->d_name)) found.push_back(folder + entry->d_name);
+    closedir(d);
+    for (const std::string& path : found) removeLeftover(path);
+}
+
 int save(const char* name, const void* bytes, std::size_t n) {
     if (!name || !*name) return ENOENT;
     std::string target;
-    if (const int failed = resolveTarget(name, target)) return failed;
     struct stat st;
-    const bool exists = lstat(target.c_str(), &st) == 0;
+    bool exists = false;
+    if (const int failed = resolveTarget(name, target, exists, st)) return failed;
     if (exists && !S_ISREG(st.st_mode)) return SaveTargetNotRegular;
 
     const std::size_t slash = target.rfind('/');
     const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
     if (leaf.empty()) return EISDIR;
+
+    // In a batch, the folder is cleared of leftovers before its first save
+    // and flushed after its last one.
+    const std::string folder = prefix.empty() ? "." : prefix;
+    bool inBatch = false;
+    {
+        std::lock_guard<std::mutex> guard(batchLock);
+        if (activeBatch) {
+            inBatch = true;
+            if (activeBatch->cleared.insert(folder).second) removeLeftoversIn(prefix);
+        }
+    }
 
     // A new file gets what creating it plainly gives (0666 less the umask),
     // a replaced one keeps the target's mode.
@@ -239,7 +287,15 @@ int save(const char* name, const void* bytes, std::size_t n) {
     const int slot = temp.slot;
     ::close(temp.fd);
     temp.fd = -1;
-    if (const int unsynced = syncFolder(prefix.empty() ? "." : prefix)) return unsynced;
+    if (inBatch) {
+        // Only folders that got a file are flushed at the end.
+        std::lock_guard<std::mutex> guard(batchLock);
+        if (activeBatch) {
+            activeBatch->renamedInto.insert(folder);
+            return 0;
+        }
+    }
+    if (const int unsynced = syncFolder(folder)) return unsynced;
     // Leftovers of earlier saves to this target in the other slots go too.
     for (int other = 0; other < temporarySlots; ++other)
         if (other != slot) removeLeftover(prefix + temporaryNameFor(leaf, other));
@@ -254,6 +310,33 @@ int save(const char* name, const void* bytes, std::size_t n) {
 }
 
 }  // namespace
+
+SaveBatch::SaveBatch() {
+    std::lock_guard<std::mutex> guard(batchLock);
+    if (!activeBatch) activeBatch = this;
+}
+
+SaveBatch::~SaveBatch() { finish(); }
+
+int SaveBatch::finish(std::string* failedFolder) {
+    std::set<std::string> flush;
+    {
+        std::lock_guard<std::mutex> guard(batchLock);
+        if (activeBatch != this) return 0;
+        activeBatch = nullptr;
+        flush.swap(renamedInto);
+        cleared.clear();
+    }
+    int first = 0;
+    for (const std::string& folder : flush) {
+        const int failed = syncFolder(folder);
+        if (failed && !first) {
+            first = failed;
+            if (failedFolder) *failedFolder = folder;
+        }
+    }
+    return first;
+}
 
 std::string temporaryNameFor(const std::string& leaf, int slot) {
     static const char digits[] = "0123456789abcdef";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 // The target names something other than a regular file (a folder, a device,
@@ -27,6 +28,29 @@ constexpr int SaveTargetNotRegular = -1;
 // link stays. A link that names nothing yet is written where it points when
 // that folder exists.
 bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error = nullptr);
+
+// Many saves in a row, as a batch makes them (on any thread). While the
+// first SaveBatch of the program lives, each save still flushes its data
+// before its rename, but the folders' entries are flushed once each, by
+// finish(), and the leftovers of killed saves are looked for once per folder
+// (at its first save) instead of at every save. A save is thus atomic as
+// ever; its rename is on the disk once finish() returned 0.
+class SaveBatch {
+public:
+    SaveBatch();
+    ~SaveBatch();  // finishes, when finish() was not called
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+    // Ends the batch and flushes every folder it saved into. 0, or the
+    // errno of the first folder that could not be flushed (named in
+    // `failedFolder` when given).
+    int finish(std::string* failedFolder = nullptr);
+
+    // Folders (each with its slash, or ".") cleared of leftovers, and those
+    // that a save renamed a file into, so far.
+    std::set<std::string> cleared, renamedInto;
+};
 
 // The file name (without folder) of temporary file number `slot` (0 to
 // temporarySlots - 1) of a save to a file named `leaf`.

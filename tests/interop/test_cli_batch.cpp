@@ -698,3 +698,69 @@ TEST_F(Batch, BatchPrintShowsItsProgressOnATerminal) {
 }
 
 }  // namespace
+
+// A batch into a folder makes each output durable before it replaces its
+// target (its temporary file flushed before its rename) and flushes the
+// folder once, after the last rename. A leftover of a killed save in that
+// folder is removed; a file that only looks like one stays. Seen through
+// strace's log of the calls.
+TEST_F(Batch, EachSaveIsFlushedBeforeItsRenameAndTheFolderOnceAfterAll) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = path(std::string("out-") + jobs);
+        fs::create_directories(out);
+        const std::string leftover = out + "/.lumtra-0123456789abcdef-1.tmp";
+        const std::string notOurs = out + "/.lumtra-note-1.tmp";
+        interop::writeFile(leftover, "half a trace");
+        interop::writeFile(notOurs, "someone's notes");
+        const std::string log = path("strace.log");
+        const RunResult r = interop::run(
+            {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+             "trace=openat,fsync,rename", "-o", log, LUMTRA_TRACE_EXE, "convert", "--to", "scf",
+             "--output-dir", out, "--jobs", jobs, real[0], real[1], real[2]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string calls = interop::readFile(log);
+        EXPECT_EQ(folderEntries(out),
+                  (std::vector<std::string>{".lumtra-note-1.tmp", "310.scf", "3100.scf", "3730.scf"}));
+        // The folder is opened as a folder and flushed once, after every rename.
+        std::size_t lastRename = 0, renames = 0, folderOpens = 0;
+        for (std::size_t at = calls.find("rename("); at != std::string::npos;
+             at = calls.find("rename(", at + 1), ++renames)
+            lastRename = at;
+        EXPECT_EQ(renames, 3u) << calls;
+        std::string folderFd;
+        for (const std::string& line : lines(calls)) {
+            if (line.find("O_DIRECTORY") == std::string::npos ||
+                line.find("\"" + out + "/\"") == std::string::npos)
+                continue;
+            // Reading the folder for leftovers opens it without blocking;
+            // the flush opens it plainly.
+            if (line.find("O_NONBLOCK") != std::string::npos) continue;
+            ++folderOpens;
+            folderFd = line.substr(line.rfind("= ") + 2);
+        }
+        EXPECT_EQ(folderOpens, 1u) << calls;
+        const std::size_t folderSynced = calls.rfind("fsync(" + folderFd + ")");
+        ASSERT_NE(folderSynced, std::string::npos) << calls;
+        EXPECT_GT(folderSynced, lastRename) << calls;
+        if (std::string(jobs) != "1") continue;
+        // One job: each temporary file's flush comes before its own rename.
+        std::size_t from = 0;
+        for (int file = 0; file < 3; ++file) {
+            const std::size_t created = calls.find("O_CREAT|O_EXCL", from);
+            ASSERT_NE(created, std::string::npos) << calls;
+            const std::size_t lineEnd = calls.find('\n', created);
+            const std::string fd = calls.substr(calls.rfind("= ", lineEnd) + 2,
+                                                lineEnd - calls.rfind("= ", lineEnd) - 2);
+            const std::size_t synced = calls.find("fsync(" + fd + ")", lineEnd);
+            const std::size_t renamed = calls.find("rename(", lineEnd);
+            ASSERT_NE(synced, std::string::npos) << calls;
+            ASSERT_NE(renamed, std::string::npos) << calls;
+            EXPECT_LT(synced, renamed) << calls;
+            from = renamed;
+        }
+    }
+}

@@ -180,6 +180,73 @@ TEST(AtomicSave, TemporaryFilesOfSavesInProgressAreLeftAlone) {
     EXPECT_EQ(contents(dir.file("target")), "again");
 }
 
+// In a batch, the first save into a folder removes the leftovers of killed
+// saves of any target there (a target's other names included, which a
+// batch's save does not look at itself), and leaves a held one, something of
+// another kind and a file that only looks like ours alone. Each save is
+// still whole and atomic, a failed one still fails alone.
+TEST(AtomicSave, ABatchClearsEachFolderOfLeftoversOnceAndSavesAsEver) {
+    fixtures::TempDir dir;
+    const std::string held = dir.file(temporaryNameFor("target", 0));
+    const std::string folderInPlace = dir.file(temporaryNameFor("target", 1));
+    const std::string ownLeftover = dir.file(temporaryNameFor("target", 2));
+    const std::string othersLeftover = dir.file(temporaryNameFor("other", 3));
+    const std::string lookalike = dir.file(".lumtra-notes-1.tmp");
+    ASSERT_TRUE(fixtures::writeBytes(held, fixtures::textBytes("being written")));
+    const int lock = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    ASSERT_EQ(mkdir(folderInPlace.c_str(), 0700), 0);
+    for (const std::string& file : {ownLeftover, othersLeftover, lookalike})
+        ASSERT_TRUE(fixtures::writeBytes(file, fixtures::textBytes("left over")));
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+    ASSERT_TRUE(save(dir.file("kept"), "old"));
+
+    {
+        SaveBatch batch;
+        ASSERT_TRUE(save(dir.file("target"), "saved"));
+        int error = 0;
+        EXPECT_FALSE(save(dir.file("sub"), "into a folder", &error));
+        EXPECT_EQ(error, SaveTargetNotRegular);
+        EXPECT_FALSE(save(dir.file("none/file"), "no folder", &error));
+        EXPECT_EQ(error, ENOENT);
+        ASSERT_TRUE(save(dir.file("kept"), "new"));
+        EXPECT_EQ(batch.finish(), 0);
+        EXPECT_EQ(batch.finish(), 0);  // once ended, a batch has nothing to do
+    }
+    close(lock);
+    EXPECT_EQ(contents(dir.file("target")), "saved");
+    EXPECT_EQ(contents(dir.file("kept")), "new");
+    EXPECT_EQ(contents(held), "being written");
+    EXPECT_TRUE(std::filesystem::is_directory(folderInPlace));
+    EXPECT_EQ(contents(lookalike), "left over");
+    EXPECT_FALSE(std::filesystem::exists(ownLeftover));
+    EXPECT_FALSE(std::filesystem::exists(othersLeftover));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+}
+
+// The folders' flush at the batch's end is reported when it fails (here the
+// folder is gone by then); the save itself was whole. A second batch while
+// one runs is no batch of its own: the first flushes for both.
+TEST(AtomicSave, ABatchReportsTheFolderItCouldNotFlush) {
+    fixtures::TempDir dir;
+    const std::string folder = dir.file("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    SaveBatch batch;
+    {
+        SaveBatch inner;
+        ASSERT_TRUE(save(folder + "/a", "a"));
+        EXPECT_EQ(inner.finish(), 0);
+    }
+    EXPECT_EQ(contents(folder + "/a"), "a");
+    ASSERT_TRUE(std::filesystem::remove_all(folder) > 0);
+    std::string failedFolder;
+    EXPECT_EQ(batch.finish(&failedFolder), ENOENT);
+    EXPECT_EQ(failedFolder, folder + "/");
+    // After the batch a save flushes its folder itself again.
+    ASSERT_TRUE(save(dir.file("b"), "b"));
+}
+
 TEST(ErrorTexts, NameTheCauseOfEveryFailure) {
     const struct {
         int error;
