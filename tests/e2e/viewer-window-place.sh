@@ -37,6 +37,17 @@ clientArea() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
                            /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
+# largestWindow NAME-PATTERN: of the viewer's visible windows so named, the
+# one with the largest client area (a box shown at start-up can carry the
+# program's name for a moment before its own title).
+largestWindow() {
+  local best= bestArea=-1 id w h
+  for id in $(xdotool search --onlyvisible --pid $pid --name "$1" 2>/dev/null); do
+    read -r _ _ w h <<<"$(clientArea "$id")"
+    if [ -n "$w" ] && [ $((w * h)) -gt $bestArea ]; then best=$id; bestArea=$((w * h)); fi
+  done
+  echo "$best"
+}
 # Closes the viewer through its own shortcut and waits for it to end.
 close() {
   xdotool windowactivate --sync "$window" key ctrl+q 2>/dev/null
@@ -83,6 +94,7 @@ if [ -z "$box" ]; then
   fail "no box about the missing file"
 else
   settled
+  window=$(largestWindow '^LumtraViewer 1\.00')
   read -r bx by bw bh <<<"$(clientArea "$box")"
   read -r x y w h <<<"$(clientArea "$window")"
   dx=$(( (bx + bw / 2) - (x + w / 2) )); dy=$(( (by + bh / 2) - (y + h / 2) ))
