@@ -17,6 +17,7 @@
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/commandOptions.h"
+#include "analysis/readAnalysis.h"
 #include "cli/traceFiles.h"
 #include "formats/read.h"
 #include "formats/shownRead.h"
@@ -107,6 +108,25 @@ bool parseCount(const std::string& text, long min, long max, long& value) {
         return false;
     value = std::stol(text);
     return value >= min && value <= max;
+}
+
+// A cutoff of the clear range: a decimal number from the analysis's least to
+// its greatest, written in digits and one point only.
+bool parseCutoff(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 24 || text.front() == '.' || text.back() == '.' ||
+        std::count(text.begin(), text.end(), '.') > 1 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
+        return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return value >= analysis::kMinCutoff && value <= analysis::kMaxCutoff;
+}
+
+// A limit as the messages show it: 0.001, 0.5.
+std::string limitText(double value) {
+    std::string text = std::to_string(value);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
 }
 
 // What drawing one file gave: status 0, or why not. The texts carry no
@@ -245,7 +265,7 @@ int cmdPrint(const std::vector<std::string>& args) {
 int cmdImage(const std::vector<std::string>& args) {
     batch::Options parsed;
     int status = 0;
-    if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to"},
+    if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to", "--cutoff"},
                           "image takes FILE and OUT.png or OUT.svg", parsed, status))
         return status;
     const bool single = parsed.outputDir.empty();
@@ -263,14 +283,29 @@ int cmdImage(const std::vector<std::string>& args) {
                                             : "--to must be png or svg, not '" + parsed.to + "'");
     }
     long zoom = 2;
+    // --from clear: each read from the first base of its clear range (at
+    // --cutoff), a read without one from its first base.
+    bool fromClear = false;
+    double cutoff = analysis::kDefaultCutoff;
+    bool cutoffGiven = false;
     for (const auto& option : parsed.other) {
         if (option.first == "--zoom" && !parseCount(option.second, 1, 3, zoom))
             return usageError("--zoom must be 1, 2 or 3, not '" + option.second + "'");
-        if (option.first == "--from" && !parseCount(option.second, 1, 999999999, request.from))
-            return usageError("--from must be a base number from 1, not '" + option.second + "'");
+        if (option.first == "--from") {
+            fromClear = option.second == "clear";
+            if (!fromClear && !parseCount(option.second, 1, 999999999, request.from))
+                return usageError("--from must be a base number from 1 or 'clear', not '" + option.second + "'");
+        }
+        if (option.first == "--cutoff") {
+            if (!parseCutoff(option.second, cutoff))
+                return usageError("--cutoff must be from " + limitText(analysis::kMinCutoff) + " to " +
+                                  limitText(analysis::kMaxCutoff) + ", not '" + option.second + "'");
+            cutoffGiven = true;
+        }
         if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, request.bases))
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");
     }
+    if (cutoffGiven && !fromClear) return usageError("--cutoff needs --from clear");
     request.zoom = static_cast<int>(zoom);
 
     Toolkit toolkit;
@@ -280,9 +315,15 @@ int cmdImage(const std::vector<std::string>& args) {
         auto container = std::make_unique<class read>();
         const std::string why = cli::loadFailure(*container, in);
         if (!why.empty()) return loadFailed(in, why);
+        ImageRequest asked = request;
+        if (fromClear) {
+            const analysis::ClearRange clear =
+                analysis::readMetrics(analysis::processedRead(container->calcRead), cutoff).clear;
+            asked.from = clear.empty() ? 1 : clear.start;
+        }
         std::string error;
         bool usage = false;
-        if (writeTraceImage(shownReadOf(*container), request, out, error, usage)) return Drawn();
+        if (writeTraceImage(shownReadOf(*container), asked, out, error, usage)) return Drawn();
         if (!usage) return writeFailed(error);
         Drawn drawn;
         drawn.status = 2;
