@@ -228,7 +228,9 @@ int runQuietly(const std::vector<std::string>& arguments) {
 
 // Draws the picture of each file into `folder` with the drawing program's
 // image command, `jobs` at a time: picture i is the file linkName(i) with
-// the extension .svg, missing where the file gave none. False with a
+// the extension .png, missing where the file gave none. PNG, not SVG: at
+// this size the PNG is about an eighth of the SVG, whose every curve point
+// and glyph is text. False with a
 // warning's text in `why` when the drawing program could not be run at all.
 bool drawPictures(const std::vector<std::string>& files, const ReportOptions& options, unsigned jobs,
                   const std::string& folder, std::string& why) {
@@ -241,7 +243,7 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
         return false;
     }
     for (std::size_t first = 0; first < files.size(); first += kFilesPerDrawing) {
-        std::vector<std::string> arguments = {program, "image", "--output-dir", outputs, "--to", "svg",
+        std::vector<std::string> arguments = {program, "image", "--output-dir", outputs, "--to", "png",
                                               "--from", "clear", "--bases", kPictureBases, "--zoom",
                                               kPictureZoom, "--jobs", std::to_string(jobs)};
         if (!options.cutoffText.empty()) {
@@ -272,12 +274,12 @@ report::Picture pictureOf(const std::string& folder, std::size_t index, const st
     report::Picture picture;
     if (folder.empty()) return picture;
     const std::string name = linkName(index, file);
-    const fs::path svg = fs::path(folder) / "out" / fs::path(name).replace_extension(".svg");
-    std::ifstream in(svg, std::ios::binary);
+    const fs::path png = fs::path(folder) / "out" / fs::path(name).replace_extension(".png");
+    std::ifstream in(png, std::ios::binary);
     if (!in) return picture;
     picture.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) picture.bytes.clear();
-    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::svg;
+    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::png;
     return picture;
 }
 

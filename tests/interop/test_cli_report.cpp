@@ -213,7 +213,7 @@ TEST_F(Report, RowsHoldTheAnalysisFiguresAtTheCutoffAndRatioGiven) {
     EXPECT_EQ(checked, 3u);
 }
 
-// Each read's picture is the image command's SVG of the first 100 bases of
+// Each read's picture is the image command's PNG of the first 100 bases of
 // its clear range at zoom 1 (from base 1 without one), in that read's row,
 // also for files of one name in two folders; the pictures' private folder
 // is gone afterwards.
@@ -248,13 +248,13 @@ TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
             continue;
         }
         const std::string start = lines[i][columnOf(header, "clear_start")];
-        const std::string image = dir + "/expected.svg";
+        const std::string image = dir + "/expected.png";
         const RunResult drawn = runTrace({"image", file, image, "--from", start.empty() ? "1" : start,
                                           "--bases", "100", "--zoom", "1"});
         ASSERT_EQ(drawn.status, 0) << drawn.err;
         const std::string picture = interop::readFile(image);
         ASSERT_FALSE(picture.empty());
-        EXPECT_NE(row.find("src=\"data:image/svg+xml;base64," + report::base64(picture) + "\""),
+        EXPECT_NE(row.find("src=\"data:image/png;base64," + report::base64(picture) + "\""),
                   std::string::npos);
         ++pictured;
     }
