@@ -18,6 +18,7 @@
 #include "cli/cliMessages.h"
 #include "cli/commandOptions.h"
 #include "analysis/readAnalysis.h"
+#include "cli/analysisOptions.h"
 #include "cli/traceFiles.h"
 #include "formats/read.h"
 #include "formats/shownRead.h"
@@ -108,25 +109,6 @@ bool parseCount(const std::string& text, long min, long max, long& value) {
         return false;
     value = std::stol(text);
     return value >= min && value <= max;
-}
-
-// A cutoff of the clear range: a decimal number from the analysis's least to
-// its greatest, written in digits and one point only.
-bool parseCutoff(const std::string& text, double& value) {
-    if (text.empty() || text.size() > 24 || text.front() == '.' || text.back() == '.' ||
-        std::count(text.begin(), text.end(), '.') > 1 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
-        return false;
-    value = std::strtod(text.c_str(), nullptr);
-    return value >= analysis::kMinCutoff && value <= analysis::kMaxCutoff;
-}
-
-// A limit as the messages show it: 0.001, 0.5.
-std::string limitText(double value) {
-    std::string text = std::to_string(value);
-    while (text.size() > 1 && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
 }
 
 // What drawing one file gave: status 0, or why not. The texts carry no
@@ -262,10 +244,15 @@ int cmdPrint(const std::vector<std::string>& args) {
     return drawIntoFolder(parsed, ".pdf", printOne);
 }
 
-int cmdImage(const std::vector<std::string>& args) {
+int cmdImage(const std::vector<std::string>& givenArgs) {
+    // --cutoff C as qc and convert read it.
+    std::vector<std::string> args = givenArgs;
+    cli::AnalysisOptions analysed;
+    std::string analysisError;
+    if (!cli::takeAnalysisOptions(args, {"--cutoff"}, analysed, analysisError)) return usageError(analysisError);
     batch::Options parsed;
     int status = 0;
-    if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to", "--cutoff"},
+    if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to"},
                           "image takes FILE and OUT.png or OUT.svg", parsed, status))
         return status;
     const bool single = parsed.outputDir.empty();
@@ -286,8 +273,7 @@ int cmdImage(const std::vector<std::string>& args) {
     // --from clear: each read from the first base of its clear range (at
     // --cutoff), a read without one from its first base.
     bool fromClear = false;
-    double cutoff = analysis::kDefaultCutoff;
-    bool cutoffGiven = false;
+    const double cutoff = analysed.cutoff.value_or(analysis::kDefaultCutoff);
     for (const auto& option : parsed.other) {
         if (option.first == "--zoom" && !parseCount(option.second, 1, 3, zoom))
             return usageError("--zoom must be 1, 2 or 3, not '" + option.second + "'");
@@ -296,16 +282,10 @@ int cmdImage(const std::vector<std::string>& args) {
             if (!fromClear && !parseCount(option.second, 1, 999999999, request.from))
                 return usageError("--from must be a base number from 1 or 'clear', not '" + option.second + "'");
         }
-        if (option.first == "--cutoff") {
-            if (!parseCutoff(option.second, cutoff))
-                return usageError("--cutoff must be from " + limitText(analysis::kMinCutoff) + " to " +
-                                  limitText(analysis::kMaxCutoff) + ", not '" + option.second + "'");
-            cutoffGiven = true;
-        }
         if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, request.bases))
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");
     }
-    if (cutoffGiven && !fromClear) return usageError("--cutoff needs --from clear");
+    if (analysed.cutoff && !fromClear) return usageError("--cutoff needs --from clear");
     request.zoom = static_cast<int>(zoom);
 
     Toolkit toolkit;
