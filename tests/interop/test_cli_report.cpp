@@ -264,6 +264,22 @@ TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
     EXPECT_NE(rows[0], rows[4]);
 }
 
+// Without its drawing program lumtra-trace still writes the whole report,
+// with no pictures, and says why.
+TEST_F(Report, WithoutTheDrawingProgramTheReportHasNoPictures) {
+    const std::string alone = dir + "/bin/lumtra-trace";
+    fs::create_directory(dir + "/bin");
+    fs::copy_file(LUMTRA_TRACE_EXE, alone);
+    fs::permissions(alone, fs::perms::owner_all);
+    const RunResult r = interop::run({alone, "report", "--output", dir + "/run.html", traces});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the drawing program is missing"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the report has no pictures"), std::string::npos) << r.err;
+    const std::string page = interop::readFile(dir + "/run.html");
+    EXPECT_EQ(rowNames(page).size(), 4u);
+    EXPECT_EQ(page.find("<img"), std::string::npos);
+}
+
 TEST_F(Report, ThresholdsDecideThePassMark) {
     const std::string tsv = dir + "/run.tsv";
     const struct {
