@@ -13,12 +13,12 @@
 #include <iostream>
 #include <memory>
 
+#include "analysis/readAnalysis.h"
+#include "cli/analysisOptions.h"
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/commandOptions.h"
-#include "analysis/readAnalysis.h"
-#include "cli/analysisOptions.h"
 #include "cli/traceFiles.h"
 #include "formats/read.h"
 #include "formats/shownRead.h"
@@ -249,7 +249,8 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
     std::vector<std::string> args = givenArgs;
     cli::AnalysisOptions analysed;
     std::string analysisError;
-    if (!cli::takeAnalysisOptions(args, {"--cutoff"}, analysed, analysisError)) return usageError(analysisError);
+    if (!cli::takeAnalysisOptions(args, {"--cutoff"}, analysed, analysisError))
+        return usageError(analysisError);
     batch::Options parsed;
     int status = 0;
     if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to"},
@@ -280,7 +281,8 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         if (option.first == "--from") {
             fromClear = option.second == "clear";
             if (!fromClear && !parseCount(option.second, 1, 999999999, request.from))
-                return usageError("--from must be a base number from 1 or 'clear', not '" + option.second + "'");
+                return usageError("--from must be a base number from 1 or 'clear', not '" + option.second +
+                                  "'");
         }
         if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, request.bases))
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");

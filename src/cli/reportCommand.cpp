@@ -230,8 +230,9 @@ int runQuietly(const std::vector<std::string>& arguments) {
 // image command, `jobs` at a time: picture i is the file linkName(i) with
 // the extension .png, missing where the file gave none. PNG, not SVG: at
 // this size the PNG is about an eighth of the SVG, whose every curve point
-// and glyph is text. False with a
-// warning's text in `why` when the drawing program could not be run at all.
+// and glyph is text. False with a warning's text in `why` when the drawing
+// program cannot be found; a run of it that fails as a whole is warned of,
+// and the pictures it wrote (each complete or absent) are kept.
 bool drawPictures(const std::vector<std::string>& files, const ReportOptions& options, unsigned jobs,
                   const std::string& folder, std::string& why) {
     const std::string program = cli::ownDrawProgram(why);
@@ -260,11 +261,10 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
         // Status 1 is a file without a picture; anything else means the
         // program itself failed.
         const int status = runQuietly(arguments);
-        if (status != 0 && status != 1) {
-            why = program + " did not draw the pictures (" +
-                  (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) + ")";
-            return false;
-        }
+        if (status != 0 && status != 1)
+            batch::warning("warning: " + program + " did not draw every picture (" +
+                           (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) +
+                           "); those rows have none");
     }
     return true;
 }
@@ -351,8 +351,6 @@ int cmdReport(const std::vector<std::string>& args) {
     if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
         return usageError("--tsv and --output name the same file");
 
-    // Each row's page text is made with the row, and its picture dropped
-    // then: a run holds the rows' figures and texts, not their pictures.
     const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     // The pictures first, by the drawing program (this one loads no
     // toolkit); a report without them is still the run's report.
@@ -365,6 +363,8 @@ int cmdReport(const std::vector<std::string>& args) {
         pictureFolder.clear();
     }
 
+    // Each row's page text is made with the row, and its picture dropped
+    // then: a run holds the rows' figures and texts, not their pictures.
     std::vector<report::Row> rows(files.size());
     std::vector<std::string> rowTexts(files.size());
     const auto rowOf = [&](std::size_t i) -> std::string {
