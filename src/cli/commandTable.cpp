@@ -187,7 +187,10 @@ const std::vector<Command> kCommands = {
      "      no display.\n"
      "  image --to png|svg --output-dir DIR [--zoom 1|2|3] [--from BASE] [--bases N] FILE...\n"
      "      Draws each FILE into DIR (made when missing) as a picture named\n"
-     "      after it: run1.ab1 becomes DIR/run1.png or DIR/run1.svg.\n",
+     "      after it: run1.ab1 becomes DIR/run1.png or DIR/run1.svg.\n"
+     "      In both forms --from clear [--cutoff C] starts each picture at the\n"
+     "      first base of the read's clear range (quality trimming at cutoff C,\n"
+     "      default 0.05), at base 1 for a read without one.\n",
      true, DRAWING(cmdImage)},
     {"report",
      "  report --output REPORT.html [--tsv FILE] [--min-score S] [--min-crl N] FILE...|FOLDER...\n"

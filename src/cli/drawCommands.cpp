@@ -13,6 +13,8 @@
 #include <iostream>
 #include <memory>
 
+#include "analysis/readAnalysis.h"
+#include "cli/analysisOptions.h"
 #include "cli/batch.h"
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
@@ -242,7 +244,13 @@ int cmdPrint(const std::vector<std::string>& args) {
     return drawIntoFolder(parsed, ".pdf", printOne);
 }
 
-int cmdImage(const std::vector<std::string>& args) {
+int cmdImage(const std::vector<std::string>& givenArgs) {
+    // --cutoff C as qc and convert read it.
+    std::vector<std::string> args = givenArgs;
+    cli::AnalysisOptions analysed;
+    std::string analysisError;
+    if (!cli::takeAnalysisOptions(args, {"--cutoff"}, analysed, analysisError))
+        return usageError(analysisError);
     batch::Options parsed;
     int status = 0;
     if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to"},
@@ -263,14 +271,23 @@ int cmdImage(const std::vector<std::string>& args) {
                                             : "--to must be png or svg, not '" + parsed.to + "'");
     }
     long zoom = 2;
+    // --from clear: each read from the first base of its clear range (at
+    // --cutoff), a read without one from its first base.
+    bool fromClear = false;
+    const double cutoff = analysed.cutoff.value_or(analysis::kDefaultCutoff);
     for (const auto& option : parsed.other) {
         if (option.first == "--zoom" && !parseCount(option.second, 1, 3, zoom))
             return usageError("--zoom must be 1, 2 or 3, not '" + option.second + "'");
-        if (option.first == "--from" && !parseCount(option.second, 1, 999999999, request.from))
-            return usageError("--from must be a base number from 1, not '" + option.second + "'");
+        if (option.first == "--from") {
+            fromClear = option.second == "clear";
+            if (!fromClear && !parseCount(option.second, 1, 999999999, request.from))
+                return usageError("--from must be a base number from 1 or 'clear', not '" + option.second +
+                                  "'");
+        }
         if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, request.bases))
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");
     }
+    if (analysed.cutoff && !fromClear) return usageError("--cutoff needs --from clear");
     request.zoom = static_cast<int>(zoom);
 
     Toolkit toolkit;
@@ -280,9 +297,15 @@ int cmdImage(const std::vector<std::string>& args) {
         auto container = std::make_unique<class read>();
         const std::string why = cli::loadFailure(*container, in);
         if (!why.empty()) return loadFailed(in, why);
+        ImageRequest asked = request;
+        if (fromClear) {
+            const analysis::ClearRange clear =
+                analysis::readMetrics(analysis::processedRead(container->calcRead), cutoff).clear;
+            asked.from = clear.empty() ? 1 : clear.start;
+        }
         std::string error;
         bool usage = false;
-        if (writeTraceImage(shownReadOf(*container), request, out, error, usage)) return Drawn();
+        if (writeTraceImage(shownReadOf(*container), asked, out, error, usage)) return Drawn();
         if (!usage) return writeFailed(error);
         Drawn drawn;
         drawn.status = 2;

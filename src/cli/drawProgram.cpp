@@ -39,16 +39,20 @@ std::string drawProgramFor(const std::string& executable, std::string& why) {
     return "";
 }
 
-int runDrawProgram(int argc, char** argv) {
+std::string ownDrawProgram(std::string& why) {
     std::vector<char> self(PATH_MAX + 1);
     const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (length <= 0 || static_cast<std::size_t>(length) >= self.size() - 1)
-        return fileError("/proc/self/exe",
-                         std::string("cannot find this program's folder: ") +
-                             errnoText(length <= 0 ? errno : ENAMETOOLONG));
+    if (length <= 0 || static_cast<std::size_t>(length) >= self.size() - 1) {
+        why = "/proc/self/exe: cannot find this program's folder: " +
+              errnoText(length <= 0 ? errno : ENAMETOOLONG);
+        return "";
+    }
+    return drawProgramFor(std::string(self.data(), static_cast<std::size_t>(length)), why);
+}
+
+int runDrawProgram(int argc, char** argv) {
     std::string why;
-    const std::string program =
-        drawProgramFor(std::string(self.data(), static_cast<std::size_t>(length)), why);
+    const std::string program = ownDrawProgram(why);
     if (program.empty()) {
         sayError(why);
         return 1;

@@ -13,6 +13,10 @@ namespace cli {
 // the program that runs.
 std::string drawProgramFor(const std::string& executable, std::string& why);
 
+// The drawing program for this process (found from /proc/self/exe as
+// above). "" with `why` set when there is none.
+std::string ownDrawProgram(std::string& why);
+
 // Replaces this process with the drawing program, given the same arguments;
 // returns (1, with a message) only when it cannot be run.
 int runDrawProgram(int argc, char** argv);

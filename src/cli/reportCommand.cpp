@@ -2,9 +2,17 @@
 // table) of a whole run of traces, with a small picture of each read.
 #include "cli/commands.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -14,12 +22,12 @@
 #include "cli/batchCommands.h"
 #include "cli/cliMessages.h"
 #include "cli/commandOptions.h"
+#include "cli/drawProgram.h"
 #include "cli/traceFiles.h"
 #include "formats/abi.h"
 #include "formats/atomicFile.h"
 #include "formats/read.h"
 #include "report/runReport.h"
-#include "report/traceSketch.h"
 
 namespace {
 
@@ -28,14 +36,20 @@ namespace fs = std::filesystem;
 using cli::fileError;
 using cli::usageError;
 
-// The bases of the picture: the first of the clear range and this many.
-constexpr std::size_t kPictureBases = 100;
+// The picture of a read: its image from the first base of its clear range,
+// this many bases at the image's smallest zoom.
+constexpr const char* kPictureBases = "100";
+constexpr const char* kPictureZoom = "1";
+// Files given to one run of the drawing program, which keeps its command
+// line far below the system's limit.
+constexpr std::size_t kFilesPerDrawing = 4096;
 
 struct ReportOptions {
     std::vector<std::string> inputs;
     std::string output, tsv, title;
     report::Thresholds thresholds;
     double cutoff = analysis::kDefaultCutoff;  // of the clear range
+    std::string cutoffText;                    // as given; empty for the default
     double ratio = analysis::kDefaultRatio;    // of the mixed bases
     unsigned jobs = 0;
 };
@@ -93,6 +107,7 @@ bool parseReportArgs(std::vector<std::string> args, ReportOptions& parsed, std::
                 return false;
             }
             parsed.cutoff = number;
+            parsed.cutoffText = value;
         } else if (name == "--ratio") {
             if (!parseDecimal(value, 1, number) || !(number >= analysis::kMinRatio && number <= analysis::kMaxRatio)) {
                 error = "--ratio must be from " + limitText(analysis::kMinRatio) + " to " +
@@ -154,17 +169,117 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
     return true;
 }
 
-// The picture of a read: the first bases of its clear range, of the whole
-// read when it has none.
-report::Picture pictureOf(const ShownRead& trace, const analysis::ClearRange& clear) {
-    report::SketchRead sketch;
-    for (int ch = 0; ch < 4; ++ch) sketch.channels[ch].assign(trace.channels[ch].begin(), trace.channels[ch].end());
-    sketch.bases = trace.bases;
-    sketch.peaks = trace.peaks;
-    const std::size_t first = clear.empty() ? 0 : static_cast<std::size_t>(clear.start - 1);
+// A private folder for the pictures, removed with everything in it when
+// the report is done, whatever happened.
+class PictureFolder {
+public:
+    PictureFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumtra-report-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+        else why_ = pattern + ": cannot make a folder for the pictures: " + errnoText(errno);
+    }
+    ~PictureFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+    const std::string& path() const { return path_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string path_, why_;
+};
+
+// The name, inside the picture folder, under which the drawing program sees
+// file `index`: a link to it. Files of one name in several folders each
+// get their own picture this way.
+std::string linkName(std::size_t index, const std::string& file) {
+    std::string extension = fs::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "r" + std::to_string(index) + extension;
+}
+
+// Runs `arguments` (the program first) with no input and its output thrown
+// away, and waits for it. Its exit status, or -1 when it did not exit.
+int runQuietly(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull < 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(devNull, 0);
+        ::dup2(devNull, 1);
+        ::dup2(devNull, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(devNull);
+    if (child < 0) return -1;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Draws the picture of each file into `folder` with the drawing program's
+// image command, `jobs` at a time: picture i is the file linkName(i) with
+// the extension .png, missing where the file gave none. PNG, not SVG: at
+// this size the PNG is about an eighth of the SVG, whose every curve point
+// and glyph is text. False with a warning's text in `why` when the drawing
+// program cannot be found; a run of it that fails as a whole is warned of,
+// and the pictures it wrote (each complete or absent) are kept.
+bool drawPictures(const std::vector<std::string>& files, const ReportOptions& options, unsigned jobs,
+                  const std::string& folder, std::string& why) {
+    const std::string program = cli::ownDrawProgram(why);
+    if (program.empty()) return false;
+    const std::string inputs = folder + "/in", outputs = folder + "/out";
+    std::error_code ec;
+    if (!fs::create_directory(inputs, ec) || !fs::create_directory(outputs, ec)) {
+        why = folder + ": cannot make a folder for the pictures: " + ec.message();
+        return false;
+    }
+    for (std::size_t first = 0; first < files.size(); first += kFilesPerDrawing) {
+        std::vector<std::string> arguments = {program, "image", "--output-dir", outputs, "--to", "png",
+                                              "--from", "clear", "--bases", kPictureBases, "--zoom",
+                                              kPictureZoom, "--jobs", std::to_string(jobs)};
+        if (!options.cutoffText.empty()) {
+            arguments.push_back("--cutoff");
+            arguments.push_back(options.cutoffText);
+        }
+        arguments.push_back("--");
+        const std::size_t last = std::min(files.size(), first + kFilesPerDrawing);
+        for (std::size_t i = first; i < last; ++i) {
+            const std::string link = inputs + "/" + linkName(i, files[i]);
+            fs::create_symlink(fs::absolute(files[i], ec), link, ec);
+            if (!ec) arguments.push_back(link);
+        }
+        // Status 1 is a file without a picture; anything else means the
+        // program itself failed.
+        const int status = runQuietly(arguments);
+        if (status != 0 && status != 1)
+            batch::warning("warning: " + program + " did not draw every picture (" +
+                           (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) +
+                           "); those rows have none");
+    }
+    return true;
+}
+
+// The picture drawn for file `index`; none when there is none.
+report::Picture pictureOf(const std::string& folder, std::size_t index, const std::string& file) {
     report::Picture picture;
-    picture.bytes = report::traceSketchSvg(sketch, first, kPictureBases);
-    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::svg;
+    if (folder.empty()) return picture;
+    const std::string name = linkName(index, file);
+    const fs::path png = fs::path(folder) / "out" / fs::path(name).replace_extension(".png");
+    std::ifstream in(png, std::ios::binary);
+    if (!in) return picture;
+    picture.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) picture.bytes.clear();
+    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::png;
     return picture;
 }
 
@@ -182,7 +297,7 @@ std::string plateWell(const std::string& path) {
 }
 
 // The row of a loaded read.
-void fillRow(report::Row& row, const read& container, double cutoff, double ratio) {
+void fillRow(report::Row& row, const class read& container, double cutoff, double ratio) {
     const ShownRead trace = analysis::processedRead(container.calcRead);
     const analysis::ReadMetrics metrics = analysis::readMetrics(trace, cutoff, ratio);
     row.sample = container.sampleName();
@@ -195,7 +310,6 @@ void fillRow(report::Row& row, const read& container, double cutoff, double rati
     row.clearEnd = metrics.clear.end;
     row.mixedBases = metrics.mixed;
     row.signal = metrics.signal;
-    row.picture = pictureOf(trace, metrics.clear);
     if (container.truncated) row.notes.push_back("the file is cut short: the read ends where its data ends");
     if (container.calcRead.channelOrderGuessed)
         row.notes.push_back("no filter-wheel order: channels read as G, A, T, C");
@@ -237,6 +351,18 @@ int cmdReport(const std::vector<std::string>& args) {
     if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
         return usageError("--tsv and --output name the same file");
 
+    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
+    // The pictures first, by the drawing program (this one loads no
+    // toolkit); a report without them is still the run's report.
+    PictureFolder pictures;
+    std::string pictureFolder = pictures.path();
+    if (pictureFolder.empty()) {
+        batch::warning("warning: " + pictures.why() + "; the report has no pictures");
+    } else if (std::string why; !files.empty() && !drawPictures(files, options, jobs, pictureFolder, why)) {
+        batch::warning("warning: " + why + "; the report has no pictures");
+        pictureFolder.clear();
+    }
+
     // Each row's page text is made with the row, and its picture dropped
     // then: a run holds the rows' figures and texts, not their pictures.
     std::vector<report::Row> rows(files.size());
@@ -244,7 +370,7 @@ int cmdReport(const std::vector<std::string>& args) {
     const auto rowOf = [&](std::size_t i) -> std::string {
         report::Row& row = rows[i];
         row.file = files[i];
-        auto container = std::make_unique<read>();
+        auto container = std::make_unique<class read>();
         const std::string why = ops.load(*container, files[i]);
         if (!why.empty()) {
             // A reason that ends in the file's name stands alone.
@@ -254,6 +380,7 @@ int cmdReport(const std::vector<std::string>& args) {
             return named ? why : files[i] + ": " + why;
         }
         fillRow(row, *container, options.cutoff, options.ratio);
+        row.picture = pictureOf(pictureFolder, i, files[i]);
         return "";
     };
     const batch::Work work = [&](std::size_t i, std::ostream&) -> std::string {
@@ -263,7 +390,6 @@ int cmdReport(const std::vector<std::string>& args) {
         return failure;
     };
     std::ostringstream nothing;
-    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     batch::run(files, jobs, work, nothing);
 
     // Unreadable files are rows of the report, named on standard error too:

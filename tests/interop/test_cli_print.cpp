@@ -284,6 +284,11 @@ TEST(CliImage, WrongCommandLinesFail) {
         {{"image", trace, dir + "/out.png", "--from", "0"}, 2, "--from must be a base number"},
         {{"image", trace, dir + "/out.png", "--bases", "-3"}, 2, "--bases must be a number"},
         {{"image", trace, dir + "/out.png", "--from", "100000"}, 2, "the read has"},
+        {{"image", trace, dir + "/out.png", "--from", "clearly"}, 2, "--from must be a base number"},
+        {{"image", trace, dir + "/out.png", "--cutoff", "0.2"}, 2, "--cutoff needs --from clear"},
+        {{"image", trace, dir + "/out.png", "--from", "clear", "--cutoff", "0.9"}, 2,
+         "--cutoff must be a number from 0.001 to 0.5"},
+        {{"image", trace, dir + "/out.png", "--from", "clear", "--cutoff"}, 2, "--cutoff needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

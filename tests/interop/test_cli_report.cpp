@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "analysis/readAnalysis.h"
 #include "formats/read.h"
 #include "interop_support.h"
+#include "report/runReport.h"
 #include "tables.h"
 
 using interop::RunResult;
@@ -29,6 +31,20 @@ std::size_t columnOf(const std::vector<std::string>& header, const std::string& 
     const std::size_t i = fixtures::columnIndex(header, name);
     EXPECT_LT(i, header.size()) << "no column " << name;
     return i < header.size() ? i : 0;
+}
+
+// The text of every body row of the page, in order.
+std::vector<std::string> rowTexts(const std::string& html) {
+    std::vector<std::string> rows;
+    const std::size_t body = html.find("<tbody>");
+    if (body == std::string::npos) return rows;
+    for (std::size_t at = html.find("<tr class=\"", body); at != std::string::npos;) {
+        const std::size_t end = html.find("</tr>", at);
+        if (end == std::string::npos) break;
+        rows.push_back(html.substr(at, end - at));
+        at = html.find("<tr class=\"", end);
+    }
+    return rows;
 }
 
 // The first cell (the read's name) of every body row of the page.
@@ -195,6 +211,73 @@ TEST_F(Report, RowsHoldTheAnalysisFiguresAtTheCutoffAndRatioGiven) {
         ++checked;
     }
     EXPECT_EQ(checked, 3u);
+}
+
+// Each read's picture is the image command's PNG of the first 100 bases of
+// its clear range at zoom 1 (from base 1 without one), in that read's row,
+// also for files of one name in two folders; the pictures' private folder
+// is gone afterwards.
+TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
+    const std::string other = dir + "/plate2", tmp = dir + "/tmp";
+    fs::create_directory(other);
+    fs::create_directory(tmp);
+    fs::copy_file(traces + "/c-3730.ab1", other + "/a-3100.AB1");
+    const std::string tsv = dir + "/run.tsv";
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const RunResult r = runTrace({"report", "--output", dir + "/run.html", "--tsv", tsv, "--cutoff", "0.2",
+                                  traces, other});
+    if (oldTmp) setenv("TMPDIR", keptTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    const auto lines = fixtures::tsvCells(interop::readFile(tsv));
+    const std::vector<std::string> rows = rowTexts(interop::readFile(dir + "/run.html"));
+    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(rows.size(), 5u);
+    const auto& header = lines[0];
+    std::size_t pictured = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& file = lines[i][columnOf(header, "file")];
+        SCOPED_TRACE(file);
+        const std::string& row = rows[i - 1];
+        if (!lines[i][columnOf(header, "reason")].empty() && lines[i][columnOf(header, "bases")].empty()) {
+            EXPECT_EQ(row.find("<img"), std::string::npos);  // unreadable: no picture
+            continue;
+        }
+        const std::string start = lines[i][columnOf(header, "clear_start")];
+        const std::string image = dir + "/expected.png";
+        const RunResult drawn = runTrace({"image", file, image, "--from", start.empty() ? "1" : start,
+                                          "--bases", "100", "--zoom", "1"});
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        const std::string picture = interop::readFile(image);
+        ASSERT_FALSE(picture.empty());
+        EXPECT_NE(row.find("src=\"data:image/png;base64," + report::base64(picture) + "\""),
+                  std::string::npos);
+        ++pictured;
+    }
+    // Four reads: one without quality values (from base 1), three with a
+    // clear range, two of them files of one name.
+    EXPECT_EQ(pictured, 4u);
+    EXPECT_NE(rows[0], rows[4]);
+}
+
+// Without its drawing program lumtra-trace still writes the whole report,
+// with no pictures, and says why.
+TEST_F(Report, WithoutTheDrawingProgramTheReportHasNoPictures) {
+    const std::string alone = dir + "/bin/lumtra-trace";
+    fs::create_directory(dir + "/bin");
+    fs::copy_file(LUMTRA_TRACE_EXE, alone);
+    fs::permissions(alone, fs::perms::owner_all);
+    const RunResult r = interop::run({alone, "report", "--output", dir + "/run.html", traces});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the drawing program is missing"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the report has no pictures"), std::string::npos) << r.err;
+    const std::string page = interop::readFile(dir + "/run.html");
+    EXPECT_EQ(rowNames(page).size(), 4u);
+    EXPECT_EQ(page.find("<img"), std::string::npos);
 }
 
 TEST_F(Report, ThresholdsDecideThePassMark) {

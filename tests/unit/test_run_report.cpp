@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "report/runReport.h"
-#include "report/traceSketch.h"
 #include "tables.h"
 
 namespace {
@@ -298,110 +297,6 @@ TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
     const auto strictLines = fixtures::tsvCells(report::reportTsv({a}, strict));
     EXPECT_EQ(strictLines[1][columnOf(header, "result")], "fail");
     EXPECT_EQ(strictLines[1][columnOf(header, "reason")], "trace score below 35; no filter-wheel order");
-}
-
-}  // namespace
-
-namespace {
-
-using report::SketchRead;
-
-// A read of `bases` bases 10 samples apart, every channel flat at 10.
-SketchRead flatRead(const std::string& bases) {
-    SketchRead r;
-    r.bases = bases;
-    const std::size_t samples = bases.size() * 10;
-    for (auto& channel : r.channels) channel.assign(samples, 10);
-    for (std::size_t b = 0; b < bases.size(); ++b) r.peaks.push_back(static_cast<int>(b * 10 + 5));
-    return r;
-}
-
-// The points of the curve in `colour`, as absolute (x, y) pairs: the path
-// is "Mx,yl" then relative steps "dx,dy".
-std::vector<std::pair<int, int>> curve(const std::string& svg, const std::string& colour) {
-    const std::string start = "stroke=\"" + colour + "\" d=\"M";
-    const std::size_t at = svg.find(start);
-    EXPECT_NE(at, std::string::npos) << colour;
-    if (at == std::string::npos) return {};
-    const std::size_t from = at + start.size();
-    std::string path = svg.substr(from, svg.find('"', from) - from);
-    std::replace(path.begin(), path.end(), 'l', ' ');
-    std::stringstream points(path);
-    std::vector<std::pair<int, int>> out;
-    int x, y;
-    char comma;
-    while (points >> x >> comma >> y) {
-        if (!out.empty()) {
-            x += out.back().first;
-            y += out.back().second;
-        }
-        out.emplace_back(x, y);
-    }
-    return out;
-}
-
-std::string attribute(const std::string& svg, const std::string& name) {
-    const std::size_t at = svg.find(" " + name + "=\"");
-    if (at == std::string::npos) return "";
-    const std::size_t from = at + name.size() + 3;
-    return svg.substr(from, svg.find('"', from) - from);
-}
-
-TEST(RunReportSketch, ShowsTheStretchAskedForWithEveryPeak) {
-    SketchRead r = flatRead("ACGTACGTAC");  // 100 samples
-    r.channels[1][57] = 200;                // a one-sample A spike under base 6
-    const std::string svg = report::traceSketchSvg(r, 4, 4);  // bases 5-8: samples 40-80
-    EXPECT_EQ(attribute(svg, "width"), "16");  // 4 pixels a base
-    // Every curve spans the picture, one point per pixel column.
-    for (const char* colour : {"#000", "#008000", "#f00", "#00f"}) {
-        const auto points = curve(svg, colour);
-        ASSERT_EQ(points.size(), 16u) << colour;
-        for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].first, int(i)) << colour;
-    }
-    // The spike, whichever column it falls in, reaches the top of the curves
-    // (just under the letters); the flat channels lie near the bottom.
-    const auto a = curve(svg, "#008000");
-    const int top = std::min_element(a.begin(), a.end(), [](auto p, auto q) { return p.second < q.second; })->second;
-    EXPECT_EQ(top, 11);
-    EXPECT_EQ(a[(57 - 40) * 16 / 41].second, 11);  // samples 40-80 over 16 columns
-    for (const auto& p : curve(svg, "#000")) EXPECT_GT(p.second, 50);
-    // The letters of bases 5-8 (A C G T) in their colours, above their peaks.
-    EXPECT_NE(svg.find("fill=\"#008000\" x=\"1\">A</text>"), std::string::npos) << svg;
-    EXPECT_NE(svg.find("fill=\"#00f\" x=\"5\">C</text>"), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#000\" x=\"9\">G</text>"), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#f00\" x=\"13\">T</text>"), std::string::npos);
-}
-
-TEST(RunReportSketch, DamagedOrEmptyReadsGiveAPictureOrNothingNeverACrash) {
-    SketchRead wild = flatRead("ACGTN<&");
-    wild.peaks = {-50, 100000, 3, 2, 69, 0, 40};  // out of range and falling
-    const std::string svg = report::traceSketchSvg(wild, 0, 100);
-    EXPECT_EQ(attribute(svg, "width"), "28");
-    EXPECT_NE(svg.find(">N&lt;&amp;</text>"), std::string::npos);  // letters as text, grey
-    for (const auto& p : curve(svg, "#f00")) {
-        EXPECT_GE(p.first, 0);
-        EXPECT_LT(p.first, 28);
-    }
-
-    SketchRead noSamples = flatRead("ACGT");
-    for (auto& channel : noSamples.channels) channel.clear();
-    SketchRead shortChannel = flatRead("ACGT");
-    shortChannel.channels[2].resize(3);  // peaks beyond it are clamped to it
-    const struct {
-        const char* what;
-        const SketchRead& read;
-        std::size_t first, count;
-        bool drawn;
-    } cases[] = {
-        {"no samples", noSamples, 0, 100, false},
-        {"start past the bases", wild, 7, 100, false},
-        {"no bases asked", wild, 0, 0, false},
-        {"a channel shorter than the others", shortChannel, 0, 100, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(!report::traceSketchSvg(c.read, c.first, c.count).empty(), c.drawn);
-    }
 }
 
 }  // namespace
