@@ -1,5 +1,6 @@
 // The read analysis in the views: the shading outside the clear range over
 // the curves and the strip, and the second letter row of mixed bases.
+#include <algorithm>
 #include "test_views_fixture.h"
 
 #include "analysis/readAnalysis.h"
@@ -187,23 +188,36 @@ TEST_F(Analysis, SecondLetterRowThinsOutWithTheLetters) {
     strip->showMixed(true);
     guitest::settle();
     const wxImage img = stripPicture();
-    // Runs of columns holding a drawn pixel in a band of rows.
-    auto runs = [&](int top, int height) {
-        int count = 0;
-        bool inRun = false;
-        for (int x = 0; x < 550; ++x) {
+    // The middle columns of the runs of columns holding a drawn pixel in a
+    // band of rows, for the letters that stand whole inside the picture (a
+    // letter cut by an edge may show in one row and not in the other).
+    auto centres = [&](int top, int height) {
+        std::vector<int> found;
+        int start = -1;
+        for (int x = 0; x <= img.GetWidth(); ++x) {
             bool any = false;
-            for (int y = top; y < top + height && !any; ++y) any = !isWhite(guitest::pixel(img, x, y));
-            if (any && !inRun) ++count;
-            inRun = any;
+            for (int y = top; x < img.GetWidth() && y < top + height && !any; ++y)
+                any = !isWhite(guitest::pixel(img, x, y));
+            if (any && start < 0) start = x;
+            if (!any && start >= 0) {
+                const int centre = (start + x - 1) / 2;
+                if (centre >= 10 && centre < img.GetWidth() - 10) found.push_back(centre);
+                start = -1;
+            }
         }
-        return count;
+        return found;
     };
-    const int letters = runs(21, 17);
-    const int secondaries = runs(41, ownBasesWindow::mixedBand - 1);
-    EXPECT_GT(letters, 20);
-    EXPECT_LT(letters, 150);  // not one per base: thinned
-    EXPECT_EQ(secondaries, letters);
+    const std::vector<int> letters = centres(21, 17);
+    const std::vector<int> secondaries = centres(41, ownBasesWindow::mixedBand - 1);
+    const auto before = [](const std::vector<int>& xs, int limit) {
+        return std::count_if(xs.begin(), xs.end(), [&](int x) { return x < limit; });
+    };
+    EXPECT_GT(before(letters, 550), 20);
+    EXPECT_LT(before(letters, 550), 150);  // not one per base: thinned
+    // Each secondary letter stands under a called one, and no called one
+    // lacks its secondary.
+    ASSERT_EQ(secondaries.size(), letters.size());
+    for (std::size_t i = 0; i < letters.size(); ++i) EXPECT_NEAR(secondaries[i], letters[i], 2) << i;
 }
 
 }  // namespace
