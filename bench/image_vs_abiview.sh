@@ -42,7 +42,7 @@ if command -v valgrind > /dev/null && command -v callgrind_annotate > /dev/null;
     --callgrind-out-file=cg.ours.%p "$tool" image --zoom 1 --bases "$bases" 3730.ab1 whole.svg 2> /dev/null
   valgrind --tool=callgrind --callgrind-out-file=cg.theirs \
     abiview -infile 3730.ab1 -graph svg -goutfile theirs -auto 2> /dev/null > /dev/null
-  total() { cat "$@" | awk '/^summary:|^totals:/ { s += $2 } END { print s }'; }
+  total() { cat "$@" | awk '/^summary:/ { s += $2 } END { print s }'; }
   ours=$(total cg.ours.*)
   theirs=$(total cg.theirs)
   python3 -c "import sys; o, t = int(sys.argv[1]), int(sys.argv[2]); print('instructions of the whole read (lumtra-trace and the drawing program it runs): ours %.0f M, abiview %.0f M, ratio %.2f' % (o / 1e6, t / 1e6, o / t))" "$ours" "$theirs"

@@ -36,18 +36,21 @@ print("medians: lumtra-trace print %.1f ms, abiview %.1f ms, ratio %.2f: goal %s
       % (ours * 1e3, theirs * 1e3, ours / theirs, "met" if ours <= theirs else "MISSED"))
 PY
 if command -v valgrind > /dev/null && command -v callgrind_annotate > /dev/null; then
-  env -u DISPLAY -u WAYLAND_DISPLAY valgrind --tool=callgrind --callgrind-out-file=cg.ours \
-    "$tool" print 3730.ab1 ours.pdf 2> /dev/null
+  # lumtra-trace runs the drawing program in its place: both are counted.
+  env -u DISPLAY -u WAYLAND_DISPLAY valgrind --tool=callgrind --trace-children=yes \
+    --callgrind-out-file=cg.ours.%p "$tool" print 3730.ab1 ours.pdf 2> /dev/null
   valgrind --tool=callgrind --callgrind-out-file=cg.theirs \
     abiview -infile 3730.ab1 -graph cps -goutfile theirs -auto 2> /dev/null > /dev/null
-  total() { callgrind_annotate "$1" 2> /dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'; }
-  ours=$(total cg.ours)
+  total() { cat "$@" | awk '/^summary:/ { s += $2 } END { print s }'; }
+  ours=$(total cg.ours.*)
   theirs=$(total cg.theirs)
   python3 -c "import sys; o, t = int(sys.argv[1]), int(sys.argv[2]); print('instructions: lumtra-trace print %.0f M, abiview %.0f M, ratio %.2f' % (o / 1e6, t / 1e6, o / t))" "$ours" "$theirs"
+  # The drawing program's count is the larger one.
+  drawing=$(ls -S cg.ours.* | head -1)
   echo "where ours go (inclusive, whole process):"
-  callgrind_annotate --inclusive=yes cg.ours 2> /dev/null |
+  callgrind_annotate --inclusive=yes "$drawing" 2> /dev/null |
     grep -E "_dl_start |cmdPrint|drawPrintPdf|cairo_show_page|PrintPage::drawRows|PrintPage::drawHeader|fontsFor|GlyphRuns::|DoDrawLines|FcInit|printLogoBitmap| deflate|__printf_fp " |
     grep -E '^ *[0-9,]+ \(' | sed -E 's/ \[[^]]*\]$//' | cut -c1-110 | head -14
-  rm -f cg.ours cg.theirs
+  rm -f cg.ours.* cg.theirs
 fi
 rm -f ours.pdf theirs.ps theirs*.ps
