@@ -434,6 +434,15 @@ private:
     void createNotebook();
     void createFooter();
     void createInformationTexts();
+    // A text of the information page's panel. When the panel's font was
+    // made smaller, the text gets it before the toolkit makes the control:
+    // inherited afterwards, the toolkit would first work out the default
+    // style of each new text (twice) only to replace it, which made the
+    // page's texts the costliest part of building the window.
+    wxStaticText* newInformationText(const wxPoint& pos, const wxSize& size, long style = 0);
+    // The smaller font of the information page's texts; none when the
+    // desktop's font fits the page's grid.
+    wxFont informationFont;
     // What the dialogs are given before they exist, handed to each when it
     // is built: the called bases of the trace shown and its direction, the
     // language of the tool dialogs, the name the save dialog proposes.
