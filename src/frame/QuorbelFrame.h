@@ -502,6 +502,11 @@ private:
     PrintOutcome printThroughDialog(myPrintout& pages, wxPrintDialogData& settings, wxString& problem);
     // Puts the frame's texts into language 0, 1 or 2; others change nothing.
     void setTextsInLanguage(int language);
+    // The language the frame's texts were last put into; -1 before.
+    int textsLanguage = -1;
+    // WxSetLabelsInLanguage; with `unlessShown`, the texts already in the
+    // language found are not set again (the rest is done all the same).
+    void setLabelsInLanguage(bool unlessShown);
     // Gives the views the five colours G, A, T, C, N and the background.
     void applyColours(const wxString (&base)[5], const wxString& background);
     // Writes the settings confirmed in the dialog; tells the user, once a
