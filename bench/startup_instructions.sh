@@ -40,6 +40,11 @@ count() {  # NAME PROGRAM ARGS...: prints the instruction count
   sed -n 's/^summary: //p' "$work/$name.out"
 }
 
+# The first toolkit program on a fresh display probes its OpenGL support
+# (about 150 M instructions) and leaves the answer on the display for the
+# programs after it, as a desktop session's first program does for the rest:
+# one uncounted bare frame comes first, so that no counted program pays it.
+"$bare" >/dev/null 2>&1
 bareIr=$(count bare "$bare")
 emptyIr=$(count empty "$viewer")
 loadedIr=$(count loaded "$viewer" "$trace")

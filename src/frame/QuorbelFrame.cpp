@@ -584,10 +584,16 @@ void QuorbelFrame::createInformationTexts() {
         return width <= 94 && height <= 15;
     };
     while (font.GetPointSize() > 7 && !fits()) font.SetPointSize(font.GetPointSize() - 1);
-    if (font != textPanel->GetFont()) textPanel->SetFont(font);
-    auto text = [this](int x, int y, int width) {
-        return new wxStaticText(textPanel, wxID_ANY, wxEmptyString, wxPoint(x, y),
-                                wxSize(width, 15), 0);
+    if (font != textPanel->GetFont()) {
+        textPanel->SetFont(font);
+        informationFont = font;
+    }
+    auto text = [this](int x, int y, int width) { return newInformationText(wxPoint(x, y), wxSize(width, 15)); };
+    // A value of fixed width, as makeCell makes them.
+    auto valueCell = [this](const wxPoint& pos, const wxSize& size) {
+        wxStaticText* value = newInformationText(pos, size, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+        value->SetSize(size.GetWidth(), std::max(size.GetHeight(), value->GetBestSize().GetHeight()));
+        return value;
     };
     labelTTOP = text(10, 10, 200);
     labelTSUB = text(10, 25, 200);
@@ -604,16 +610,13 @@ void QuorbelFrame::createInformationTexts() {
     for (int row = 0; row < 10; ++row)
         for (int column = 0; column < 4; ++column) {
             const wxPoint pos(columnX[column], 55 + 15 * row);
-            *rows[row][column] = column == 1
-                                     ? makeCell(textPanel, wxEmptyString, pos, wxSize(columnWidth[column], 15))
-                                     : text(pos.x, pos.y, columnWidth[column]);
+            *rows[row][column] = column == 1 ? valueCell(pos, wxSize(columnWidth[column], 15))
+                                             : text(pos.x, pos.y, columnWidth[column]);
         }
     labelQUAL = text(columnX[0], 55 + 15 * 10, columnWidth[0]);
-    textQUAL = makeCell(textPanel, wxEmptyString, wxPoint(columnX[1], 55 + 15 * 10),
-                        wxSize(columnWidth[1], 15));
+    textQUAL = valueCell(wxPoint(columnX[1], 55 + 15 * 10), wxSize(columnWidth[1], 15));
     labelORDR = text(columnX[2], 55 + 15 * 10, columnWidth[2]);
-    textORDR = makeCell(textPanel, wxEmptyString, wxPoint(columnX[3], 55 + 15 * 10),
-                        wxSize(columnWidth[3], 15));
+    textORDR = valueCell(wxPoint(columnX[3], 55 + 15 * 10), wxSize(columnWidth[3], 15));
     createFigureTexts();
     // The grid with a margin below and right of it is what scrolls.
     constexpr int margin = 10;
@@ -621,6 +624,18 @@ void QuorbelFrame::createInformationTexts() {
     for (wxWindow* cell : textPanel->GetChildren())
         grid.IncTo(wxSize(cell->GetRect().GetRight() + 1, cell->GetRect().GetBottom() + 1));
     static_cast<wxScrolledWindow*>(textPanel)->SetVirtualSize(grid.x + margin, grid.y + margin);
+}
+
+wxStaticText* QuorbelFrame::newInformationText(const wxPoint& pos, const wxSize& size, long style) {
+    auto* text = new wxStaticText;
+    // The window's own font member, without the toolkit: the control does
+    // not exist yet, and making it applies the font to it.
+    if (informationFont.IsOk()) text->wxWindowBase::SetFont(informationFont);
+    text->Create(textPanel, wxID_ANY, wxEmptyString, pos, size, style);
+    // A size measured while the control was made, before it had the font,
+    // is not kept.
+    text->InvalidateBestSize();
+    return text;
 }
 
 wxFileDialog* QuorbelFrame::saveFileDialog() {

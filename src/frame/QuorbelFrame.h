@@ -434,6 +434,15 @@ private:
     void createNotebook();
     void createFooter();
     void createInformationTexts();
+    // A text of the information page's panel. When the panel's font was
+    // made smaller, the text gets it before the toolkit makes the control:
+    // inherited afterwards, the toolkit would first work out the default
+    // style of each new text (twice) only to replace it, which made the
+    // page's texts the costliest part of building the window.
+    wxStaticText* newInformationText(const wxPoint& pos, const wxSize& size, long style = 0);
+    // The smaller font of the information page's texts; none when the
+    // desktop's font fits the page's grid.
+    wxFont informationFont;
     // What the dialogs are given before they exist, handed to each when it
     // is built: the called bases of the trace shown and its direction, the
     // language of the tool dialogs, the name the save dialog proposes.
@@ -493,6 +502,11 @@ private:
     PrintOutcome printThroughDialog(myPrintout& pages, wxPrintDialogData& settings, wxString& problem);
     // Puts the frame's texts into language 0, 1 or 2; others change nothing.
     void setTextsInLanguage(int language);
+    // The language the frame's texts were last put into; -1 before.
+    int textsLanguage = -1;
+    // WxSetLabelsInLanguage; with `unlessShown`, the texts already in the
+    // language found are not set again (the rest is done all the same).
+    void setLabelsInLanguage(bool unlessShown);
     // Gives the views the five colours G, A, T, C, N and the background.
     void applyColours(const wxString (&base)[5], const wxString& background);
     // Writes the settings confirmed in the dialog; tells the user, once a

@@ -133,8 +133,7 @@ void QuorbelFrame::createFigureTexts() {
     // A third column pair right of the run information: captions at 650,
     // values at 750, rows as the run information's.
     auto text = [this](int x, int y, int width) {
-        return new wxStaticText(textPanel, wxID_ANY, wxEmptyString, wxPoint(x, y),
-                                wxSize(width, 15), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+        return newInformationText(wxPoint(x, y), wxSize(width, 15), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     };
     labelFigures = text(650, 10, 300);
     labelFiguresSub = text(650, 25, 300);

@@ -348,7 +348,8 @@ void QuorbelFrame::showReferenceSummary() {
 
 void QuorbelFrame::fillDifferenceTable() {
     ReferencePage& rp = *referencePage;
-    rp.table->DeleteAllItems();
+    // Emptying an empty list still has it measure its lines again.
+    if (rp.table->GetItemCount() > 0) rp.table->DeleteAllItems();
     if (!rp.alignment || !rp.alignment->aligned) return;
     long row = 0;
     for (const align::Difference& d : rp.alignment->differences) {

@@ -73,7 +73,10 @@ void QuorbelFrame::WxSetColours() {
                               text(values.base[configFile::T]), text(values.base[configFile::C]),
                               text(values.base[configFile::N])};
     applyColours(base, text(values.background));
-    WxSetLabelsInLanguage();
+    // The window was built with the texts of the settings it found then;
+    // they are set again only when the program's folder, known now, gives
+    // another language.
+    setLabelsInLanguage(true);
 }
 
 void QuorbelFrame::WxBitmapButtonConfigClick(wxCommandEvent&) {

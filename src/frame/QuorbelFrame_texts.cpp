@@ -121,12 +121,15 @@ void QuorbelFrame::setTextsInLanguage(int language) {
     WxSetChoiceInLanguage(language);
     // The block of the read's figures has texts of the language too.
     showReadFigures(language);
+    textsLanguage = language;
 }
 
 // The language comes from the frame once a trace is shown or once settings
 // could not be saved, else from the settings file's first value, else from
 // the settings dialog.
-void QuorbelFrame::WxSetLabelsInLanguage() {
+void QuorbelFrame::WxSetLabelsInLanguage() { setLabelsInLanguage(false); }
+
+void QuorbelFrame::setLabelsInLanguage(bool unlessShown) {
     int language = languageSelected;
     bool fromFile = false;
     if (!fileWasLoaded && !settingsUnsaved) {
@@ -145,7 +148,7 @@ void QuorbelFrame::WxSetLabelsInLanguage() {
     toolLanguage = language;
     if (WxSearchDialog) WxSearchDialog->setLanguage(language);
     if (WxPrimerDialog) WxPrimerDialog->setLanguage(language);
-    setTextsInLanguage(language);
+    if (!unlessShown || language != textsLanguage) setTextsInLanguage(language);
     if (fromFile && language >= 0 && language <= 2) languageSelected = language;
 }
 

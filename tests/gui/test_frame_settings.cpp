@@ -335,6 +335,32 @@ TEST_F(SettingsFrameTest, EachStoredLanguageSetsEveryTextAndSevenChangesNone) {
     EXPECT_EQ(frame->primerDialog()->aktuelleSprache, 7);  // the dialogs are still told
 }
 
+// Start-up puts the texts into the stored language once, when the window
+// is built, and again only when the settings read once the program's folder
+// is known give another one: what the window last showed decides, also
+// after the settings command changed it.
+TEST_F(SettingsFrameTest, SetColoursSetsTheTextsAgainOnlyForAnotherLanguage) {
+    writeBytes(userFile(), "1\n");
+    start();
+    expectLanguage(*frame, 1);
+    openSettings([](WxMyConfigDialog* d) {
+        pick(d->german);
+        return press(d, wxID_OK);
+    });
+    expectLanguage(*frame, 0);
+    // A second program wrote French in the meantime: the stored language
+    // differs from the texts shown, which follow it.
+    writeBytes(userFile(), "1\n");
+    frame->WxSetColours();
+    expectLanguage(*frame, 1);
+    // German beside the program, read once its folder is known; the user's
+    // folder has none, so the window was built in the default English.
+    std::filesystem::remove(userFile());
+    writeBytes(program + "conappzcust.jgf", "0\n");
+    start();
+    expectLanguage(*frame, 0);
+}
+
 TEST_F(SettingsFrameTest, SetColoursWhileATraceIsLoadedChangesNothing) {
     start();
     const wxString trace = frametest::scratchPath("trace.scf");
