@@ -27,12 +27,16 @@ bool viewImageFormatOf(const std::string& path, ViewImageFormat& format);
 constexpr int kImageViewWidth = 1260;
 constexpr int kImageViewHeight = 300;
 constexpr int kImageStripHeight = 40;
+// The smallest height a picture may be scaled to.
+constexpr int kMinImageHeight = 20;
 
 struct ImageRequest {
     ViewImageFormat format = ViewImageFormat::Png;
     int zoom = 2;    // 1, 2 or 3: the viewer's x0.5, x1 and x2
     long from = 1;   // the first base shown (from 1)
     long bases = 0;  // bases shown; 0: the view's width
+    int height = 0;  // the picture scaled to this many pixels high; 0: unscaled
+    bool scratch = false;  // written without flushing it to the disk (a throw-away file)
 };
 
 // Draws the picture `request` asks for and writes it to `path`, replacing

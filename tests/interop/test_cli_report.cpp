@@ -214,7 +214,8 @@ TEST_F(Report, RowsHoldTheAnalysisFiguresAtTheCutoffAndRatioGiven) {
 }
 
 // Each read's picture is the image command's PNG of the first 100 bases of
-// its clear range at zoom 1 (from base 1 without one), in that read's row,
+// its clear range at zoom 1 (from base 1 without one), drawn as high as the
+// page shows it, in that read's row,
 // also for files of one name in two folders; the pictures' private folder
 // is gone afterwards.
 TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
@@ -250,7 +251,8 @@ TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
         const std::string start = lines[i][columnOf(header, "clear_start")];
         const std::string image = dir + "/expected.png";
         const RunResult drawn = runTrace({"image", file, image, "--from", start.empty() ? "1" : start,
-                                          "--bases", "100", "--zoom", "1"});
+                                          "--bases", "100", "--zoom", "1", "--height",
+                                          std::to_string(report::kPictureHeight)});
         ASSERT_EQ(drawn.status, 0) << drawn.err;
         const std::string picture = interop::readFile(image);
         ASSERT_FALSE(picture.empty());
