@@ -207,17 +207,23 @@ bool emptyFolderAt(int fd, int depth) {
             at += entry->length;
             const char* name = entry->name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-            if (entry->type == DT_DIR) {
-                const int sub = depth > 0 ? ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1;
-                if (sub >= 0) {
-                    emptyFolderAt(sub, depth - 1);
-                    ::close(sub);
-                }
-                if (::unlinkat(fd, name, AT_REMOVEDIR) != 0) emptied = false;
-            } else if (::unlinkat(fd, name, 0) != 0) {
-                emptied = false;
+            // A file goes at once; a folder (also one whose kind the
+            // listing does not say) after what is in it.
+            if (entry->type != DT_DIR && ::unlinkat(fd, name, 0) == 0) {
+                removedAny = true;
+                continue;
             }
-            removedAny = true;
+            if (entry->type != DT_DIR && entry->type != DT_UNKNOWN) {
+                emptied = false;
+                continue;
+            }
+            const int sub = depth > 0 ? ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1;
+            if (sub >= 0) {
+                emptyFolderAt(sub, depth - 1);
+                ::close(sub);
+            }
+            if (::unlinkat(fd, name, AT_REMOVEDIR) == 0) removedAny = true;
+            else emptied = false;
         }
         // Entries removed shift the folder's listing: read it from the start.
         if (removedAny) ::lseek(fd, 0, SEEK_SET);
@@ -329,10 +335,11 @@ int runQuietly(const std::vector<std::string>& arguments) {
 // the extension .png, missing where the file gave none. PNG, not SVG: at
 // this size the PNG is about an eighth of the SVG, whose every curve point
 // and glyph is text. False with a warning's text in `why` when the drawing
-// program cannot be found; a run of it that fails as a whole is warned of,
-// and the pictures it wrote (each complete or absent) are kept.
+// program cannot be found; a run of it that fails as a whole adds a
+// warning's text to `warnings`, and the pictures it wrote (each complete or
+// absent) are kept.
 bool drawPictures(const std::vector<std::string>& files, const ReportOptions& options, unsigned jobs,
-                  const std::string& folder, std::string& why) {
+                  const std::string& folder, std::string& why, std::vector<std::string>& warnings) {
     const std::string program = cli::ownDrawProgram(why);
     if (program.empty()) return false;
     const std::string inputs = folder + "/in", outputs = folder + "/out";
@@ -363,9 +370,9 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
         // program itself failed.
         const int status = runQuietly(arguments);
         if (status != 0 && status != 1)
-            batch::warning("warning: " + program + " did not draw every picture (" +
-                           (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) +
-                           "); those rows have none");
+            warnings.push_back("warning: " + program + " did not draw every picture (" +
+                               (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) +
+                               "); those rows have none");
     }
     return true;
 }
@@ -458,14 +465,15 @@ int cmdReport(const std::vector<std::string>& args) {
     // pictures is still the run's report.
     PictureFolder pictures;
     std::string pictureFolder = pictures.path();
-    std::string drawingWarning;
+    std::string drawingFailed;
+    std::vector<std::string> drawingWarnings;
     std::thread drawing;
     if (pictureFolder.empty()) {
         batch::warning("warning: " + pictures.why() + "; the report has no pictures");
     } else if (!files.empty()) {
         const auto draw = [&] {
-            if (std::string why; !drawPictures(files, options, jobs, pictureFolder, why))
-                drawingWarning = why;
+            if (std::string why; !drawPictures(files, options, jobs, pictureFolder, why, drawingWarnings))
+                drawingFailed = why;
         };
         try {
             drawing = std::thread(draw);
@@ -493,8 +501,9 @@ int cmdReport(const std::vector<std::string>& args) {
     std::ostringstream nothing;
     batch::run(files, jobs, [&](std::size_t i, std::ostream&) { return rowOf(i); }, nothing);
     if (drawing.joinable()) drawing.join();
-    if (!drawingWarning.empty()) {
-        batch::warning("warning: " + drawingWarning + "; the report has no pictures");
+    for (const std::string& warning : drawingWarnings) batch::warning(warning);
+    if (!drawingFailed.empty()) {
+        batch::warning("warning: " + drawingFailed + "; the report has no pictures");
         pictureFolder.clear();
     }
 
