@@ -234,10 +234,22 @@ bool emptyFolderAt(int fd, int depth) {
 // On SIGINT or SIGTERM: the drawing program and its workers stop, and the
 // picture folder goes, also what a worker still wrote while stopping.
 void stopDrawingAndRemoveFolder() {
+    const timespec pause{0, 10 * 1000 * 1000};
     if (const pid_t group = drawingGroup.load(); group > 0) {
+        // Asked to stop, it removes its own temporary files; one that has
+        // not stopped after two seconds is killed.
         ::kill(-group, SIGTERM);
         int status = 0;
-        while (::waitpid(group, &status, 0) < 0 && errno == EINTR) {
+        bool ended = false;
+        for (int wait = 0; wait < 200 && !ended; ++wait) {
+            const pid_t got = ::waitpid(group, &status, WNOHANG);
+            ended = got == group || (got < 0 && errno != EINTR);
+            if (!ended) ::nanosleep(&pause, nullptr);
+        }
+        if (!ended) {
+            ::kill(-group, SIGKILL);
+            while (::waitpid(group, &status, 0) < 0 && errno == EINTR) {
+            }
         }
     }
     if (!stopFolderSet.load()) return;
@@ -247,7 +259,6 @@ void stopDrawingAndRemoveFolder() {
         emptyFolderAt(fd, 2);
         ::close(fd);
         if (::rmdir(stopFolder) == 0 || errno == ENOENT) return;
-        const timespec pause{0, 10 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
 }

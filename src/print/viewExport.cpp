@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <zlib.h>
@@ -39,7 +40,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 }
 
 // The strip over `area`'s columns and the curves of `area` below it, on a
-// white ground, drawn on a cairo surface of width x height pixels.
+// white ground, drawn on a cairo surface, every length times `scale`.
 bool drawOn(cairo_surface_t* surface, lumtraviews::StripPicture* strip, int stripHeight,
             lumtraviews::TracePicture& trace, const wxRect& area, double scale, std::string& error) {
     Context cr(cairo_create(surface));
@@ -400,12 +401,16 @@ bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::T
     const double scale = shownHeight > 0 ? static_cast<double>(shownHeight) / drawnHeight : 1.0;
     const int width = std::max(1, static_cast<int>(std::lround(drawnWidth * scale)));
     const int height = shownHeight > 0 ? shownHeight : drawnHeight;
-    for (const int side : {drawnWidth, drawnHeight, width, height})
-        if (side < 1 || side > kMaxViewImageSide) {
-            error = "cannot draw a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels (each side 1 to " + std::to_string(kMaxViewImageSide) + ")";
-            return false;
-        }
+    // The PNG is drawn at its full size first: that size must fit too.
+    const bool fullFits = format == ViewImageFormat::Svg ||
+                          (drawnWidth >= 1 && drawnWidth <= kMaxViewImageSide && drawnHeight <= kMaxViewImageSide);
+    const bool fits = width >= 1 && height >= 1 && width <= kMaxViewImageSide && height <= kMaxViewImageSide;
+    if (!fits || !fullFits) {
+        error = "cannot draw a picture of " + std::to_string(fits ? drawnWidth : width) + " x " +
+                std::to_string(fits ? drawnHeight : height) + " pixels (each side 1 to " +
+                std::to_string(kMaxViewImageSide) + ")";
+        return false;
+    }
     // A PNG is drawn at its full size, pixel for pixel as the view shows
     // it, then scaled down; an SVG is drawn at the size asked.
     Surface surface(format == ViewImageFormat::Png
@@ -422,17 +427,16 @@ bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::T
         return false;
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     if (format == ViewImageFormat::Png) {
-        if (width != drawnWidth || height != drawnHeight) {
-            surface = scaledDown(surface.get(), width, height);
-            if (!surface) {
-                error = "cannot draw the picture: cannot scale it";
-                return false;
+        if (width == drawnWidth && height == drawnHeight) {
+            status = cairo_surface_write_to_png_stream(surface.get(), appendToString, &bytes);
+        } else {
+            try {
+                surface = scaledDown(surface.get(), width, height);
+                if (!surface || !palettePng(surface.get(), bytes)) status = CAIRO_STATUS_NO_MEMORY;
+            } catch (const std::bad_alloc&) {
+                status = CAIRO_STATUS_NO_MEMORY;
             }
         }
-        if (width == drawnWidth && height == drawnHeight)
-            status = cairo_surface_write_to_png_stream(surface.get(), appendToString, &bytes);
-        else if (!palettePng(surface.get(), bytes))
-            status = CAIRO_STATUS_NO_MEMORY;
     } else {
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());
