@@ -326,5 +326,6 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         return drawn;
     };
     if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
+    prepareImageText();
     return drawIntoFolder(parsed, extension, imageOne);
 }

@@ -471,6 +471,21 @@ bool viewImageFormatOf(const std::string& path, ViewImageFormat& format) {
     return true;
 }
 
+void prepareImageText() {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 16));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
+    Context cr(cairo_create(surface.get()));
+    wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
+    if (!gc) return;
+    wxGCDC dc(gc);  // owns gc
+    const lumtraviews::StripPicture strip(lumtraviews::StripPicture::Role::Bases);
+    for (const wxFont& font : strip.fonts()) {
+        dc.SetFont(font);
+        dc.GetTextExtent("ACGTN0123456789");
+        dc.DrawText("ACGTN0123456789", 0, 0);
+    }
+}
+
 bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
                      std::string& error, bool& usage) {
     usage = false;

@@ -46,6 +46,11 @@ struct ImageRequest {
 bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
                      std::string& error, bool& usage);
 
+// Sets up the fonts and glyphs the pictures' texts take, which their first
+// drawing would otherwise do: called once before a batch's worker
+// processes are made, each of them has them ready.
+void prepareImageText();
+
 // Draws the strip and the view over the columns `area.x` .. `area.x +
 // area.width` and the rows of `area` (trace pixels of the view), as the
 // view shows them, and writes the picture to `path` as writeTraceImage does.
