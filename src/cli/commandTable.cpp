@@ -178,19 +178,23 @@ const std::vector<Command> kCommands = {
      "      it: run1.ab1 becomes DIR/run1.pdf.\n",
      true, DRAWING(cmdPrint)},
     {"image",
-     "  image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N]\n"
+     "  image FILE OUT.png|OUT.svg [--zoom 1|2|3] [--from BASE] [--bases N] [--height PIXELS]\n"
      "      Draws the chromatogram as the viewer shows it (letters, numbers and\n"
      "      curves) as a PNG picture or an SVG drawing (OUT ends in \".png\" or\n"
      "      \".svg\", in any case): zoom 1, 2 (default) or 3 are the viewer's\n"
      "      x0.5, x1 and x2 in a view 1260 pixels wide; the picture starts at\n"
      "      base BASE (default 1) and holds N bases, or the view's width. Needs\n"
-     "      no display.\n"
-     "  image --to png|svg --output-dir DIR [--zoom 1|2|3] [--from BASE] [--bases N] FILE...\n"
+     "      no display. --height scales the picture down to PIXELS (20 to 340)\n"
+     "      high, the width in proportion: a PNG is drawn at its full size and\n"
+     "      each of its pixels becomes the mean of those it covers.\n"
+     "  image --to png|svg --output-dir DIR [--zoom 1|2|3] [--from BASE] [--bases N] [--height PIXELS] FILE...\n"
      "      Draws each FILE into DIR (made when missing) as a picture named\n"
      "      after it: run1.ab1 becomes DIR/run1.png or DIR/run1.svg.\n"
      "      In both forms --from clear [--cutoff C] starts each picture at the\n"
      "      first base of the read's clear range (quality trimming at cutoff C,\n"
-     "      default 0.05), at base 1 for a read without one.\n",
+     "      default 0.05), at base 1 for a read without one. --sync no writes\n"
+     "      the pictures without flushing them to the disk, for a folder that\n"
+     "      is thrown away afterwards (default yes).\n",
      true, DRAWING(cmdImage)},
     {"report",
      "  report --output REPORT.html [--tsv FILE] [--min-score S] [--min-crl N] FILE...|FOLDER...\n"

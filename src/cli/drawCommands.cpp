@@ -253,7 +253,7 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         return usageError(analysisError);
     batch::Options parsed;
     int status = 0;
-    if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to"},
+    if (!parseDrawCommand(args, {"--zoom", "--from", "--bases", "--to", "--height", "--sync"},
                           "image takes FILE and OUT.png or OUT.svg", parsed, status))
         return status;
     const bool single = parsed.outputDir.empty();
@@ -286,6 +286,19 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         }
         if (option.first == "--bases" && !parseCount(option.second, 1, 999999999, request.bases))
             return usageError("--bases must be a number of bases from 1, not '" + option.second + "'");
+        long height = 0;
+        if (option.first == "--height") {
+            if (!parseCount(option.second, kMinImageHeight, kImageStripHeight + kImageViewHeight, height))
+                return usageError("--height must be a number of pixels from " + std::to_string(kMinImageHeight) +
+                                  " to " + std::to_string(kImageStripHeight + kImageViewHeight) + ", not '" +
+                                  option.second + "'");
+            request.height = static_cast<int>(height);
+        }
+        if (option.first == "--sync") {
+            if (option.second != "yes" && option.second != "no")
+                return usageError("--sync must be yes or no, not '" + option.second + "'");
+            request.scratch = option.second == "no";
+        }
     }
     if (analysed.cutoff && !fromClear) return usageError("--cutoff needs --from clear");
     request.zoom = static_cast<int>(zoom);
@@ -313,5 +326,6 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         return drawn;
     };
     if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
+    prepareImageText();
     return drawIntoFolder(parsed, extension, imageOne);
 }

@@ -2,19 +2,28 @@
 // table) of a whole run of traces, with a small picture of each read.
 #include "cli/commands.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "analysis/readAnalysis.h"
 #include "formats/shownRead.h"
@@ -169,19 +178,116 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
     return true;
 }
 
+// What a stopping signal must undo while the report runs: the drawing
+// program (its process group) and the picture folder. Plain data, read by
+// the signal handler.
+std::atomic<pid_t> drawingGroup{0};
+char stopFolder[4096] = "";
+std::atomic<bool> stopFolderSet{false};
+
+// Removes everything in the folder open as `fd`, folders `depth` deep at
+// most (the picture folder holds two levels), with async-signal-safe calls
+// only. False when something stayed.
+bool emptyFolderAt(int fd, int depth) {
+    alignas(8) char buffer[4096];
+    bool emptied = true;
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        bool removedAny = false;
+        for (long at = 0; at < got;) {
+            struct Entry {
+                uint64_t inode;
+                int64_t next;
+                unsigned short length;
+                unsigned char type;
+                char name[1];
+            };
+            const auto* entry = reinterpret_cast<const Entry*>(buffer + at);
+            at += entry->length;
+            const char* name = entry->name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+            // A file goes at once; a folder (also one whose kind the
+            // listing does not say) after what is in it.
+            if (entry->type != DT_DIR && ::unlinkat(fd, name, 0) == 0) {
+                removedAny = true;
+                continue;
+            }
+            if (entry->type != DT_DIR && entry->type != DT_UNKNOWN) {
+                emptied = false;
+                continue;
+            }
+            const int sub = depth > 0 ? ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1;
+            if (sub >= 0) {
+                emptyFolderAt(sub, depth - 1);
+                ::close(sub);
+            }
+            if (::unlinkat(fd, name, AT_REMOVEDIR) == 0) removedAny = true;
+            else emptied = false;
+        }
+        // Entries removed shift the folder's listing: read it from the start.
+        if (removedAny) ::lseek(fd, 0, SEEK_SET);
+    }
+    return emptied;
+}
+
+// On SIGINT or SIGTERM: the drawing program and its workers stop, and the
+// picture folder goes, also what a worker still wrote while stopping.
+void stopDrawingAndRemoveFolder() {
+    const timespec pause{0, 10 * 1000 * 1000};
+    if (const pid_t group = drawingGroup.load(); group > 0) {
+        // Asked to stop, it removes its own temporary files; one that has
+        // not stopped after two seconds is killed.
+        ::kill(-group, SIGTERM);
+        int status = 0;
+        bool ended = false;
+        for (int wait = 0; wait < 200 && !ended; ++wait) {
+            const pid_t got = ::waitpid(group, &status, WNOHANG);
+            ended = got == group || (got < 0 && errno != EINTR);
+            if (!ended) ::nanosleep(&pause, nullptr);
+        }
+        if (!ended) {
+            ::kill(-group, SIGKILL);
+            while (::waitpid(group, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    if (!stopFolderSet.load()) return;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(stopFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return;
+        emptyFolderAt(fd, 2);
+        ::close(fd);
+        if (::rmdir(stopFolder) == 0 || errno == ENOENT) return;
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 // A private folder for the pictures, removed with everything in it when
-// the report is done, whatever happened.
+// the report is done, whatever happened; a stopping signal removes it too.
 class PictureFolder {
 public:
     PictureFolder() {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumtra-report-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        else why_ = pattern + ": cannot make a folder for the pictures: " + errnoText(errno);
+        if (pattern.size() >= sizeof stopFolder) {
+            why_ = pattern + ": cannot make a folder for the pictures: " + errnoText(ENAMETOOLONG);
+        } else if (::mkdtemp(pattern.data())) {
+            path_ = pattern;
+            std::memcpy(stopFolder, path_.c_str(), path_.size() + 1);
+            stopFolderSet.store(true);
+            setSignalCleanup(stopDrawingAndRemoveFolder);
+            removeTemporaryFilesOnSignals();
+        } else {
+            why_ = pattern + ": cannot make a folder for the pictures: " + errnoText(errno);
+        }
     }
     ~PictureFolder() {
+        if (path_.empty()) return;
+        stopFolderSet.store(false);
+        setSignalCleanup(nullptr);
         std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
+        fs::remove_all(path_, ec);
     }
     PictureFolder(const PictureFolder&) = delete;
     PictureFolder& operator=(const PictureFolder&) = delete;
@@ -212,6 +318,9 @@ int runQuietly(const std::vector<std::string>& arguments) {
     if (devNull < 0) return -1;
     const pid_t child = ::fork();
     if (child == 0) {
+        // Its own process group, which a stopping signal stops as a whole
+        // (the drawing program's workers too).
+        ::setpgid(0, 0);
         ::dup2(devNull, 0);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
@@ -220,9 +329,15 @@ int runQuietly(const std::vector<std::string>& arguments) {
     }
     ::close(devNull);
     if (child < 0) return -1;
+    ::setpgid(child, child);  // also here: a signal may come before the child has run
+    drawingGroup.store(child);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) {
+            drawingGroup.store(0);
+            return -1;
+        }
+    drawingGroup.store(0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -231,10 +346,11 @@ int runQuietly(const std::vector<std::string>& arguments) {
 // the extension .png, missing where the file gave none. PNG, not SVG: at
 // this size the PNG is about an eighth of the SVG, whose every curve point
 // and glyph is text. False with a warning's text in `why` when the drawing
-// program cannot be found; a run of it that fails as a whole is warned of,
-// and the pictures it wrote (each complete or absent) are kept.
+// program cannot be found; a run of it that fails as a whole adds a
+// warning's text to `warnings`, and the pictures it wrote (each complete or
+// absent) are kept.
 bool drawPictures(const std::vector<std::string>& files, const ReportOptions& options, unsigned jobs,
-                  const std::string& folder, std::string& why) {
+                  const std::string& folder, std::string& why, std::vector<std::string>& warnings) {
     const std::string program = cli::ownDrawProgram(why);
     if (program.empty()) return false;
     const std::string inputs = folder + "/in", outputs = folder + "/out";
@@ -244,9 +360,12 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
         return false;
     }
     for (std::size_t first = 0; first < files.size(); first += kFilesPerDrawing) {
+        // Drawn as high as the page shows them, and not flushed to the
+        // disk: the folder is gone when the report is written.
         std::vector<std::string> arguments = {program, "image", "--output-dir", outputs, "--to", "png",
                                               "--from", "clear", "--bases", kPictureBases, "--zoom",
-                                              kPictureZoom, "--jobs", std::to_string(jobs)};
+                                              kPictureZoom, "--height", std::to_string(report::kPictureHeight),
+                                              "--sync", "no", "--jobs", std::to_string(jobs)};
         if (!options.cutoffText.empty()) {
             arguments.push_back("--cutoff");
             arguments.push_back(options.cutoffText);
@@ -262,9 +381,9 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
         // program itself failed.
         const int status = runQuietly(arguments);
         if (status != 0 && status != 1)
-            batch::warning("warning: " + program + " did not draw every picture (" +
-                           (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) +
-                           "); those rows have none");
+            warnings.push_back("warning: " + program + " did not draw every picture (" +
+                               (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) +
+                               "); those rows have none");
     }
     return true;
 }
@@ -352,21 +471,29 @@ int cmdReport(const std::vector<std::string>& args) {
         return usageError("--tsv and --output name the same file");
 
     const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
-    // The pictures first, by the drawing program (this one loads no
-    // toolkit); a report without them is still the run's report.
+    // The pictures by the drawing program (this one loads no toolkit),
+    // while the rows' figures are worked out here; a report without
+    // pictures is still the run's report.
     PictureFolder pictures;
     std::string pictureFolder = pictures.path();
+    std::string drawingFailed;
+    std::vector<std::string> drawingWarnings;
+    std::thread drawing;
     if (pictureFolder.empty()) {
         batch::warning("warning: " + pictures.why() + "; the report has no pictures");
-    } else if (std::string why; !files.empty() && !drawPictures(files, options, jobs, pictureFolder, why)) {
-        batch::warning("warning: " + why + "; the report has no pictures");
-        pictureFolder.clear();
+    } else if (!files.empty()) {
+        const auto draw = [&] {
+            if (std::string why; !drawPictures(files, options, jobs, pictureFolder, why, drawingWarnings))
+                drawingFailed = why;
+        };
+        try {
+            drawing = std::thread(draw);
+        } catch (const std::system_error&) {
+            draw();  // no thread to spare: first the pictures, then the rows
+        }
     }
 
-    // Each row's page text is made with the row, and its picture dropped
-    // then: a run holds the rows' figures and texts, not their pictures.
     std::vector<report::Row> rows(files.size());
-    std::vector<std::string> rowTexts(files.size());
     const auto rowOf = [&](std::size_t i) -> std::string {
         report::Row& row = rows[i];
         row.file = files[i];
@@ -380,17 +507,37 @@ int cmdReport(const std::vector<std::string>& args) {
             return named ? why : files[i] + ": " + why;
         }
         fillRow(row, *container, options.cutoff, options.ratio);
-        row.picture = pictureOf(pictureFolder, i, files[i]);
         return "";
     };
-    const batch::Work work = [&](std::size_t i, std::ostream&) -> std::string {
-        const std::string failure = rowOf(i);
-        rowTexts[i] = report::rowHtml(rows[i], options.thresholds);
-        rows[i].picture = report::Picture();
-        return failure;
-    };
     std::ostringstream nothing;
-    batch::run(files, jobs, work, nothing);
+    batch::run(files, jobs, [&](std::size_t i, std::ostream&) { return rowOf(i); }, nothing);
+    if (drawing.joinable()) drawing.join();
+    for (const std::string& warning : drawingWarnings) batch::warning(warning);
+    if (!drawingFailed.empty()) {
+        batch::warning("warning: " + drawingFailed + "; the report has no pictures");
+        pictureFolder.clear();
+    }
+
+    // Each row's page text is made with its picture, which is dropped
+    // then: a run holds the rows' figures and texts, not their pictures.
+    std::vector<std::string> rowTexts(files.size());
+    std::atomic<std::size_t> nextRow{0};
+    const auto makeRowTexts = [&] {
+        for (std::size_t i = nextRow++; i < files.size(); i = nextRow++) {
+            report::Row& row = rows[i];
+            if (row.error.empty()) row.picture = pictureOf(pictureFolder, i, files[i]);
+            rowTexts[i] = report::rowHtml(row, options.thresholds);
+            row.picture = report::Picture();
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned j = 1; j < std::min<std::size_t>(jobs, files.size()); ++j) helpers.emplace_back(makeRowTexts);
+    } catch (const std::system_error&) {
+        // Fewer helpers than jobs: this thread does the rest.
+    }
+    makeRowTexts();
+    for (std::thread& helper : helpers) helper.join();
 
     // Unreadable files are rows of the report, named on standard error too:
     // the run's report is its result, so the status says only whether the

@@ -70,8 +70,11 @@ bool releaseTemporary(int entry) {
     return true;
 }
 
+std::atomic<void (*)()> signalCleanup{nullptr};
+
 extern "C" void removeTemporariesAndStop(int signalNumber) {
     const int savedErrno = errno;
+    if (void (*cleanup)() = signalCleanup.load()) cleanup();
     for (TemporaryEntry& e : temporaries) {
         int expected = Held;
         if (e.state.compare_exchange_strong(expected, Removing)) ::unlink(e.path);
@@ -242,7 +245,8 @@ void removeLeftoversIn(const std::string& folder) {
     for (const std::string& path : found) removeLeftover(path);
 }
 
-int save(const char* name, const void* bytes, std::size_t n) {
+int save(const char* name, const void* bytes, std::size_t n, SaveDurability durability) {
+    const bool durable = durability == SaveDurability::Durable;
     if (!name || !*name) return ENOENT;
     std::string target;
     struct stat st;
@@ -274,7 +278,7 @@ int save(const char* name, const void* bytes, std::size_t n) {
         return failed;
     int failed = exists && fchmod(temp.fd, st.st_mode & 07777) != 0 ? errno : 0;
     if (!failed) failed = writeAll(temp.fd, static_cast<const unsigned char*>(bytes), n);
-    if (!failed && fsync(temp.fd) != 0) failed = errno;
+    if (!failed && durable && fsync(temp.fd) != 0) failed = errno;
     if (failed) return failed;
     // The signal handler must not remove the name once it is the target's.
     if (!releaseTemporary(temp.entry)) {
@@ -295,7 +299,8 @@ int save(const char* name, const void* bytes, std::size_t n) {
             return 0;
         }
     }
-    if (const int unsynced = syncFolder(folder)) return unsynced;
+    if (durable)
+        if (const int unsynced = syncFolder(folder)) return unsynced;
     // Leftovers of earlier saves to this target in the other slots go too.
     for (int other = 0; other < temporarySlots; ++other)
         if (other != slot) removeLeftover(prefix + temporaryNameFor(leaf, other));
@@ -349,13 +354,16 @@ std::string temporaryNameFor(const std::string& leaf, int slot) {
     return name;
 }
 
-bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error) {
-    const int failed = save(name, bytes, n);
+bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error,
+                        SaveDurability durability) {
+    const int failed = save(name, bytes, n, durability);
     if (error) *error = failed;
     return failed == 0;
 }
 
 void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
+void setSignalCleanup(void (*cleanup)()) { signalCleanup.store(cleanup); }
 
 void removeTemporaryFilesOnSignals() {
     const int stops[] = {SIGINT, SIGTERM};

@@ -27,7 +27,14 @@ constexpr int SaveTargetNotRegular = -1;
 // A symbolic link is followed to the file it names, which is written; the
 // link stays. A link that names nothing yet is written where it points when
 // that folder exists.
-bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error = nullptr);
+//
+// SaveDurability::Scratch leaves out both flushes: the save is still whole
+// or absent for every reader while the system runs, but not across a power
+// loss. Only for throw-away files (a private temporary folder), never for
+// what a user asked to save.
+enum class SaveDurability { Durable, Scratch };
+bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int* error = nullptr,
+                        SaveDurability durability = SaveDurability::Durable);
 
 // Many saves in a row, as a batch makes them (on any thread). While the
 // first SaveBatch of the program lives, each save still flushes its data
@@ -66,6 +73,11 @@ void ignoreFileSizeSignal();
 // progress (on any thread) before the program stops as the signal says.
 // A signal the program ignores stays ignored. Called once, before the work.
 void removeTemporaryFilesOnSignals();
+
+// A function those signals call first, before the temporary files go
+// (nullptr: none). It runs inside the signal handler: it may call only
+// async-signal-safe functions.
+void setSignalCleanup(void (*cleanup)());
 
 // The system's text for an errno value ("No such file or directory"), safe
 // to call on several threads at once.

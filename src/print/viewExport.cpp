@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
+
+#include <zlib.h>
 
 #include "formats/atomicFile.h"
 #include "formats/shownRead.h"
@@ -35,9 +40,9 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 }
 
 // The strip over `area`'s columns and the curves of `area` below it, on a
-// white ground, drawn on a cairo surface of width x height pixels.
+// white ground, drawn on a cairo surface, every length times `scale`.
 bool drawOn(cairo_surface_t* surface, lumtraviews::StripPicture* strip, int stripHeight,
-            lumtraviews::TracePicture& trace, const wxRect& area, std::string& error) {
+            lumtraviews::TracePicture& trace, const wxRect& area, double scale, std::string& error) {
     Context cr(cairo_create(surface));
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot draw the picture: ") + cairo_status_to_string(cairo_status(cr.get()));
@@ -45,6 +50,7 @@ bool drawOn(cairo_surface_t* surface, lumtraviews::StripPicture* strip, int stri
     }
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
+    if (scale != 1) cairo_scale(cr.get(), scale, scale);
     wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
     if (!gc) {
         error = "cannot draw the picture: no graphics context";
@@ -74,18 +80,341 @@ void numberSurfaceOne(std::string& svg) {
     svg.replace(digits, end - digits, "1");
 }
 
-// The picture as PNG or SVG bytes.
+// How output pixel i of a row (or column) of n pixels is made from `from`
+// source pixels: the source pixels it covers, from `first` on, each weighed
+// by the part of it inside, in 256ths that add up to 256 exactly (white
+// stays white).
+struct Taps {
+    std::vector<int> first;
+    std::vector<uint32_t> weights;  // `perPixel` a pixel, unused ones 0
+    int perPixel = 0;
+};
+
+Taps tapsOf(int n, int from) {
+    Taps taps;
+    const double step = static_cast<double>(from) / n;
+    taps.perPixel = static_cast<int>(std::ceil(step)) + 1;
+    taps.first.resize(static_cast<std::size_t>(n));
+    taps.weights.assign(static_cast<std::size_t>(n) * taps.perPixel, 0);
+    for (int i = 0; i < n; ++i) {
+        const double left = i * step, right = std::min<double>(from, (i + 1) * step);
+        const int first = std::min(static_cast<int>(left), from - 1);
+        taps.first[static_cast<std::size_t>(i)] = first;
+        uint32_t* weights = &taps.weights[static_cast<std::size_t>(i) * taps.perPixel];
+        uint32_t given = 0;
+        int last = 0;
+        for (int k = 0; k < taps.perPixel && first + k < from && first + k < right; ++k) {
+            const double part = std::min<double>(first + k + 1, right) - std::max<double>(first + k, left);
+            weights[k] = static_cast<uint32_t>(std::lround(part / step * 256));
+            given += weights[k];
+            last = k;
+        }
+        weights[last] = weights[last] + 256 - std::min<uint32_t>(given, 256);
+        if (given > 256) weights[last] -= given - 256;
+    }
+    return taps;
+}
+
+// The RGB24 image `full` scaled down to width x height pixels (each side at
+// most the full one's): each pixel is the mean of the area of `full` it
+// covers, as a browser shows a large picture at a smaller size. Rows first,
+// then columns. Null when cairo fails.
+Surface scaledDown(cairo_surface_t* full, int width, int height) {
+    Surface small(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    if (cairo_surface_status(small.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(full);
+    const int fullWidth = cairo_image_surface_get_width(full);
+    const int fullHeight = cairo_image_surface_get_height(full);
+    const int fullStride = cairo_image_surface_get_stride(full);
+    const unsigned char* source = cairo_image_surface_get_data(full);
+    const Taps columns = tapsOf(width, fullWidth), rows = tapsOf(height, fullHeight);
+    // Every source row narrowed to `width` pixels of three channels, each
+    // channel in 256ths.
+    // Kept from picture to picture: a fresh block this large would come
+    // from the system page by page each time.
+    static thread_local std::vector<uint32_t> narrowed;
+    narrowed.resize(static_cast<std::size_t>(fullHeight) * width * 3);
+    for (int y = 0; y < fullHeight; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(source + static_cast<std::size_t>(y) * fullStride);
+        uint32_t* out = &narrowed[static_cast<std::size_t>(y) * width * 3];
+        for (int x = 0; x < width; ++x) {
+            const int first = columns.first[static_cast<std::size_t>(x)];
+            const uint32_t* weights = &columns.weights[static_cast<std::size_t>(x) * columns.perPixel];
+            const int count = std::min(columns.perPixel, fullWidth - first);
+            // Most of a picture is white ground: pixels all alike are
+            // their colour.
+            const uint32_t* covered = line + first;
+            if (std::all_of(covered + 1, covered + count, [&](uint32_t pixel) { return pixel == covered[0]; })) {
+                out[3 * x] = ((covered[0] >> 16) & 0xFF) << 8;
+                out[3 * x + 1] = ((covered[0] >> 8) & 0xFF) << 8;
+                out[3 * x + 2] = (covered[0] & 0xFF) << 8;
+                continue;
+            }
+            uint32_t r = 0, g = 0, b = 0;
+            for (int k = 0; k < count; ++k) {
+                const uint32_t pixel = line[first + k];
+                r += weights[k] * ((pixel >> 16) & 0xFF);
+                g += weights[k] * ((pixel >> 8) & 0xFF);
+                b += weights[k] * (pixel & 0xFF);
+            }
+            out[3 * x] = r;
+            out[3 * x + 1] = g;
+            out[3 * x + 2] = b;
+        }
+    }
+    unsigned char* target = cairo_image_surface_get_data(small.get());
+    const int stride = cairo_image_surface_get_stride(small.get());
+    std::vector<uint32_t> sum(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        const int first = rows.first[static_cast<std::size_t>(y)];
+        const uint32_t* weights = &rows.weights[static_cast<std::size_t>(y) * rows.perPixel];
+        std::fill(sum.begin(), sum.end(), 0u);
+        for (int k = 0; k < rows.perPixel && first + k < fullHeight; ++k) {
+            const uint32_t* in = &narrowed[static_cast<std::size_t>(first + k) * width * 3];
+            for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += weights[k] * in[i];
+        }
+        auto* line = reinterpret_cast<uint32_t*>(target + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            // 255 * 256 * 256 at most: rounded back to 0 .. 255.
+            const auto channel = [&](int c) { return (sum[3 * static_cast<std::size_t>(x) + c] + 32768) >> 16; };
+            line[x] = channel(0) << 16 | channel(1) << 8 | channel(2);
+        }
+    }
+    cairo_surface_mark_dirty(small.get());
+    return small;
+}
+
+void appendBigEndian(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void appendChunk(std::string& out, const char* type, const std::string& data) {
+    appendBigEndian(out, static_cast<uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    appendBigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data() + start),
+                                                     static_cast<uInt>(out.size() - start))));
+}
+
+// A table from colours (24 bits) to a number, for the pixels of one
+// picture: open addressing in a power of two of slots at least twice the
+// pixels, so that it never fills.
+class ColourTable {
+public:
+    explicit ColourTable(std::size_t pixels) {
+        std::size_t size = 64;
+        while (size < 2 * pixels) size *= 2;
+        keys.assign(size, kEmpty);
+        values.assign(size, 0);
+    }
+    uint32_t& operator[](uint32_t colour) {
+        std::size_t slot = slotOf(colour);
+        if (keys[slot] == kEmpty) {
+            keys[slot] = colour;
+            used.push_back(slot);
+        }
+        return values[slot];
+    }
+    uint32_t at(uint32_t colour) const { return values[slotOf(colour)]; }
+    // Each colour in the table with its number, in the order first seen.
+    template <typename Visit> void forEach(Visit visit) const {
+        for (std::size_t slot : used) visit(keys[slot], values[slot]);
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour
+    std::size_t slotOf(uint32_t colour) const {
+        std::size_t slot = (colour * 2654435761u) & (keys.size() - 1);
+        while (keys[slot] != colour && keys[slot] != kEmpty) slot = (slot + 1) & (keys.size() - 1);
+        return slot;
+    }
+    std::vector<uint32_t> keys, values;
+    std::vector<std::size_t> used;
+};
+
+// The colours of a scaled picture in at most 256 palette entries. The
+// colours that cover the most pixels (the white ground, the pure colours
+// of curves and letters) keep an entry each, exactly; the rest, the mixed
+// pixels along edges, are parted by median cut (each time the box of
+// colours with the widest channel is cut at the median pixel of that
+// channel) and each box becomes the mean of its pixels. A picture of 256
+// colours or fewer keeps them all.
+class Palette {
+public:
+    explicit Palette(const std::vector<uint32_t>& pixels) : entryOf(pixels.size()) {
+        ColourTable counts(pixels.size());
+        for (uint32_t pixel : pixels) ++counts[pixel];
+        std::vector<Colour> colours;
+        counts.forEach([&](uint32_t colour, uint32_t count) { colours.push_back({colour, count}); });
+        // Most pixels first; among equals the smaller value first, so the
+        // same picture always gets the same palette.
+        std::sort(colours.begin(), colours.end(), [](const Colour& a, const Colour& b) {
+            return a.count != b.count ? a.count > b.count : a.value < b.value;
+        });
+        const std::size_t kept = colours.size() <= kEntries ? colours.size() : kKeptExactly;
+        for (std::size_t i = 0; i < kept; ++i) add(colours[i].value, &colours[i], &colours[i] + 1);
+        if (kept == colours.size()) return;
+        std::vector<Box> boxes{Box(colours, kept, colours.size())};
+        while (kept + boxes.size() < kEntries) {
+            const auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+                return a.spread < b.spread;
+            });
+            if (widest->spread == 0) break;  // every box is one colour
+            const Box box = *widest;
+            const int channel = box.channel;
+            const auto first = colours.begin() + static_cast<std::ptrdiff_t>(box.from);
+            const auto last = colours.begin() + static_cast<std::ptrdiff_t>(box.to);
+            std::sort(first, last, [&](const Colour& a, const Colour& b) {
+                const int x = channelOf(a.value, channel), y = channelOf(b.value, channel);
+                return x != y ? x < y : a.value < b.value;
+            });
+            uint64_t total = 0, below = 0;
+            for (auto it = first; it != last; ++it) total += it->count;
+            std::size_t cut = box.from;
+            while (cut + 1 < box.to && (below += colours[cut].count) * 2 < total) ++cut;
+            // The cut falls between two values of the channel, never inside
+            // one; the spread is not 0, so there is such a place.
+            const auto sameValue = [&](std::size_t i) {
+                return channelOf(colours[i].value, channel) == channelOf(colours[i - 1].value, channel);
+            };
+            std::size_t at = cut + 1;
+            while (at < box.to && sameValue(at)) ++at;
+            if (at == box.to) {
+                at = cut;
+                while (at > box.from + 1 && sameValue(at)) --at;
+            }
+            *widest = Box(colours, box.from, at);
+            boxes.push_back(Box(colours, at, box.to));
+        }
+        for (const Box& box : boxes)
+            add(meanOf(&colours[box.from], &colours[box.from] + (box.to - box.from)), &colours[box.from],
+                &colours[box.from] + (box.to - box.from));
+    }
+
+    // The palette as PLTE chunk data: red, green, blue of each entry.
+    std::string entries() const {
+        std::string data;
+        for (uint32_t colour : palette) {
+            data += static_cast<char>((colour >> 16) & 0xFF);
+            data += static_cast<char>((colour >> 8) & 0xFF);
+            data += static_cast<char>(colour & 0xFF);
+        }
+        return data;
+    }
+    unsigned char indexOf(uint32_t pixel) const { return static_cast<unsigned char>(entryOf.at(pixel)); }
+
+private:
+    static constexpr std::size_t kEntries = 256, kKeptExactly = 32;
+    struct Colour {
+        uint32_t value, count;
+    };
+    static int channelOf(uint32_t colour, int channel) {
+        return static_cast<int>((colour >> (16 - 8 * channel)) & 0xFF);
+    }
+    // Colours from .. to of the list, their widest channel and its spread.
+    struct Box {
+        Box(const std::vector<Colour>& colours, std::size_t from, std::size_t to) : from(from), to(to) {
+            for (int c = 0; c < 3; ++c) {
+                int low = 255, high = 0;
+                for (std::size_t i = from; i < to; ++i) {
+                    low = std::min(low, channelOf(colours[i].value, c));
+                    high = std::max(high, channelOf(colours[i].value, c));
+                }
+                if (high - low > spread) {
+                    spread = high - low;
+                    channel = c;
+                }
+            }
+        }
+        std::size_t from, to;
+        int channel = 0, spread = 0;
+    };
+    static uint32_t meanOf(const Colour* first, const Colour* last) {
+        uint64_t sums[3] = {0, 0, 0}, total = 0;
+        for (const Colour* colour = first; colour != last; ++colour) {
+            for (int c = 0; c < 3; ++c) sums[c] += static_cast<uint64_t>(channelOf(colour->value, c)) * colour->count;
+            total += colour->count;
+        }
+        uint32_t mean = 0;
+        for (int c = 0; c < 3; ++c) mean |= static_cast<uint32_t>((sums[c] + total / 2) / total) << (16 - 8 * c);
+        return mean;
+    }
+    void add(uint32_t colour, const Colour* first, const Colour* last) {
+        const auto entry = static_cast<uint32_t>(palette.size());
+        palette.push_back(colour);
+        for (const Colour* member = first; member != last; ++member) entryOf[member->value] = entry;
+    }
+
+    std::vector<uint32_t> palette;
+    ColourTable entryOf;
+};
+
+// A scaled picture (RGB24) as an 8-bit palette PNG: a smoothed picture
+// has some thousand colours, whose RGB rows deflate to about twice the
+// bytes; its palette keeps each pixel within a few levels of its colour.
+bool palettePng(cairo_surface_t* surface, std::string& bytes) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width < 1 || height < 1) return false;
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = line[x] & 0xFFFFFF;
+    }
+    const Palette palette(pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) + 1;
+    std::vector<unsigned char> rows(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = &rows[static_cast<std::size_t>(y) * rowBytes];
+        out[0] = 0;  // no filter: palette indices do not predict each other
+        for (int x = 0; x < width; ++x) out[1 + x] = palette.indexOf(pixels[static_cast<std::size_t>(y) * width + x]);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::string header;
+    appendBigEndian(header, static_cast<uint32_t>(width));
+    appendBigEndian(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, deflate, filters, no interlace
+    bytes.assign("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(bytes, "IHDR", header);
+    appendChunk(bytes, "PLTE", palette.entries());
+    appendChunk(bytes, "IDAT", packed);
+    appendChunk(bytes, "IEND", "");
+    return true;
+}
+
+// The picture as PNG or SVG bytes; scaled to `shownHeight` pixels high
+// (and the width in proportion) when that is not 0.
 bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::TracePicture& trace,
-               const wxRect& area, ViewImageFormat format, std::string& bytes, std::string& error) {
-    const int width = area.width;
-    const int height = stripHeight + area.height;
-    if (width < 1 || height < 1 || width > kMaxViewImageSide || height > kMaxViewImageSide) {
-        error = "cannot draw a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels (each side 1 to " + std::to_string(kMaxViewImageSide) + ")";
+               const wxRect& area, ViewImageFormat format, int shownHeight, std::string& bytes,
+               std::string& error) {
+    const int drawnWidth = area.width;
+    const int drawnHeight = stripHeight + area.height;
+    const double scale = shownHeight > 0 ? static_cast<double>(shownHeight) / drawnHeight : 1.0;
+    const int width = std::max(1, static_cast<int>(std::lround(drawnWidth * scale)));
+    const int height = shownHeight > 0 ? shownHeight : drawnHeight;
+    // The PNG is drawn at its full size first: that size must fit too.
+    const bool fullFits = format == ViewImageFormat::Svg ||
+                          (drawnWidth >= 1 && drawnWidth <= kMaxViewImageSide && drawnHeight <= kMaxViewImageSide);
+    const bool fits = width >= 1 && height >= 1 && width <= kMaxViewImageSide && height <= kMaxViewImageSide;
+    if (!fits || !fullFits) {
+        error = "cannot draw a picture of " + std::to_string(fits ? drawnWidth : width) + " x " +
+                std::to_string(fits ? drawnHeight : height) + " pixels (each side 1 to " +
+                std::to_string(kMaxViewImageSide) + ")";
         return false;
     }
+    // A PNG is drawn at its full size, pixel for pixel as the view shows
+    // it, then scaled down; an SVG is drawn at the size asked.
     Surface surface(format == ViewImageFormat::Png
-                        ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)
+                        ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, drawnWidth, drawnHeight)
                         : cairo_svg_surface_create_for_stream(appendToString, &bytes, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot draw the picture: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
@@ -93,10 +422,21 @@ bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::T
     }
     // One SVG unit per pixel, as the PNG has them.
     if (format == ViewImageFormat::Svg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-    if (!drawOn(surface.get(), strip, stripHeight, trace, area, error)) return false;
+    if (!drawOn(surface.get(), strip, stripHeight, trace, area, format == ViewImageFormat::Svg ? scale : 1.0,
+                error))
+        return false;
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     if (format == ViewImageFormat::Png) {
-        status = cairo_surface_write_to_png_stream(surface.get(), appendToString, &bytes);
+        if (width == drawnWidth && height == drawnHeight) {
+            status = cairo_surface_write_to_png_stream(surface.get(), appendToString, &bytes);
+        } else {
+            try {
+                surface = scaledDown(surface.get(), width, height);
+                if (!surface || !palettePng(surface.get(), bytes)) status = CAIRO_STATUS_NO_MEMORY;
+            } catch (const std::bad_alloc&) {
+                status = CAIRO_STATUS_NO_MEMORY;
+            }
+        }
     } else {
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());
@@ -109,9 +449,10 @@ bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::T
     return true;
 }
 
-bool save(const std::string& path, const std::string& bytes, std::string& error) {
+bool save(const std::string& path, const std::string& bytes, std::string& error,
+          SaveDurability durability = SaveDurability::Durable) {
     int err = 0;
-    if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err)) {
+    if (!saveFileAtomically(path.c_str(), bytes.data(), bytes.size(), &err, durability)) {
         error = err ? cannotWriteText(err) : "cannot write: the file could not be saved";
         return false;
     }
@@ -128,6 +469,21 @@ bool viewImageFormatOf(const std::string& path, ViewImageFormat& format) {
     else if (ending == ".svg") format = ViewImageFormat::Svg;
     else return false;
     return true;
+}
+
+void prepareImageText() {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 16));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
+    Context cr(cairo_create(surface.get()));
+    wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
+    if (!gc) return;
+    wxGCDC dc(gc);  // owns gc
+    const lumtraviews::StripPicture strip(lumtraviews::StripPicture::Role::Bases);
+    for (const wxFont& font : strip.fonts()) {
+        dc.SetFont(font);
+        dc.GetTextExtent("ACGTN0123456789");
+        dc.DrawText("ACGTN0123456789", 0, 0);
+    }
 }
 
 bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
@@ -176,8 +532,9 @@ bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const 
     strip.setViewStart(area.x);
 
     std::string bytes;
-    if (!drawImage(&strip, kImageStripHeight, trace, area, request.format, bytes, error)) return false;
-    return save(path, bytes, error);
+    if (!drawImage(&strip, kImageStripHeight, trace, area, request.format, request.height, bytes, error))
+        return false;
+    return save(path, bytes, error, request.scratch ? SaveDurability::Scratch : SaveDurability::Durable);
 }
 
 bool writeViewImage(ownTracesWindow& view, const wxRect& area, ViewImageFormat format,
@@ -186,6 +543,6 @@ bool writeViewImage(ownTracesWindow& view, const wxRect& area, ViewImageFormat f
     lumtraviews::StripPicture* strip = above > 0 ? &view.baseWindow->picture() : nullptr;
     if (strip) strip->setViewStart(area.x);
     std::string bytes;
-    if (!drawImage(strip, above, view.picture(), area, format, bytes, error)) return false;
+    if (!drawImage(strip, above, view.picture(), area, format, 0, bytes, error)) return false;
     return save(path, bytes, error);
 }

@@ -27,12 +27,16 @@ bool viewImageFormatOf(const std::string& path, ViewImageFormat& format);
 constexpr int kImageViewWidth = 1260;
 constexpr int kImageViewHeight = 300;
 constexpr int kImageStripHeight = 40;
+// The smallest height a picture may be scaled to.
+constexpr int kMinImageHeight = 20;
 
 struct ImageRequest {
     ViewImageFormat format = ViewImageFormat::Png;
     int zoom = 2;    // 1, 2 or 3: the viewer's x0.5, x1 and x2
     long from = 1;   // the first base shown (from 1)
     long bases = 0;  // bases shown; 0: the view's width
+    int height = 0;  // the picture scaled to this many pixels high; 0: unscaled
+    bool scratch = false;  // written without flushing it to the disk (a throw-away file)
 };
 
 // Draws the picture `request` asks for and writes it to `path`, replacing
@@ -41,6 +45,11 @@ struct ImageRequest {
 // does not fit the read (a base past its end).
 bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
                      std::string& error, bool& usage);
+
+// Sets up the fonts and glyphs the pictures' texts take, which their first
+// drawing would otherwise do: called once before a batch's worker
+// processes are made, each of them has them ready.
+void prepareImageText();
 
 // Draws the strip and the view over the columns `area.x` .. `area.x +
 // area.width` and the rows of `area` (trace pixels of the view), as the

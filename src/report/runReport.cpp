@@ -186,9 +186,10 @@ const char* const kStyle =
     "tr.fail td.result{color:#b00;font-weight:bold}"
     "tr.pass td.result{color:#070;font-weight:bold}"
     "td.reason{min-width:16em}"
-    // The image command's picture (340 pixels high, as wide as its 100
-    // bases) shown small enough for a table row, every row as high.
+    // The image command's picture of 100 bases, drawn kPictureHeight
+    // pixels high: small enough for a table row, every row as high.
     "td.picture img{display:block;height:120px;width:auto}";
+static_assert(kPictureHeight == 120, "the style above shows the pictures this high");
 
 // Sorts the body's rows by the column of the heading clicked; a second
 // click on the same heading reverses the order. A column whose keys are all

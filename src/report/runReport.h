@@ -19,6 +19,10 @@ struct Thresholds {
     int contiguousReadLength = 300;
 };
 
+// The height in pixels at which the page shows each picture (its style
+// says so); a picture drawn this high is shown pixel for pixel.
+constexpr int kPictureHeight = 120;
+
 // A small picture of the read, as the bytes of a PNG or an SVG file.
 struct Picture {
     enum class Kind { none, png, svg };

@@ -39,6 +39,12 @@ void switchOffAntialiasing(wxDC& dc) {
     if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
+void drawText(wxDC& dc, const wxString& text, int x, int y) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && !text.empty() && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT) gc->DrawText(text, x, y);
+    else dc.DrawText(text, x, y);
+}
+
 void paintBuffered(wxWindow& win, wxDC& dc, wxBitmap& buffer, const wxPoint& origin,
                    const std::function<void(wxDC&, const wxRect&)>& draw) {
     const wxRect box = win.GetUpdateRegion().GetBox().Intersect(wxRect(win.GetClientSize()));

@@ -81,6 +81,12 @@ private:
 // Crisp one-pixel lines on graphics-context based device contexts.
 void switchOffAntialiasing(wxDC& dc);
 
+// Draws `text` with its top left at (x, y) as dc.DrawText does. On a DC that
+// draws through a graphics context, with a transparent text ground, it goes
+// straight to that context: the DC would lay the text out a second time
+// only to widen a bounding box that no picture reads.
+void drawText(wxDC& dc, const wxString& text, int x, int y);
+
 // The colour a view fills its background with: the one it was given (the
 // colour settings give every view of the main window one), white for a view
 // that was given none, such as a view drawn only for an exported picture.

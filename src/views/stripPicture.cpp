@@ -217,7 +217,7 @@ void StripPicture::drawRuler(wxDC& dc, int left, int right, const wxPoint& shift
         const int centred = toPixel(i * xScale - width / 2);
         if (centred > right) break;
         const int x = std::max(0, std::min(centred, end - width));
-        dc.DrawText(label, x + shift.x, shift.y);
+        drawText(dc, label, x + shift.x, shift.y);
         if (i > samples - step) break;  // the next step would pass INT_MAX
     }
 }
@@ -271,14 +271,14 @@ void StripPicture::drawBases(wxDC& dc, const wxRect& visible, const wxPoint& shi
             // (IUPAC codes, "-") in N's.
             const wxUniChar c = letterAt(index);
             dc.SetTextForeground(colours[colourSlotOf(c)]);
-            dc.DrawText(wxString(c), toPixel(x - letterWidth(dc, c) / 2) + shift.x, 20 + shift.y);
+            drawText(dc, wxString(c), toPixel(x - letterWidth(dc, c) / 2) + shift.x, 20 + shift.y);
         }
         if (numbersShown && k % numberStride == 0 && pixel != lastNumberX) {
             lastNumberX = pixel;
             dc.SetTextForeground(*wxBLACK);
             number.Printf("%lld", k);
             const int half = dc.GetTextExtent(number).x / 2;
-            dc.DrawText(number, toPixel(x - half) + shift.x, shift.y);
+            drawText(dc, number, toPixel(x - half) + shift.x, shift.y);
         }
     }
     if (mixedShown) drawMixed(dc, from, to, letterStride, shift);
@@ -323,7 +323,7 @@ void StripPicture::drawMixed(wxDC& dc, std::size_t from, std::size_t to, long lo
         const wxString text(letterOf(letter));
         dc.SetTextForeground(colours[colourSlotOf(text[0])]);
         const int width = widthOf(letter, text);
-        dc.DrawText(text, toPixel(x - width / 2.0) + shift.x, 40 + shift.y);
+        drawText(dc, text, toPixel(x - width / 2.0) + shift.x, 40 + shift.y);
     }
 }
 
@@ -349,7 +349,7 @@ void StripPicture::drawReference(wxDC& dc, int left, int right, const wxPoint& s
         } else {
             dc.SetTextForeground(colours[colourSlotOf(text.size() == 1 ? text[0] : 'N')]);
         }
-        dc.DrawText(text, x, top + (referenceBand - extent.y) / 2);
+        drawText(dc, text, x, top + (referenceBand - extent.y) / 2);
     };
     dc.SetFont(letterFont);
     const std::size_t from = firstRankRightOf(left - 30.0, true);

@@ -47,6 +47,8 @@ public:
     void setBackground(const wxColour& colour) { background = colour; }
     void setLetterFont(const wxFont& font) { letterFont = font; }
     void setRulerFont(const wxFont& font) { rulerFont = font; }
+    // The fonts it draws letters, numbers and the second letters in.
+    std::vector<wxFont> fonts() const { return {letterFont, rulerFont, mixedFont}; }
     // Each base's quality (file's order; missing ones count 0): replaces
     // the record's values.
     void setQualities(std::vector<int> values) { qualityValues = std::move(values); }

@@ -1,6 +1,7 @@
 // lumtra-trace print on a real sequencer file, run without a display: the
 // PDF is read back with poppler's tools.
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <sstream>
 #include <string>
@@ -268,6 +269,89 @@ TEST(CliImage, RealTraceAsPngAndSvgShowsTheFourCurvesWithoutADisplay) {
     EXPECT_NEAR(widths[1], 2.0 * widths[0], 0.2 * widths[0]);
 }
 
+// `full` scaled to width x height pixels, each the mean of the area of
+// `full` it covers (pixels cut by its edges weighed by the part inside).
+Picture areaMean(const Picture& full, int width, int height) {
+    const auto weightsOf = [](int n, int from) {
+        std::vector<std::vector<std::pair<int, double>>> taps(static_cast<std::size_t>(n));
+        const double step = static_cast<double>(from) / n;
+        for (int i = 0; i < n; ++i) {
+            const double left = i * step, right = std::min<double>(from, (i + 1) * step);
+            for (int p = static_cast<int>(left); p < from && p < right; ++p)
+                taps[static_cast<std::size_t>(i)].push_back({p, (std::min<double>(p + 1, right) - std::max<double>(p, left)) / step});
+        }
+        return taps;
+    };
+    const auto columns = weightsOf(width, full.width), rows = weightsOf(height, full.height);
+    Picture mean;
+    mean.width = width;
+    mean.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                double sum = 0;
+                for (const auto& [row, rowWeight] : rows[static_cast<std::size_t>(y)])
+                    for (const auto& [column, columnWeight] : columns[static_cast<std::size_t>(x)])
+                        sum += rowWeight * columnWeight *
+                               static_cast<unsigned char>(full.rgb[(static_cast<std::size_t>(row) * full.width + column) * 3 + c]);
+                mean.rgb += static_cast<char>(static_cast<unsigned char>(std::lround(sum)));
+            }
+    return mean;
+}
+
+// --height scales the picture down: as many pixels high as asked, the width
+// in proportion, each pixel within a few levels of the mean of the full
+// picture's pixels it covers (the palette of a scaled PNG may move a pixel
+// a little), the four curves still in their colours. An SVG gets the same
+// size; --sync no writes the same bytes.
+TEST(CliImage, HeightScalesTheFullPictureDown) {
+    for (const std::string tool : {"rsvg-convert", "convert"})
+        INTEROP_REQUIRE(interop::toolInPath(tool), tool + " not found");
+    std::string why;
+    const std::string trace = interop::realTrace("3730.ab1", &why);
+    INTEROP_REQUIRE(!trace.empty(), why);
+    const std::string dir = interop::scratchDir();
+    const std::vector<std::string> stretch = {"--from", "100", "--bases", "100", "--zoom", "1"};
+    const auto image = [&](const std::string& out, std::vector<std::string> more) {
+        std::vector<std::string> args = {"image", trace, out};
+        args.insert(args.end(), stretch.begin(), stretch.end());
+        args.insert(args.end(), more.begin(), more.end());
+        const RunResult r = runHeadless(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    image(dir + "/full.png", {});
+    const Picture full = readPng(dir + "/full.png");
+    ASSERT_EQ(full.height, 340);
+    for (const int height : {120, 60, 339}) {
+        SCOPED_TRACE(height);
+        const std::string name = dir + "/h" + std::to_string(height);
+        image(name + ".png", {"--height", std::to_string(height)});
+        const Picture small = readPng(name + ".png");
+        ASSERT_EQ(small.height, height);
+        EXPECT_NEAR(small.width, full.width * height / 340.0, 1.0);
+        const Picture mean = areaMean(full, small.width, small.height);
+        ASSERT_EQ(mean.rgb.size(), small.rgb.size());
+        double difference = 0;
+        for (std::size_t i = 0; i < small.rgb.size(); ++i)
+            difference += std::abs(static_cast<unsigned char>(small.rgb[i]) - static_cast<unsigned char>(mean.rgb[i]));
+        EXPECT_LT(difference / static_cast<double>(small.rgb.size()), 2.0);
+        // The curves in their own colours, each on some pixels.
+        if (height >= 120) {
+            for (const auto& colour : {std::array<int, 3>{0, 0, 0}, {0, 128, 0}, {255, 0, 0}, {0, 0, 255}})
+                EXPECT_GT(countNear(small, colour[0], colour[1], colour[2]), 10)
+                    << colour[0] << "," << colour[1] << "," << colour[2];
+        }
+
+        image(name + ".svg", {"--height", std::to_string(height)});
+        ASSERT_EQ(interop::run({"rsvg-convert", "-o", name + "-svg.png", name + ".svg"}).status, 0);
+        const Picture drawn = readPng(name + "-svg.png");
+        EXPECT_EQ(drawn.height, height);
+        EXPECT_EQ(drawn.width, small.width);
+    }
+    image(dir + "/unsynced.png", {"--height", "120", "--sync", "no"});
+    EXPECT_EQ(interop::readFile(dir + "/unsynced.png"), interop::readFile(dir + "/h120.png"));
+}
+
 TEST(CliImage, WrongCommandLinesFail) {
     std::string why;
     const std::string trace = interop::realTrace("3730.ab1", &why);
@@ -289,6 +373,10 @@ TEST(CliImage, WrongCommandLinesFail) {
         {{"image", trace, dir + "/out.png", "--from", "clear", "--cutoff", "0.9"}, 2,
          "--cutoff must be a number from 0.001 to 0.5"},
         {{"image", trace, dir + "/out.png", "--from", "clear", "--cutoff"}, 2, "--cutoff needs a value"},
+        {{"image", trace, dir + "/out.png", "--height", "19"}, 2, "--height must be a number of pixels from 20 to 340"},
+        {{"image", trace, dir + "/out.png", "--height", "341"}, 2, "--height must be a number of pixels"},
+        {{"image", trace, dir + "/out.png", "--height", "12x"}, 2, "--height must be a number of pixels"},
+        {{"image", trace, dir + "/out.png", "--sync", "maybe"}, 2, "--sync must be yes or no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

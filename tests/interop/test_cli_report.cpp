@@ -2,14 +2,22 @@
 // by name, unreadable files are failed rows, the TSV holds the HTML's rows,
 // the result does not depend on --jobs, and a failed save leaves what was
 // there.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -214,7 +222,8 @@ TEST_F(Report, RowsHoldTheAnalysisFiguresAtTheCutoffAndRatioGiven) {
 }
 
 // Each read's picture is the image command's PNG of the first 100 bases of
-// its clear range at zoom 1 (from base 1 without one), in that read's row,
+// its clear range at zoom 1 (from base 1 without one), drawn as high as the
+// page shows it, in that read's row,
 // also for files of one name in two folders; the pictures' private folder
 // is gone afterwards.
 TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
@@ -250,7 +259,8 @@ TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
         const std::string start = lines[i][columnOf(header, "clear_start")];
         const std::string image = dir + "/expected.png";
         const RunResult drawn = runTrace({"image", file, image, "--from", start.empty() ? "1" : start,
-                                          "--bases", "100", "--zoom", "1"});
+                                          "--bases", "100", "--zoom", "1", "--height",
+                                          std::to_string(report::kPictureHeight)});
         ASSERT_EQ(drawn.status, 0) << drawn.err;
         const std::string picture = interop::readFile(image);
         ASSERT_FALSE(picture.empty());
@@ -262,6 +272,97 @@ TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
     // clear range, two of them files of one name.
     EXPECT_EQ(pictured, 4u);
     EXPECT_NE(rows[0], rows[4]);
+}
+
+// The pictures' folder is thrown away: only the page and the table, which
+// the user asked for, are flushed to the disk (each file and its folder).
+TEST_F(Report, OnlyTheUsersFilesAreFlushedToTheDisk) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    const std::string log = dir + "/fsync.log";
+    const RunResult r = interop::run({"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log,
+                                      "-e", "trace=fsync,fdatasync", LUMTRA_TRACE_EXE, "report", "--output",
+                                      dir + "/run.html", "--tsv", dir + "/run.tsv", traces});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(rowTexts(interop::readFile(dir + "/run.html"))[0].find("<img") != std::string::npos, true);
+    std::size_t flushes = 0;
+    for (const std::string& line : interop::lines(interop::readFile(log)))
+        if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) ++flushes;
+    EXPECT_EQ(flushes, 4u) << interop::readFile(log);
+}
+
+// The process whose parent is `parent`, or 0.
+pid_t childOf(pid_t parent) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (command) state ppid ...: the command may hold blanks.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// Stopped by SIGTERM or Ctrl+C while its pictures are drawn, the report
+// stops the drawing program and its workers and leaves no picture folder
+// in TMPDIR; it ends as the signal says.
+TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
+    // Enough reads (links to the three traces) that the drawing lasts.
+    const std::string many = dir + "/many";
+    fs::create_directory(many);
+    const std::string sources[] = {traces + "/c-3730.ab1", traces + "/a-3100.AB1", traces + "/b-310.ab1"};
+    for (int i = 0; i < 600; ++i)
+        fs::create_symlink(sources[i % 3], many + "/t" + std::to_string(1000 + i) + ".ab1");
+    for (int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(stop));
+        const std::string tmp = dir + "/tmp-" + std::to_string(stop);
+        fs::create_directory(tmp);
+        const std::string html = dir + "/stopped.html";
+        const pid_t reportPid = fork();
+        if (reportPid == 0) {
+            setenv("TMPDIR", tmp.c_str(), 1);
+            execl(LUMTRA_TRACE_EXE, LUMTRA_TRACE_EXE, "report", "--jobs", "2", "--output", html.c_str(),
+                  many.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(reportPid, 0);
+        // Waits until some picture is there: the drawing is under way.
+        const auto drawn = [&tmp] {
+            std::error_code ec;
+            for (const auto& folder : fs::directory_iterator(tmp, ec)) {
+                std::error_code inner;
+                for (const auto& file : fs::directory_iterator(folder.path() / "out", inner))
+                    if (file.path().extension() == ".png") return true;
+            }
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!drawn() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(drawn()) << "no picture was seen drawn";
+        const pid_t drawing = childOf(reportPid);
+        EXPECT_GT(drawing, 0);
+        kill(reportPid, stop);
+        int status = 0;
+        ASSERT_EQ(waitpid(reportPid, &status, 0), reportPid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+        EXPECT_TRUE(fs::is_empty(tmp));
+        EXPECT_FALSE(fs::exists(html));
+        // The drawing program's process group is gone (its workers with it).
+        const auto groupGone = [drawing] { return drawing <= 0 || (kill(-drawing, 0) != 0 && errno == ESRCH); };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!groupGone() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(groupGone());
+    }
 }
 
 // Without its drawing program lumtra-trace still writes the whole report,

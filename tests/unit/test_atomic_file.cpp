@@ -131,6 +131,61 @@ TEST(AtomicSave, InterruptOrTerminateRemovesTheTemporaryFile) {
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"target"});
 }
 
+// The cleanup set by setSignalCleanup runs when a stopping signal comes,
+// before the program stops by that signal; cleared, it no longer runs.
+const char* cleanupMark = nullptr;
+void markCleanedUp() {
+    const int fd = open(cleanupMark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) close(fd);
+}
+
+TEST(AtomicSave, ASignalRunsTheCleanupFirst) {
+    for (bool set : {true, false}) {
+        SCOPED_TRACE(set ? "set" : "cleared");
+        fixtures::TempDir dir;
+        const std::string mark = dir.file("cleaned");
+        const pid_t child = fork();
+        if (child == 0) {
+            cleanupMark = mark.c_str();
+            setSignalCleanup(markCleanedUp);
+            if (!set) setSignalCleanup(nullptr);
+            removeTemporaryFilesOnSignals();
+            raise(SIGTERM);
+            _exit(3);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(std::filesystem::exists(mark), set);
+    }
+}
+
+// A scratch save (no flushes) is as whole as any: it replaces the target
+// only when written, keeps its mode and leaves no temporary file; it fails
+// as a durable save does.
+TEST(AtomicSave, AScratchSaveReplacesWhollyAndLeavesNothing) {
+    fixtures::TempDir dir;
+    const std::string target = dir.file("picture.png");
+    ASSERT_TRUE(save(target, "old"));
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    const std::string bytes(100000, 'p');
+    int error = -5;
+    ASSERT_TRUE(saveFileAtomically(target.c_str(), bytes.data(), bytes.size(), &error, SaveDurability::Scratch));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(contents(target), bytes);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"picture.png"});
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+    EXPECT_FALSE(saveFileAtomically(dir.file("sub").c_str(), "x", 1, &error, SaveDurability::Scratch));
+    EXPECT_EQ(error, SaveTargetNotRegular);
+    EXPECT_FALSE(saveFileAtomically(dir.file("none/file").c_str(), "x", 1, &error, SaveDurability::Scratch));
+    EXPECT_EQ(error, ENOENT);
+}
+
 // A save killed outright leaves its temporary file, recognisably the
 // target's; the next save to that target removes it.
 TEST(AtomicSave, TheNextSaveRemovesTheLeftoverOfAKilledSave) {
