@@ -1,5 +1,6 @@
 #include "views/curves.h"
 
+#include <cairo.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
@@ -160,7 +161,8 @@ void forEachColumnSpan(const ChannelPlacement& c, long long from, long long to, 
 }
 
 // The polyline through each column's first, lowest, highest and last
-// sample, for pens that are not solid (a dotted pen's dots need a line).
+// sample, for pens that are not solid (a dotted pen's dots need a line) and
+// for vector drawings.
 void strokeColumnPolyline(wxDC& dc, const ChannelPlacement& c, int from, int to, int lastColumn,
                           const wxPoint& shift, std::vector<wxPoint>& scratch) {
     const std::size_t count = c.values->size();
@@ -192,6 +194,27 @@ void strokeColumnPolyline(wxDC& dc, const ChannelPlacement& c, int from, int to,
     }
 }
 
+// Whether `dc` draws onto pixels (a window, a bitmap, an image surface)
+// rather than into a vector drawing (SVG, PDF, PostScript), where boxes
+// standing for columns would show as steps once the drawing is enlarged.
+bool drawsOnPixels(wxDC& dc) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc) return false;  // on this toolkit only the PostScript and SVG DCs have none
+    if (gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return true;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr) return true;
+    switch (cairo_surface_get_type(cairo_get_target(cr))) {
+        case CAIRO_SURFACE_TYPE_PDF:
+        case CAIRO_SURFACE_TYPE_PS:
+        case CAIRO_SURFACE_TYPE_SVG:
+        case CAIRO_SURFACE_TYPE_SCRIPT:
+        case CAIRO_SURFACE_TYPE_RECORDING:
+            return false;
+        default:
+            return true;
+    }
+}
+
 void strokeColumns(wxDC& dc, const ChannelPlacement& c, int left, int right, const wxPoint& shift,
                    std::vector<wxPoint>& scratch) {
     const std::size_t count = c.values->size();
@@ -201,7 +224,7 @@ void strokeColumns(wxDC& dc, const ChannelPlacement& c, int left, int right, con
     if (to < from) return;
     const wxPen pen = dc.GetPen();
     if (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT) return;
-    if (pen.GetStyle() != wxPENSTYLE_SOLID) {
+    if (pen.GetStyle() != wxPENSTYLE_SOLID || !drawsOnPixels(dc)) {
         strokeColumnPolyline(dc, c, from, to, lastColumn, shift, scratch);
         return;
     }

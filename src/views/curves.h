@@ -50,9 +50,9 @@ double sampleY(const ChannelPlacement& c, std::size_t i);
 // draws each column once, as the stretch from the lowest to the highest
 // sample in it and the last sample of the column before (so the curve stays
 // joined), so that a frame costs the same whatever the signal's length. With
-// a solid pen that stretch is filled as a box covering what a vertical
-// stroke of the pen would; other pens stroke a polyline through each
-// column's first, lowest, highest and last sample. Any repainted part comes
+// a solid pen on pixels that stretch is filled as a box covering what a
+// vertical stroke of the pen would; other pens, and vector drawings, get a
+// polyline through each column's first, lowest, highest and last sample. Any repainted part comes
 // out as a full repaint draws it there.
 void strokeChannel(wxDC& dc, const ChannelPlacement& c, int left, int right, const wxPoint& shift,
                    std::vector<wxPoint>& scratch);

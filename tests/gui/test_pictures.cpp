@@ -1,11 +1,17 @@
 // The pictures drawn without a window: the value index behind wide
 // stretches, the curves where samples crowd into one pixel column, and the
 // strip's letters kept apart when bases lie closer than a letter's width.
+#include <cairo-svg.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <wx/dc.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "formats/shownRead.h"
 #include "gui_support.h"
@@ -179,6 +185,61 @@ TEST(CrowdedCurves, EachColumnIsTheStrokeOfItsSpanJoinedToTheColumnBefore) {
                 EXPECT_TRUE(viewtest::anyPixel(drawn, wxRect(220, rowOf(value), 1, 1), red)) << value;
         }
     }
+}
+
+// A vector drawing (SVG) of crowded curves keeps them as stroked lines in
+// the pen's colour and width, which stay a curve when the drawing is
+// enlarged; on pixels the same curve is filled boxes.
+TEST(CrowdedCurves, AVectorDrawingStrokesThemAsLines) {
+    const int samples = 20000, width = 400, height = 100;
+    auto read = std::make_shared<ShownRead>();
+    for (auto& channel : read->rawChannels) channel.assign(samples, 0);
+    for (int i = 0; i < samples; ++i) read->rawChannels[1][i] = static_cast<std::uint16_t>(i % 12 == 6 ? 900 : 50);
+    read->rawSamples = samples;
+    read->rawMaxValue = 1000;
+    read->hasRaw = true;
+    lumtraviews::RawPicture picture;
+    picture.setRead(read);
+    picture.setHeight(height);
+    picture.setFit(0.09f, height);
+    picture.setScale(static_cast<double>(width - 1) / (samples - 1));
+    const wxPen clear(*wxWHITE, 3);
+    picture.setPens(clear, wxPen(wxColour(0, 0, 255), 3), clear, clear);
+    const auto drawOn = [&](cairo_surface_t* surface) {
+        cairo_t* cr = cairo_create(surface);
+        {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+            picture.draw(dc, wxRect(0, 0, width, height));
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+    };
+    std::string svg;
+    cairo_surface_t* vector = cairo_svg_surface_create_for_stream(
+        [](void* out, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &svg, width, height);
+    drawOn(vector);
+    cairo_surface_destroy(vector);
+    EXPECT_NE(svg.find("stroke-width:3;stroke-linecap:round;stroke-linejoin:round;stroke:rgb(0%,0%,100%)"),
+              std::string::npos);
+    EXPECT_EQ(svg.find("fill:rgb(0%,0%,100%)"), std::string::npos);
+
+    // On an image surface the blue columns fill the peaks' height.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    drawOn(image);
+    const unsigned char* pixels = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int blue = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + y * stride + 4 * x;  // B, G, R, unused
+            if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++blue;
+        }
+    cairo_surface_destroy(image);
+    EXPECT_GT(blue, width * 70) << "every column about 77 pixels high";
 }
 
 // Bases 6 pixels apart (12 samples at x0.5) with letters some 9 pixels
