@@ -48,9 +48,12 @@ double sampleY(const ChannelPlacement& c, std::size_t i);
 // pixel apart it strokes the polyline through them in pieces of 256
 // segments that start at fixed sample indexes; where they crowd closer it
 // draws each column once, as the stretch from the lowest to the highest
-// sample in it joined to the column before, so that a frame costs the same
-// whatever the signal's length. Any repainted part comes out as a full
-// repaint draws it there.
+// sample in it and the last sample of the column before (so the curve stays
+// joined), so that a frame costs the same whatever the signal's length. With
+// a solid pen on pixels that stretch is filled as a box covering what a
+// vertical stroke of the pen would; other pens, and vector drawings, get a
+// polyline through each column's first, lowest, highest and last sample. Any repainted part comes
+// out as a full repaint draws it there.
 void strokeChannel(wxDC& dc, const ChannelPlacement& c, int left, int right, const wxPoint& shift,
                    std::vector<wxPoint>& scratch);
 

@@ -1,16 +1,23 @@
 // The pictures drawn without a window: the value index behind wide
 // stretches, the curves where samples crowd into one pixel column, and the
 // strip's letters kept apart when bases lie closer than a letter's width.
+#include <cairo-svg.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <wx/dc.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "formats/shownRead.h"
 #include "gui_support.h"
 #include "test_views_fixture.h"
 #include "views/curves.h"
+#include "views/drawHelpers.h"
 #include "views/stripPicture.h"
 #include "views/tracePicture.h"
 
@@ -104,6 +111,135 @@ TEST(CrowdedCurves, EveryColumnShowsItsLowestAndHighestSample) {
         picture.draw(dc, wxRect(600, 0, width - 600, height));
     });
     EXPECT_TRUE(viewtest::sameImage(whole, halves));
+}
+
+// Where samples crowd, each column is drawn as a vertical stroke of the
+// channel's pen from the lowest to the highest of its samples and the last
+// sample of the column before (so a jump between columns stays joined),
+// whatever the pen's width, in either direction. A column of low samples
+// next to a column of high ones shows the jump.
+TEST(CrowdedCurves, EachColumnIsTheStrokeOfItsSpanJoinedToTheColumnBefore) {
+    const int samples = 6000, width = 600, height = 200;
+    const double scale = static_cast<double>(width - 1) / (samples - 1);
+    // Low samples up to column 220, high ones from its first sample on.
+    int jumpSample = 0;
+    while (lumtraviews::toPixel(jumpSample * scale) < 220) ++jumpSample;
+    const float fak = 180.0f / 2000.0f;
+    const wxColour red(220, 0, 0);
+    const auto rowOf = [&](int value) {
+        return lumtraviews::toPixel(height - static_cast<double>(static_cast<float>(value) * fak)) - 5;
+    };
+    for (const int penWidth : {1, 2, 3}) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "pen " << penWidth << (reversed ? ", reversed" : ""));
+            // Sample i in the direction shown is t[shown(i)].
+            const auto shown = [&](int i) { return reversed ? samples - 1 - i : i; };
+            auto read = std::make_shared<ShownRead>();
+            std::mt19937 random(8);
+            for (auto& channel : read->rawChannels) channel.assign(samples, 0);
+            ShownSamples& t = read->rawChannels[2];
+            for (int i = 0; i < samples; ++i) t[shown(i)] = static_cast<std::uint16_t>(300 + random() % 400);
+            for (int i = jumpSample - 200; i < jumpSample; ++i) t[shown(i)] = 50;
+            for (int i = jumpSample; i < jumpSample + 200; ++i) t[shown(i)] = 1900;
+            read->rawSamples = samples;
+            read->rawMaxValue = 2000;
+            read->hasRaw = true;
+
+            lumtraviews::RawPicture picture;
+            picture.setRead(read);
+            picture.setHeight(height);
+            picture.setFit(fak, height);
+            picture.setReversed(reversed);
+            // Only T's curve shows (in T's pen, or in A's on the reverse
+            // strand); the others and the zero line are drawn in the
+            // background colour.
+            const wxPen none(*wxWHITE, penWidth), pen(red, penWidth);
+            picture.setPens(none, reversed ? pen : none, reversed ? none : pen, none);
+            picture.setZeroPen(wxPen(*wxWHITE));
+            picture.setScale(scale);
+            const wxImage drawn = guitest::drawToImage(width, height, [&](wxDC& dc) {
+                picture.draw(dc, wxRect(0, 0, width, height));
+            });
+            const auto valueAt = [&](int i) { return t[shown(i)]; };
+            const wxImage expected = guitest::drawToImage(width, height, [&](wxDC& dc) {
+                lumtraviews::switchOffAntialiasing(dc);
+                dc.SetPen(pen);
+                for (int i = 0; i < samples;) {
+                    const int column = lumtraviews::toPixel(i * scale);
+                    int least = valueAt(i), most = valueAt(i);
+                    if (i > 0) {
+                        least = std::min<int>(least, valueAt(i - 1));
+                        most = std::max<int>(most, valueAt(i - 1));
+                    }
+                    for (; i < samples && lumtraviews::toPixel(i * scale) == column; ++i) {
+                        least = std::min<int>(least, valueAt(i));
+                        most = std::max<int>(most, valueAt(i));
+                    }
+                    dc.DrawLine(column, rowOf(most), column, rowOf(least));
+                }
+            });
+            EXPECT_TRUE(viewtest::sameImage(drawn, expected));
+            // Column 220 holds only high samples; it reaches down to the low
+            // last sample of column 219.
+            for (const int value : {1900, 1000, 50})
+                EXPECT_TRUE(viewtest::anyPixel(drawn, wxRect(220, rowOf(value), 1, 1), red)) << value;
+        }
+    }
+}
+
+// A vector drawing (SVG) of crowded curves keeps them as stroked lines in
+// the pen's colour and width, which stay a curve when the drawing is
+// enlarged; on pixels the same curve is filled boxes.
+TEST(CrowdedCurves, AVectorDrawingStrokesThemAsLines) {
+    const int samples = 20000, width = 400, height = 100;
+    auto read = std::make_shared<ShownRead>();
+    for (auto& channel : read->rawChannels) channel.assign(samples, 0);
+    for (int i = 0; i < samples; ++i) read->rawChannels[1][i] = static_cast<std::uint16_t>(i % 12 == 6 ? 900 : 50);
+    read->rawSamples = samples;
+    read->rawMaxValue = 1000;
+    read->hasRaw = true;
+    lumtraviews::RawPicture picture;
+    picture.setRead(read);
+    picture.setHeight(height);
+    picture.setFit(0.09f, height);
+    picture.setScale(static_cast<double>(width - 1) / (samples - 1));
+    const wxPen clear(*wxWHITE, 3);
+    picture.setPens(clear, wxPen(wxColour(0, 0, 255), 3), clear, clear);
+    const auto drawOn = [&](cairo_surface_t* surface) {
+        cairo_t* cr = cairo_create(surface);
+        {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+            picture.draw(dc, wxRect(0, 0, width, height));
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+    };
+    std::string svg;
+    cairo_surface_t* vector = cairo_svg_surface_create_for_stream(
+        [](void* out, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &svg, width, height);
+    drawOn(vector);
+    cairo_surface_destroy(vector);
+    EXPECT_NE(svg.find("stroke-width:3;stroke-linecap:round;stroke-linejoin:round;stroke:rgb(0%,0%,100%)"),
+              std::string::npos);
+    EXPECT_EQ(svg.find("fill:rgb(0%,0%,100%)"), std::string::npos);
+
+    // On an image surface the blue columns fill the peaks' height.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    drawOn(image);
+    const unsigned char* pixels = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int blue = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + y * stride + 4 * x;  // B, G, R, unused
+            if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++blue;
+        }
+    cairo_surface_destroy(image);
+    EXPECT_GT(blue, width * 70) << "every column about 77 pixels high";
 }
 
 // Bases 6 pixels apart (12 samples at x0.5) with letters some 9 pixels
