@@ -39,13 +39,15 @@ bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int*
 // - EachSave: each save flushes its data and renames its file before it
 //   returns, as outside a batch.
 // - Together: a save writes its temporary file, starts its writeback and
-//   returns true with the file pending. Pending saves land in groups (when
-//   many are pending, and at finish()): every file's data is flushed, then
-//   each one flushed is renamed over its target; a failure there removes
+//   returns true with the file pending (a failed write still fails the
+//   save at once). Pending saves land in groups, when many are pending and
+//   at finish(): each file's data is flushed and, once that succeeded, the
+//   file is renamed over its target; a flush or rename that fails removes
 //   that temporary file, leaves its target as it was and is listed in
-//   `failures`. Until then the target keeps its old bytes, and SIGINT or
-//   SIGTERM remove the pending files too. The number pending is bounded by
-//   the limit of open files. A target saved twice gets the later bytes.
+//   `failures`. Until a save lands its target keeps its old bytes, and
+//   SIGINT or SIGTERM remove the pending files too. The number pending is
+//   bounded by the limit of open files. A target saved twice gets the
+//   later bytes. Only the first batch's kind counts while it lives.
 // Either way a save is atomic, its data is on the disk before its rename,
 // and its rename is on the disk once finish() returned 0.
 class SaveBatch {
@@ -63,8 +65,9 @@ public:
 
     const Landing landing;
 
-    // A save that returned true but could not land: the name it was given
-    // and the errno of the flush or rename that failed.
+    // The saves that returned true but could not land, complete once
+    // finish() returned: the name each was given and the errno of the flush
+    // or rename that failed.
     struct LateFailure {
         std::string name;
         int error;

@@ -723,7 +723,10 @@ std::vector<TracedCall> tracedCalls(const std::string& log) {
         const std::string& line = all[at];
         const std::size_t blank = line.find(' ');
         if (blank == std::string::npos) continue;
-        const std::string thread = line.substr(0, blank), rest = line.substr(blank + 1);
+        // strace pads a short thread number with blanks.
+        const std::size_t text = line.find_first_not_of(' ', blank);
+        if (text == std::string::npos) continue;
+        const std::string thread = line.substr(0, blank), rest = line.substr(text);
         if (rest.size() > open.size() && rest.compare(rest.size() - open.size(), open.size(), open) == 0) {
             unfinished[thread] = {rest.substr(0, rest.size() - open.size()), at, at};
         } else if (rest.rfind("<... ", 0) == 0) {
