@@ -19,7 +19,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -256,6 +255,7 @@ struct PendingSave {
     std::string target;  // the file it replaces (links followed)
     std::string folder;  // the target's folder, flushed at the end
     Temporary temp;
+    int error = 0;  // of its landing
 };
 
 // Guarded by batchLock: the saves waiting to land, and the targets of those
@@ -321,28 +321,30 @@ constexpr std::size_t kLandingThreads = 32;
 // folders renamed into. Called with landingLock held.
 void landGroup(std::vector<PendingSave>& group, SaveBatch& batch) {
     if (group.empty()) return;
-    std::vector<int> errors(group.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto landSome = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < group.size();) errors[i] = landOne(group[i]);
+        for (std::size_t i; (i = next.fetch_add(1)) < group.size();)
+            group[i].error = landOne(group[i]);
     };
     std::vector<std::thread> helpers;
-    const std::size_t wanted = std::min(kLandingThreads, group.size()) - 1;
     try {
+        const std::size_t wanted = std::min(kLandingThreads, group.size()) - 1;
+        helpers.reserve(wanted);
         while (helpers.size() < wanted) helpers.emplace_back(landSome);
-    } catch (const std::system_error&) {
-        // as many as the system gives; this thread lands the rest
+    } catch (...) {
+        // As many as the system gives (no thread or no memory for one):
+        // this thread lands the rest.
     }
     landSome();
     for (std::thread& helper : helpers) helper.join();
 
     std::lock_guard<std::mutex> guard(batchLock);
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        landingTargets.erase(group[i].target);
-        if (errors[i])
-            batch.failures.push_back({group[i].name, errors[i]});
+    for (const PendingSave& save : group) {
+        landingTargets.erase(save.target);
+        if (save.error)
+            batch.failures.push_back({save.name, save.error});
         else
-            batch.renamedInto.insert(group[i].folder);
+            batch.renamedInto.insert(save.folder);
     }
 }
 
@@ -378,7 +380,7 @@ bool leavePending(const char* name, const std::string& target, const std::string
     {
         std::lock_guard<std::mutex> guard(batchLock);
         if (!activeBatch || activeBatch->landing != SaveBatch::Together) return false;
-        pendingSaves.push_back({name, target, folder, std::move(temp)});
+        pendingSaves.push_back({name, target, folder, std::move(temp), 0});
         landingTargets.insert(target);
         land = pendingSaves.size() >= landingGroup;
         wait = pendingSaves.size() >= landingMost;
