@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -74,15 +75,28 @@ int convertToFolder(const Options& options, const Target& target, unsigned jobs,
         const std::string saveError = ops.save(*container, target.mode, names[i].path);
         return saveError.empty() ? "" : in + " -> " + names[i].path + ": " + saveError;
     };
-    // Each save is atomic and its data on the disk before its rename; the
-    // folder's entries reach the disk together, once all are renamed.
-    SaveBatch saves;
+    // Each save is atomic and its data on the disk before its rename. The
+    // saves land together: their data is flushed in groups, which costs
+    // far less than a flush per file, and the folder's entries reach the
+    // disk once all are renamed. A save that fails while it lands is
+    // reported after the others, in the order of the files.
+    SaveBatch saves(SaveBatch::Together);
     std::ostringstream nothing;
     const Outcome outcome = run(options.files, jobs, work, nothing);
     std::string folder;
-    if (const int unsynced = saves.finish(&folder))
-        return fileError(folder, "cannot flush the folder: " + errnoText(unsynced));
-    return outcome.failed ? 1 : 0;
+    const int unsynced = saves.finish(&folder);
+    std::map<std::string, int> lateErrors;
+    for (const SaveBatch::LateFailure& failure : saves.failures)
+        lateErrors.emplace(failure.name, failure.error);
+    for (std::size_t i = 0; i < names.size() && !lateErrors.empty(); ++i) {
+        const auto late = lateErrors.find(names[i].path);
+        if (late == lateErrors.end()) continue;
+        cli::sayError(options.files[i] + " -> " + names[i].path + ": " +
+                      cannotWriteText(late->second));
+        lateErrors.erase(late);
+    }
+    if (unsynced) return fileError(folder, "cannot flush the folder: " + errnoText(unsynced));
+    return outcome.failed || !saves.failures.empty() ? 1 : 0;
 }
 
 // All records into one output, in the order of the files.

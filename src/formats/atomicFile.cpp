@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -17,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/read.h"
@@ -37,7 +40,9 @@ struct TemporaryEntry {
     char* path = nullptr;
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
-constexpr int kEntries = 1024;  // as many as the batch's largest number of jobs
+// As many as the batch's largest number of jobs, the saves pending in it
+// and the ones that wait for a landing.
+constexpr int kEntries = 4096;
 TemporaryEntry temporaries[kEntries];
 
 // The entry now holding `path`, or -1 when all are taken (the save then goes
@@ -171,10 +176,22 @@ struct Temporary {
     int entry = -1;
     bool kept = false;
 
-    ~Temporary() {
+    Temporary() = default;
+    Temporary(Temporary&& other) noexcept
+        : path(std::move(other.path)), slot(other.slot), fd(other.fd), entry(other.entry),
+          kept(other.kept) {
+        other.fd = -1;
+        other.entry = -1;
+    }
+    Temporary& operator=(Temporary&&) = delete;
+    ~Temporary() { close(); }
+
+    // Closes the file, removing it first unless it was renamed (kept).
+    void close() {
         if (fd < 0) return;
         if (!kept && releaseTemporary(entry)) ::unlink(path.c_str());
         ::close(fd);
+        fd = -1;
     }
 };
 
@@ -219,9 +236,41 @@ int syncFolder(const std::string& folder) {
 // While a SaveBatch lives, every save leaves its folder's flush to the
 // batch's end, and the leftovers of killed saves are looked for once per
 // folder (one read of the folder) instead of once per save.
+//
+// In a batch whose saves land together, a save writes its temporary file,
+// asks the kernel to start writing it to the disk and leaves it pending:
+// open (so still locked) and held for the signal handler. Once enough are
+// pending, or the batch finishes, the saving thread lands them as a group:
+// each file's data is flushed and, once that succeeded, the file is renamed
+// over its target. The flushes of a group run on several threads at once,
+// so they share the file system's journal commits and the disk's cache
+// flushes instead of waiting for one each, and by then most of the data is
+// on its way already. A flush per file (not one of the whole file system)
+// waits for our data only, and tells which file failed. A group lands at a
+// time, and a save whose target is pending lands the pending ones first, so
+// a target saved twice gets the later bytes.
 
 std::mutex batchLock;
 SaveBatch* activeBatch = nullptr;  // guarded by batchLock
+
+struct PendingSave {
+    std::string name;    // as the save was given it, for the report
+    std::string target;  // the file it replaces (links followed)
+    std::string folder;  // the target's folder, flushed at the end
+    Temporary temp;
+    int error = 0;  // of its landing
+};
+
+// Guarded by batchLock: the saves waiting to land, and the targets of those
+// and of the group landing now.
+std::vector<PendingSave> pendingSaves;
+std::set<std::string> landingTargets;
+// Pending saves that make the saving thread land them, and the number at
+// which it waits for a landing in progress to land them (each holds a file
+// open). Set when the batch starts, from the limit of open files.
+std::size_t landingGroup = 1, landingMost = 2;
+// Held while a group lands: one at a time, in order.
+std::mutex landingLock;
 
 // Whether `leaf` is the name of one of our temporary files.
 bool isTemporaryName(const char* leaf) {
@@ -245,6 +294,104 @@ void removeLeftoversIn(const std::string& folder) {
     for (const std::string& path : found) removeLeftover(path);
 }
 
+// Lands one pending save: flushes its data, then renames it over its
+// target. 0 or the errno of the failing call; the temporary file is
+// closed, and removed unless it was renamed.
+int landOne(PendingSave& save) {
+    int error = fsync(save.temp.fd) == 0 ? 0 : errno;
+    // The signal handler must not remove the name once it is the target's.
+    if (!error && !releaseTemporary(save.temp.entry)) {
+        save.temp.kept = true;  // it is being removed: the program stops
+        error = EINTR;
+    }
+    if (!error) {
+        save.temp.entry = -1;
+        if (std::rename(save.temp.path.c_str(), save.target.c_str()) == 0)
+            save.temp.kept = true;
+        else
+            error = errno;
+    }
+    save.temp.close();
+    return error;
+}
+
+// Threads that land a group: flushes issued together share the journal's
+// commits and the disk's cache flushes, which one after another would each
+// wait for.
+constexpr std::size_t kLandingThreads = 32;
+
+// Lands `group` (see above) for `batch`, which records what failed and the
+// folders renamed into. Called with landingLock held.
+void landGroup(std::vector<PendingSave>& group, SaveBatch& batch) {
+    if (group.empty()) return;
+    std::atomic<std::size_t> next{0};
+    const auto landSome = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < group.size();)
+            group[i].error = landOne(group[i]);
+    };
+    std::vector<std::thread> helpers;
+    try {
+        const std::size_t wanted = std::min(kLandingThreads, group.size()) - 1;
+        helpers.reserve(wanted);
+        while (helpers.size() < wanted) helpers.emplace_back(landSome);
+    } catch (...) {
+        // As many as the system gives (no thread or no memory for one):
+        // this thread lands the rest.
+    }
+    landSome();
+    for (std::thread& helper : helpers) helper.join();
+
+    std::lock_guard<std::mutex> guard(batchLock);
+    for (const PendingSave& save : group) {
+        landingTargets.erase(save.target);
+        if (save.error)
+            batch.failures.push_back({save.name, save.error});
+        else
+            batch.renamedInto.insert(save.folder);
+    }
+}
+
+// Lands the pending saves of the batch in progress; when another group is
+// landing, waits for it first, or (unless `wait`) leaves them pending.
+void landPending(bool wait) {
+    std::unique_lock<std::mutex> landing(landingLock, std::defer_lock);
+    if (wait)
+        landing.lock();
+    else if (!landing.try_lock())
+        return;
+    std::vector<PendingSave> group;
+    SaveBatch* batch;
+    {
+        std::lock_guard<std::mutex> guard(batchLock);
+        batch = activeBatch;  // it cannot finish while the landing lock is held
+        if (!batch) return;
+        group.swap(pendingSaves);
+    }
+    landGroup(group, *batch);
+}
+
+// Leaves the written temporary file `temp` of a save to `target` pending
+// in the batch in progress, when its saves land together; lands a group
+// when enough are pending. False when there is no such batch now.
+bool leavePending(const char* name, const std::string& target, const std::string& folder,
+                  Temporary& temp) {
+    if (temp.entry < 0) return false;  // the signal handler's table was full
+    // The kernel starts writing the data now, so it is mostly on the disk
+    // by the time the group lands.
+    sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    bool land = false, wait = false;
+    {
+        std::lock_guard<std::mutex> guard(batchLock);
+        if (!activeBatch || activeBatch->landing != SaveBatch::Together) return false;
+        pendingSaves.push_back({name, target, folder, std::move(temp), 0});
+        landingTargets.insert(target);
+        land = pendingSaves.size() >= landingGroup;
+        wait = pendingSaves.size() >= landingMost;
+    }
+    if (land) landPending(wait);
+    return true;
+}
+
 int save(const char* name, const void* bytes, std::size_t n, SaveDurability durability) {
     const bool durable = durability == SaveDurability::Durable;
     if (!name || !*name) return ENOENT;
@@ -260,26 +407,38 @@ int save(const char* name, const void* bytes, std::size_t n, SaveDurability dura
     if (leaf.empty()) return EISDIR;
 
     // In a batch, the folder is cleared of leftovers before its first save
-    // and flushed after its last one.
+    // and flushed after its last one. A target whose earlier save is still
+    // pending lands that one first.
     const std::string folder = prefix.empty() ? "." : prefix;
-    bool inBatch = false;
+    bool inBatch = false, together = false, earlierPending = false;
     {
         std::lock_guard<std::mutex> guard(batchLock);
         if (activeBatch) {
             inBatch = true;
+            together = activeBatch->landing == SaveBatch::Together;
+            earlierPending = together && landingTargets.count(target) > 0;
             if (activeBatch->cleared.insert(folder).second) removeLeftoversIn(prefix);
         }
     }
+    if (earlierPending) landPending(true);
 
     // A new file gets what creating it plainly gives (0666 less the umask),
     // a replaced one keeps the target's mode.
+    const mode_t mode = exists ? st.st_mode & 0777 : 0666;
     Temporary temp;
-    if (const int failed = createTemporary(prefix, leaf, exists ? st.st_mode & 0777 : 0666, temp))
-        return failed;
-    int failed = exists && fchmod(temp.fd, st.st_mode & 07777) != 0 ? errno : 0;
-    if (!failed) failed = writeAll(temp.fd, static_cast<const unsigned char*>(bytes), n);
-    if (!failed && durable && fsync(temp.fd) != 0) failed = errno;
+    int failed = createTemporary(prefix, leaf, mode, temp);
+    if (together && (failed == EMFILE || failed == ENFILE)) {
+        // The pending saves hold files open: landing them frees those.
+        landPending(true);
+        failed = createTemporary(prefix, leaf, mode, temp);
+    }
     if (failed) return failed;
+    failed = exists && fchmod(temp.fd, st.st_mode & 07777) != 0 ? errno : 0;
+    if (!failed) failed = writeAll(temp.fd, static_cast<const unsigned char*>(bytes), n);
+    if (failed) return failed;
+    // A scratch save is never left pending: nothing of it is flushed.
+    if (together && durable && leavePending(name, target, folder, temp)) return 0;
+    if (durable && fsync(temp.fd) != 0) return errno;
     // The signal handler must not remove the name once it is the target's.
     if (!releaseTemporary(temp.entry)) {
         temp.kept = true;
@@ -289,8 +448,7 @@ int save(const char* name, const void* bytes, std::size_t n, SaveDurability dura
     if (std::rename(temp.path.c_str(), target.c_str()) != 0) return errno;
     temp.kept = true;
     const int slot = temp.slot;
-    ::close(temp.fd);
-    temp.fd = -1;
+    temp.close();
     if (inBatch) {
         // Only folders that got a file are flushed at the end.
         std::lock_guard<std::mutex> guard(batchLock);
@@ -316,9 +474,17 @@ int save(const char* name, const void* bytes, std::size_t n, SaveDurability dura
 
 }  // namespace
 
-SaveBatch::SaveBatch() {
+SaveBatch::SaveBatch(Landing landing) : landing(landing) {
     std::lock_guard<std::mutex> guard(batchLock);
-    if (!activeBatch) activeBatch = this;
+    if (activeBatch) return;
+    activeBatch = this;
+    // Each pending save holds its temporary file open: a quarter of the
+    // files the process may open start a landing, half of them make the
+    // saves wait for it.
+    rlimit files{};
+    const rlim_t soft = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+    landingGroup = static_cast<std::size_t>(std::clamp<rlim_t>(soft / 4, 1, 1024));
+    landingMost = 2 * landingGroup;
 }
 
 SaveBatch::~SaveBatch() { finish(); }
@@ -326,11 +492,22 @@ SaveBatch::~SaveBatch() { finish(); }
 int SaveBatch::finish(std::string* failedFolder) {
     std::set<std::string> flush;
     {
-        std::lock_guard<std::mutex> guard(batchLock);
-        if (activeBatch != this) return 0;
-        activeBatch = nullptr;
-        flush.swap(renamedInto);
-        cleared.clear();
+        std::lock_guard<std::mutex> landingGuard(landingLock);
+        for (;;) {
+            std::vector<PendingSave> group;
+            {
+                std::lock_guard<std::mutex> guard(batchLock);
+                if (activeBatch != this) return 0;
+                if (pendingSaves.empty()) {
+                    activeBatch = nullptr;
+                    flush.swap(renamedInto);
+                    cleared.clear();
+                    break;
+                }
+                group.swap(pendingSaves);
+            }
+            landGroup(group, *this);
+        }
     }
     int first = 0;
     for (const std::string& folder : flush) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 // The target names something other than a regular file (a folder, a device,
 // a FIFO, a socket), directly or through symbolic links: it is never
@@ -37,22 +38,48 @@ bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int*
                         SaveDurability durability = SaveDurability::Durable);
 
 // Many saves in a row, as a batch makes them (on any thread). While the
-// first SaveBatch of the program lives, each save still flushes its data
-// before its rename, but the folders' entries are flushed once each, by
-// finish(), and the leftovers of killed saves are looked for once per folder
-// (at its first save) instead of at every save. A save is thus atomic as
-// ever; its rename is on the disk once finish() returned 0.
+// first SaveBatch of the program lives, the folders' entries are flushed
+// once each, by finish(), and the leftovers of killed saves are looked for
+// once per folder (at its first save) instead of at every save.
+//
+// How its saves reach their targets:
+// - EachSave: each save flushes its data and renames its file before it
+//   returns, as outside a batch.
+// - Together: a save writes its temporary file, starts its writeback and
+//   returns true with the file pending (a failed write still fails the
+//   save at once). Pending saves land in groups, when many are pending and
+//   at finish(): each file's data is flushed and, once that succeeded, the
+//   file is renamed over its target; a flush or rename that fails removes
+//   that temporary file, leaves its target as it was and is listed in
+//   `failures`. Until a save lands its target keeps its old bytes, and
+//   SIGINT or SIGTERM remove the pending files too. The number pending is
+//   bounded by the limit of open files. A target saved twice gets the
+//   later bytes. Only the first batch's kind counts while it lives.
+// Either way a save is atomic, its data is on the disk before its rename,
+// and its rename is on the disk once finish() returned 0.
 class SaveBatch {
 public:
-    SaveBatch();
+    enum Landing { EachSave, Together };
+    explicit SaveBatch(Landing landing = EachSave);
     ~SaveBatch();  // finishes, when finish() was not called
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
 
-    // Ends the batch and flushes every folder it saved into. 0, or the
-    // errno of the first folder that could not be flushed (named in
-    // `failedFolder` when given).
+    // Ends the batch: lands the pending saves, then flushes every folder it
+    // saved into. 0, or the errno of the first folder that could not be
+    // flushed (named in `failedFolder` when given).
     int finish(std::string* failedFolder = nullptr);
+
+    const Landing landing;
+
+    // The saves that returned true but could not land, complete once
+    // finish() returned: the name each was given and the errno of the flush
+    // or rename that failed.
+    struct LateFailure {
+        std::string name;
+        int error;
+    };
+    std::vector<LateFailure> failures;
 
     // Folders (each with its slash, or ".") cleared of leftovers, and those
     // that a save renamed a file into, so far.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/atomicFile.h"
 #include "interop_support.h"
 
 using interop::lines;
@@ -352,6 +354,9 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
         fs::create_directories(out);
         const pid_t tracer = fork();
         if (tracer == 0) {
+            // As from a terminal: the signals stop the program.
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
             execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
                    "/dev/null", "-e", "trace=fsync", "-e",
                    "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
@@ -699,6 +704,100 @@ TEST_F(Batch, BatchPrintShowsItsProgressOnATerminal) {
 
 }  // namespace
 
+namespace {
+
+// One system call of an strace -f log: its whole text (a call that strace
+// shows "unfinished" joined with its "resumed" rest) and the lines at which
+// it began and ended.
+struct TracedCall {
+    std::string text;
+    std::size_t began = 0, ended = 0;
+};
+
+std::vector<TracedCall> tracedCalls(const std::string& log) {
+    std::vector<TracedCall> calls;
+    std::map<std::string, TracedCall> unfinished;  // by thread
+    const std::vector<std::string> all = lines(log);
+    const std::string open = " <unfinished ...>";
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        const std::string& line = all[at];
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        // strace pads a short thread number with blanks.
+        const std::size_t text = line.find_first_not_of(' ', blank);
+        if (text == std::string::npos) continue;
+        const std::string thread = line.substr(0, blank), rest = line.substr(text);
+        if (rest.size() > open.size() && rest.compare(rest.size() - open.size(), open.size(), open) == 0) {
+            unfinished[thread] = {rest.substr(0, rest.size() - open.size()), at, at};
+        } else if (rest.rfind("<... ", 0) == 0) {
+            const std::size_t resumed = rest.find("resumed>");
+            auto begun = unfinished.find(thread);
+            if (resumed == std::string::npos || begun == unfinished.end()) continue;
+            calls.push_back({begun->second.text + rest.substr(resumed + 8), begun->second.began, at});
+            unfinished.erase(begun);
+        } else if (rest.find('(') != std::string::npos) {
+            calls.push_back({rest, at, at});
+        }
+    }
+    return calls;
+}
+
+// The value a traced call returned, -1 when it failed or is not shown.
+long returned(const std::string& text) {
+    const std::size_t equals = text.rfind(" = ");
+    if (equals == std::string::npos) return -1;
+    return std::strtol(text.c_str() + equals + 3, nullptr, 10);
+}
+
+// The first quoted argument of a traced call.
+std::string firstPath(const std::string& text) {
+    const std::size_t open = text.find('"');
+    const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    return close == std::string::npos ? "" : text.substr(open + 1, close - open - 1);
+}
+
+// Checks in the log of openat, fsync, close and rename that every file
+// renamed into `folder` was created there as a temporary file and flushed
+// (the fsync of its descriptor ended) before its rename began. The number
+// of such renames.
+std::size_t renamesAfterTheirFlush(const std::string& log, const std::string& folder) {
+    struct Event {
+        std::size_t at;
+        const TracedCall* call;
+    };
+    // Opening, flushing and closing count when they end, a rename when it
+    // begins.
+    std::vector<TracedCall> calls = tracedCalls(log);
+    std::vector<Event> events;
+    for (const TracedCall& call : calls)
+        events.push_back({call.text.rfind("rename(", 0) == 0 ? call.began : call.ended, &call});
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.at < b.at; });
+    std::map<long, std::string> temporaryOn;  // descriptor -> temporary file
+    std::set<std::string> flushed;
+    std::size_t renames = 0;
+    for (const Event& event : events) {
+        const std::string& text = event.call->text;
+        if (text.rfind("openat(", 0) == 0) {
+            const long fd = returned(text);
+            if (fd >= 0 && text.find("O_CREAT|O_EXCL") != std::string::npos) temporaryOn[fd] = firstPath(text);
+        } else if (text.rfind("fsync(", 0) == 0) {
+            const long fd = std::strtol(text.c_str() + 6, nullptr, 10);
+            if (returned(text) == 0 && temporaryOn.count(fd)) flushed.insert(temporaryOn[fd]);
+        } else if (text.rfind("close(", 0) == 0) {
+            temporaryOn.erase(std::strtol(text.c_str() + 6, nullptr, 10));
+        } else if (text.rfind("rename(", 0) == 0) {
+            const std::string from = firstPath(text);
+            if (from.rfind(folder, 0) != 0) continue;
+            ++renames;
+            EXPECT_TRUE(flushed.count(from)) << from << " renamed before its flush ended";
+        }
+    }
+    return renames;
+}
+
+}  // namespace
+
 // A batch into a folder makes each output durable before it replaces its
 // target (its temporary file flushed before its rename) and flushes the
 // folder once, after the last rename. A leftover of a killed save in that
@@ -719,12 +818,14 @@ TEST_F(Batch, EachSaveIsFlushedBeforeItsRenameAndTheFolderOnceAfterAll) {
         const std::string log = path("strace.log");
         const RunResult r = interop::run(
             {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
-             "trace=openat,fsync,rename", "-o", log, LUMTRA_TRACE_EXE, "convert", "--to", "scf",
+             "trace=openat,fsync,close,rename", "-o", log, LUMTRA_TRACE_EXE, "convert", "--to", "scf",
              "--output-dir", out, "--jobs", jobs, real[0], real[1], real[2]});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string calls = interop::readFile(log);
         EXPECT_EQ(folderEntries(out),
                   (std::vector<std::string>{".lumtra-note-1.tmp", "310.scf", "3100.scf", "3730.scf"}));
+        // Each temporary file's flush ends before its own rename begins.
+        EXPECT_EQ(renamesAfterTheirFlush(calls, out + "/"), 3u) << calls;
         // The folder is opened as a folder and flushed once, after every rename.
         std::size_t lastRename = 0, renames = 0, folderOpens = 0;
         for (std::size_t at = calls.find("rename("); at != std::string::npos;
@@ -746,21 +847,100 @@ TEST_F(Batch, EachSaveIsFlushedBeforeItsRenameAndTheFolderOnceAfterAll) {
         const std::size_t folderSynced = calls.rfind("fsync(" + folderFd + ")");
         ASSERT_NE(folderSynced, std::string::npos) << calls;
         EXPECT_GT(folderSynced, lastRename) << calls;
-        if (std::string(jobs) != "1") continue;
-        // One job: each temporary file's flush comes before its own rename.
-        std::size_t from = 0;
-        for (int file = 0; file < 3; ++file) {
-            const std::size_t created = calls.find("O_CREAT|O_EXCL", from);
-            ASSERT_NE(created, std::string::npos) << calls;
-            const std::size_t lineEnd = calls.find('\n', created);
-            const std::string fd = calls.substr(calls.rfind("= ", lineEnd) + 2,
-                                                lineEnd - calls.rfind("= ", lineEnd) - 2);
-            const std::size_t synced = calls.find("fsync(" + fd + ")", lineEnd);
-            const std::size_t renamed = calls.find("rename(", lineEnd);
-            ASSERT_NE(synced, std::string::npos) << calls;
-            ASSERT_NE(renamed, std::string::npos) << calls;
-            EXPECT_LT(synced, renamed) << calls;
-            from = renamed;
+    }
+}
+
+// A save that fails in the middle of a batch, while its file is written or
+// while it is flushed before its rename, fails that file alone: its error
+// line names it, its old output stays, its temporary file is removed, and
+// the others land. strace makes the calls on that one temporary file fail.
+TEST_F(Batch, ASaveThatFailsInTheMiddleFailsOnlyItsFile) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    const struct {
+        const char* call;
+        const char* error;
+        const char* text;
+    } cases[] = {
+        {"write", "ENOSPC", "No space left on device"},
+        {"fsync", "EIO", "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        for (const char* jobs : {"1", "3"}) {
+            SCOPED_TRACE(testing::Message() << c.call << ", jobs " << jobs);
+            const std::string out = path(std::string("out-") + c.call + jobs);
+            fs::create_directories(out);
+            interop::writeFile(out + "/3100.scf", "old output");
+            const std::string temporary = out + "/" + temporaryNameFor("3100.scf", 0);
+            const RunResult r = interop::run(
+                {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", "/dev/null",
+                 "-P", temporary, "-e", std::string("inject=") + c.call + ":error=" + c.error,
+                 LUMTRA_TRACE_EXE, "convert", "--to", "scf", "--output-dir", out, "--jobs", jobs,
+                 real[0], real[1], real[2]});
+            EXPECT_EQ(r.status, 1) << r.err;
+            const std::vector<std::string> errors = lines(r.err);
+            ASSERT_EQ(errors.size(), 1u) << r.err;
+            EXPECT_EQ(errors[0], "lumtra-trace: " + real[1] + " -> " + out + "/3100.scf: cannot write: " +
+                                     c.text);
+            EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"310.scf", "3100.scf", "3730.scf"}));
+            EXPECT_EQ(interop::readFile(out + "/3100.scf"), "old output");
+            for (const char* landed : {"/310.scf", "/3730.scf"})
+                EXPECT_EQ(interop::readFile(out + landed).substr(0, 4), ".scf") << landed;
+        }
+    }
+}
+
+// Ctrl+C or SIGTERM while the saves wait to land (strace holds their
+// flushes, and the signal with them) removes every temporary file still
+// pending: each output is then either as it was or whole, and the program
+// ends by the signal.
+TEST_F(Batch, ASignalWhileSavesArePendingRemovesEveryTemporaryFile) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    std::map<std::string, std::string> whole;
+    for (std::size_t i = 0; i < real.size(); ++i) whole[kRealNames[i]] = singleOutput(real[i], ".scf");
+    for (int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(stop));
+        const std::string out = path("pending-" + std::to_string(stop));
+        fs::create_directories(out);
+        interop::writeFile(out + "/310.scf", "old output");
+        const pid_t tracer = fork();
+        if (tracer == 0) {
+            // As from a terminal: the signals stop the program.
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
+            execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+                   "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=2s",
+                   LUMTRA_TRACE_EXE, "convert", "--to", "scf", "--output-dir", out.c_str(),
+                   "--jobs", "2", real[0].c_str(), real[1].c_str(), real[2].c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(tracer, 0);
+        auto temporaries = [&out] {
+            std::vector<std::string> found;
+            for (const std::string& name : folderEntries(out))
+                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
+            return found;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (temporaries().size() < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(temporaries().size(), 3u) << "the three saves were not seen pending";
+        const pid_t traced = childOf(tracer);
+        EXPECT_GT(traced, 0);
+        if (traced > 0) kill(traced, stop);
+        int status = 0;
+        waitpid(tracer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+        for (const std::string& name : folderEntries(out)) {
+            const std::string bytes = interop::readFile(out + "/" + name);
+            const std::string input = name.substr(0, name.size() - 4) + ".ab1";
+            EXPECT_TRUE(bytes == whole[input] || (name == "310.scf" && bytes == "old output"))
+                << name << " holds " << bytes.size() << " bytes";
         }
     }
 }

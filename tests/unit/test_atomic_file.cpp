@@ -302,6 +302,88 @@ TEST(AtomicSave, ABatchReportsTheFolderItCouldNotFlush) {
     ASSERT_TRUE(save(dir.file("b"), "b"));
 }
 
+// A batch whose saves land together: a save returns with its file pending
+// (the target still old or absent, only its temporary file there) and lands
+// at finish(). One that cannot land (its target became a folder meanwhile)
+// is listed with the name it was given and leaves its target alone; the
+// others land. A target saved twice gets the later bytes, in order.
+TEST(AtomicSave, SavesThatLandTogetherAppearAtTheEndAndFailAlone) {
+    fixtures::TempDir dir;
+    ASSERT_TRUE(save(dir.file("kept"), "old"));
+    SaveBatch batch(SaveBatch::Together);
+    // The second save of a target lands the pending ones first.
+    ASSERT_TRUE(save(dir.file("twice"), "first"));
+    ASSERT_TRUE(save(dir.file("twice"), "second"));
+    EXPECT_EQ(contents(dir.file("twice")), "first");
+    for (const char* name : {"a", "kept", "blocked"}) ASSERT_TRUE(save(dir.file(name), name));
+    EXPECT_EQ(contents(dir.file("kept")), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a")));
+    for (const char* name : {"a", "kept", "blocked"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(temporaryNameFor(name, 0)))) << name;
+    ASSERT_EQ(mkdir(dir.file("blocked").c_str(), 0700), 0);
+
+    EXPECT_EQ(batch.finish(), 0);
+    ASSERT_EQ(batch.failures.size(), 1u);
+    EXPECT_EQ(batch.failures[0].name, dir.file("blocked"));
+    EXPECT_EQ(batch.failures[0].error, EISDIR);
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"a", "blocked", "kept", "twice"}));
+    EXPECT_EQ(contents(dir.file("a")), "a");
+    EXPECT_EQ(contents(dir.file("kept")), "kept");
+    EXPECT_EQ(contents(dir.file("twice")), "second");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("blocked")));
+}
+
+// Each pending save holds its file open: with a low limit of open files a
+// long batch lands in groups on the way (so files appear before finish())
+// instead of running out of files.
+TEST(AtomicSave, SavesThatLandTogetherStayWithinTheLimitOfOpenFiles) {
+    fixtures::TempDir dir;
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{48, 48};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(2);
+        SaveBatch batch(SaveBatch::Together);
+        for (int i = 0; i < 300; ++i)
+            if (!save(dir.file("f" + std::to_string(i)), std::to_string(i))) _exit(3);
+        if (!std::filesystem::exists(dir.file("f0"))) _exit(4);
+        _exit(batch.finish() == 0 && batch.failures.empty() ? 0 : 5);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> names = folderEntries(dir.path());
+    EXPECT_EQ(names.size(), 300u);
+    for (const std::string& name : names) EXPECT_EQ(name.rfind(".lumtra-", 0), std::string::npos);
+    EXPECT_EQ(contents(dir.file("f299")), "299");
+}
+
+// SIGINT or SIGTERM while saves are pending removes every pending file; the
+// targets keep what they held.
+TEST(AtomicSave, ASignalWhileSavesArePendingRemovesThemAll) {
+    for (int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(stop));
+        fixtures::TempDir dir;
+        ASSERT_TRUE(save(dir.file("kept"), "old"));
+        const pid_t child = fork();
+        if (child == 0) {
+            removeTemporaryFilesOnSignals();
+            SaveBatch batch(SaveBatch::Together);
+            for (const char* name : {"a", "kept", "b"})
+                if (!save(dir.file(name), "new")) _exit(3);
+            if (folderEntries(dir.path()).size() != 4) _exit(4);
+            raise(stop);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), stop);
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"kept"});
+        EXPECT_EQ(contents(dir.file("kept")), "old");
+    }
+}
+
 TEST(ErrorTexts, NameTheCauseOfEveryFailure) {
     const struct {
         int error;
