@@ -3,8 +3,10 @@
 
 # Compiler options for the sanitizer build: every report stops the program
 # with an error, float-to-int casts out of range included (GCC's `undefined`
-# group leaves that check out).
-set(LUMTRA_SANITIZE_FLAGS -fsanitize=address,undefined,float-cast-overflow
+# group leaves that check out). -O1 and line tables only (-g1) compile
+# faster than the normal build's -O2 -g and still name file and line in
+# every report.
+set(LUMTRA_SANITIZE_FLAGS -O1 -g1 -fsanitize=address,undefined,float-cast-overflow
   -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 function(lumtra_target target)
@@ -15,12 +17,34 @@ function(lumtra_target target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   if(SANITIZE)
-    target_compile_options(${target} PRIVATE ${LUMTRA_SANITIZE_FLAGS})
+    # The test programs' own code is not instrumented (it compiles several
+    # times slower so); the code they test is, and they link the runtime.
+    get_target_property(test_program ${target} LUMTRA_TEST_PROGRAM)
+    if(test_program)
+      target_compile_definitions(${target} PRIVATE LUMTRA_ADDRESS_SANITIZER=1)
+    else()
+      target_compile_options(${target} PRIVATE ${LUMTRA_SANITIZE_FLAGS})
+    endif()
     target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizerDefaults.cpp)
     endif()
+  endif()
+endfunction()
+
+# A test program of GoogleTest cases: built without optimisation, which
+# makes the many expanded test macros compile about three times faster and
+# changes nothing of the code under test (the libraries keep their flags),
+# with GoogleTest's header parsed once into a precompiled header. In the
+# sanitizer build its own code is left uninstrumented (see lumtra_target).
+#   lumtra_test_program(NAME)
+function(lumtra_test_program target)
+  set_target_properties(${target} PROPERTIES LUMTRA_TEST_PROGRAM TRUE)
+  lumtra_target(${target})
+  target_compile_options(${target} PRIVATE -O0)
+  if(LUMTRA_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   endif()
 endfunction()
 
@@ -51,6 +75,11 @@ function(lumtra_add_wx_target)
   separate_arguments(wx_cxx_flags UNIX_COMMAND "${wxWidgets_CXX_FLAGS}")
   target_compile_options(lumtra_wx INTERFACE ${wx_cxx_flags})
   target_link_libraries(lumtra_wx INTERFACE ${wxWidgets_LIBRARIES})
+  # wx's headers are most of what every toolkit source compiles: each
+  # target linking the toolkit parses them once, into a precompiled header.
+  if(LUMTRA_PRECOMPILED_HEADERS)
+    target_precompile_headers(lumtra_wx INTERFACE <wx/wx.h>)
+  endif()
 endfunction()
 
 # Collects every target `target` links, directly or through others.

@@ -113,7 +113,7 @@ std::string optionValue(const std::vector<std::string>& args, const std::string&
 batch::TraceOps withExportForm(const batch::TraceOps& ops, const analysis::ExportForm& form) {
     if (form.plain()) return ops;
     batch::TraceOps formed = ops;
-    formed.load = [load = ops.load, form](read& container, const std::string& path) {
+    formed.load = [load = ops.load, form](class read& container, const std::string& path) {
         const std::string why = load(container, path);
         if (!why.empty()) return why;
         const analysis::ExportOutcome outcome = analysis::applyExportForm(container.calcRead, form);

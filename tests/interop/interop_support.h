@@ -12,12 +12,16 @@
 #include <nlohmann/json.hpp>
 
 // Set in a build with AddressSanitizer, whose programs reserve far more
-// address space and hold far more memory than they use themselves.
+// address space and hold far more memory than they use themselves. The
+// sanitizer build defines it for the test programs, whose own code it does
+// not instrument; code built with the sanitizer says so itself.
+#ifndef LUMTRA_ADDRESS_SANITIZER
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMTRA_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define LUMTRA_ADDRESS_SANITIZER 1
+#endif
 #endif
 #endif
 
