@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -49,6 +51,9 @@ std::string scratchDir();
 std::string readFile(const std::string& path);
 // The lines of a text, without their line ends.
 std::vector<std::string> lines(const std::string& text);
+
+// The process whose parent is `parent`, or 0.
+pid_t childOf(pid_t parent);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 

@@ -322,25 +322,6 @@ TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     EXPECT_EQ(r.out, expected);
 }
 
-// The process whose parent is `parent`, or 0.
-pid_t childOf(pid_t parent) {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (command) state ppid ...: the command may hold blanks.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        long ppid = 0;
-        if (rest >> state >> ppid && ppid == parent) return static_cast<pid_t>(std::stol(name));
-    }
-    return 0;
-}
-
 // Stopped by SIGTERM or Ctrl+C while it saves, a batch removes the
 // temporary file of the save in progress before it ends. strace holds each
 // flush of a file for seconds, so the signal comes while one is there.
@@ -374,7 +355,7 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (temporaries().empty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const pid_t traced = childOf(tracer);
+        const pid_t traced = interop::childOf(tracer);
         EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
         EXPECT_GT(traced, 0);
         if (traced > 0) kill(traced, stop);
@@ -929,7 +910,7 @@ TEST_F(Batch, ASignalWhileSavesArePendingRemovesEveryTemporaryFile) {
         while (temporaries().size() < 3 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(temporaries().size(), 3u) << "the three saves were not seen pending";
-        const pid_t traced = childOf(tracer);
+        const pid_t traced = interop::childOf(tracer);
         EXPECT_GT(traced, 0);
         if (traced > 0) kill(traced, stop);
         int status = 0;

@@ -292,25 +292,6 @@ TEST_F(Report, OnlyTheUsersFilesAreFlushedToTheDisk) {
     EXPECT_EQ(flushes, 4u) << interop::readFile(log);
 }
 
-// The process whose parent is `parent`, or 0.
-pid_t childOf(pid_t parent) {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (command) state ppid ...: the command may hold blanks.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        long ppid = 0;
-        if (rest >> state >> ppid && ppid == parent) return static_cast<pid_t>(std::stol(name));
-    }
-    return 0;
-}
-
 // Stopped by SIGTERM or Ctrl+C while its pictures are drawn, the report
 // stops the drawing program and its workers and leaves no picture folder
 // in TMPDIR; it ends as the signal says.
@@ -348,7 +329,7 @@ TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
         while (!drawn() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_TRUE(drawn()) << "no picture was seen drawn";
-        const pid_t drawing = childOf(reportPid);
+        const pid_t drawing = interop::childOf(reportPid);
         EXPECT_GT(drawing, 0);
         kill(reportPid, stop);
         int status = 0;
