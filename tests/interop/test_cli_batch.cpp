@@ -355,6 +355,11 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (temporaries().empty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A temporary file's name exists a moment before its save has
+        // handed it to the signal handler (a file killed in that moment is
+        // a leftover, removed by the next save to its target); the flushes
+        // are held for seconds, so the signal comes well after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const pid_t traced = interop::childOf(tracer);
         EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
         EXPECT_GT(traced, 0);
@@ -910,6 +915,9 @@ TEST_F(Batch, ASignalWhileSavesArePendingRemovesEveryTemporaryFile) {
         while (temporaries().size() < 3 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(temporaries().size(), 3u) << "the three saves were not seen pending";
+        // The last name may not yet be handed to the signal handler (see
+        // ASignalDuringASaveLeavesNoTemporaryFile).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const pid_t traced = interop::childOf(tracer);
         EXPECT_GT(traced, 0);
         if (traced > 0) kill(traced, stop);
