@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cli/batch.h"
+#include "cli/commandOptions.h"
 #include "formats/read.h"
 
 namespace cli {
@@ -62,14 +63,7 @@ bool takeAnalysisOptions(std::vector<std::string>& args, const std::vector<std::
             continue;
         }
         std::string value;
-        if (equals != std::string::npos) {
-            value = a.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = name + " needs a value";
-            return false;
-        }
+        if (!optionValue(args, i, equals, name, value, error)) return false;
         const bool isCutoff = name == "--cutoff";
         const double low = isCutoff ? analysis::kMinCutoff : analysis::kMinRatio;
         const double high = isCutoff ? analysis::kMaxCutoff : analysis::kMaxRatio;

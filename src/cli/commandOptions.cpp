@@ -24,15 +24,21 @@ bool parseCommandOptions(const std::vector<std::string>& args, const std::vector
             return false;
         }
         std::string value;
-        if (equals != std::string::npos) {
-            value = a.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = name + " needs a value";
-            return false;
-        }
+        if (!optionValue(args, i, equals, name, value, error)) return false;
         parsed.options.emplace_back(name, value);
+    }
+    return true;
+}
+
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::size_t equals,
+                 const std::string& name, std::string& value, std::string& error) {
+    if (equals != std::string::npos) {
+        value = args[i].substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        error = name + " needs a value";
+        return false;
     }
     return true;
 }

@@ -20,4 +20,10 @@ struct CommandOptions {
 bool parseCommandOptions(const std::vector<std::string>& args, const std::vector<std::string>& known,
                          CommandOptions& parsed, std::string& error);
 
+// The value of option `name`, which is args[i]: after its "=" (at `equals`,
+// npos when none) or the next argument, which `i` then moves to. False with
+// `error` set when there is none.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::size_t equals,
+                 const std::string& name, std::string& value, std::string& error);
+
 }  // namespace cli
