@@ -1,5 +1,8 @@
 #include "cli/commands.h"
 
+#include <dirent.h>
+#include <time.h>
+
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -145,6 +148,28 @@ int reportDrawn(const Drawn& drawn, const std::string& out) {
     return drawn.status;
 }
 
+// The threads of this process other than the calling one, as the system
+// lists them; -1 when it cannot say.
+int otherThreads() {
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) return -1;
+    int count = 0;
+    while (const dirent* entry = ::readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    ::closedir(tasks);
+    return count - 1;
+}
+
+// Waits (two seconds at most) until this process runs on one thread.
+// Setting up the fonts starts threads of the text library that sort fonts
+// and end by themselves soon after; a worker forked while one of them held
+// a lock of the font library would inherit the lock held by nobody and
+// wait for it forever at its first text.
+void waitForLibraryThreads() {
+    const timespec pause{0, 1000 * 1000};
+    for (int wait = 0; wait < 2000 && otherThreads() > 0; ++wait) ::nanosleep(&pause, nullptr);
+}
+
 // The batch form: each FILE drawn into DIR as its name with `extension`,
 // up to --jobs files at a time (each in its own process: the toolkit's
 // drawing is not safe on threads). One error line per failed file.
@@ -162,6 +187,7 @@ int drawIntoFolder(const batch::Options& options, const std::string& extension, 
         return "";
     };
     const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
+    waitForLibraryThreads();
     return batch::runInProcesses(options.files, jobs, work).failed ? 1 : 0;
 }
 

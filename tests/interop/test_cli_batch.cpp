@@ -668,6 +668,62 @@ TEST_F(Batch, WrongDrawingCommandLinesExitWithTwoAndDrawNothing) {
     EXPECT_FALSE(fs::exists(path("x.png")));
 }
 
+// The text library sets up its fonts on threads of its own. The batch
+// drawing forks its workers only once they have ended: a worker forked
+// while one held a lock would wait for it forever. Seen in strace's log of
+// the thread and process starts and the thread ends.
+TEST_F(Batch, DrawingWorkersAreForkedWithNoOtherThreadRunning) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    for (const char* command : {"image", "print"}) {
+        SCOPED_TRACE(command);
+        const std::string log = path(std::string(command) + ".strace");
+        const std::string out = path(std::string(command) + "-out");
+        std::vector<std::string> args = {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                         "-e", "trace=clone,clone3,exit", "-o", log,
+                                         "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE,
+                                         command, "--output-dir", out, "--jobs", "2"};
+        if (std::string(command) == "image") args.insert(args.end(), {"--to", "png", "--height", "120"});
+        args.insert(args.end(), real.begin(), real.end());
+        const RunResult r = interop::run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        // The process that forks the workers: the one whose clone without
+        // CLONE_THREAD starts the first worker.
+        std::string parent;
+        std::set<std::string> running;  // threads it started that have not ended
+        bool forked = false;
+        std::size_t threadsStarted = 0;
+        for (const std::string& line : lines(interop::readFile(log))) {
+            std::istringstream fields(line);
+            std::string pid, call;
+            fields >> pid;
+            std::getline(fields >> std::ws, call);
+            if (call.rfind("exit(", 0) == 0) {
+                running.erase(pid);
+                continue;
+            }
+            if (call.rfind("clone", 0) != 0 || call.find(" = ") == std::string::npos) continue;
+            const std::string started = call.substr(call.rfind(" = ") + 3);
+            if (call.find("CLONE_THREAD") != std::string::npos) {
+                if (!forked) {
+                    running.insert(started);
+                    ++threadsStarted;
+                }
+                continue;
+            }
+            // The env wrapper's exec keeps its process: the first process
+            // seen forking workers is the drawing program.
+            if (parent.empty()) parent = pid;
+            if (pid != parent || forked) continue;
+            forked = true;
+            EXPECT_TRUE(running.empty()) << running.size() << " threads still ran at the first fork";
+        }
+        EXPECT_TRUE(forked) << "no worker process seen";
+        EXPECT_GT(threadsStarted, 0u) << "the fonts started no thread: the check sees nothing";
+    }
+}
+
 TEST_F(Batch, BatchPrintShowsItsProgressOnATerminal) {
     INTEROP_REQUIRE(interop::toolInPath("script"), "script (util-linux) not installed");
     std::string list;
