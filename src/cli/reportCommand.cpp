@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "analysis/readAnalysis.h"
 #include "formats/shownRead.h"
@@ -49,9 +51,13 @@ using cli::usageError;
 // this many bases at the image's smallest zoom.
 constexpr const char* kPictureBases = "100";
 constexpr const char* kPictureZoom = "1";
-// Files given to one run of the drawing program, which keeps its command
-// line far below the system's limit.
+// Files, and bytes of their names, given to one run of the drawing program,
+// which keeps its command line far below the system's limit.
 constexpr std::size_t kFilesPerDrawing = 4096;
+constexpr std::size_t kArgumentBytesPerDrawing = 512 * 1024;
+// A picture file larger than this is not one the drawing program made
+// (its pictures are some kilobytes).
+constexpr off_t kLargestPicture = 64 << 20;
 
 struct ReportOptions {
     std::vector<std::string> inputs;
@@ -299,13 +305,51 @@ private:
 };
 
 // The name, inside the picture folder, under which the drawing program sees
-// file `index`: a link to it. Files of one name in several folders each
-// get their own picture this way.
+// file `index` when it cannot see the file itself: a link to it.
 std::string linkName(std::size_t index, const std::string& file) {
     std::string extension = fs::path(file).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return "r" + std::to_string(index) + extension;
+}
+
+// The file name without folder and without its last extension (a leading
+// dot belongs to the name), as the drawing program names its picture.
+std::string stemOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = leaf.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
+}
+
+// What the drawing program is given for each file, and the name of the
+// picture it draws of it in the output folder. The files themselves when
+// their pictures' names differ (the usual run); otherwise a link per file
+// named after its index, so that files of one name in several folders each
+// get their own picture.
+struct DrawingInputs {
+    bool linked = false;
+    std::vector<std::string> pictures;  // file names inside the output folder
+};
+
+DrawingInputs drawingInputs(const std::vector<std::string>& files) {
+    DrawingInputs inputs;
+    inputs.pictures.reserve(files.size());
+    std::unordered_set<std::string> seen;
+    seen.reserve(files.size());
+    for (const std::string& file : files) {
+        std::string stem = stemOf(file);
+        if (stem.empty() || !seen.insert(stem).second) {
+            inputs.linked = true;
+            break;
+        }
+        inputs.pictures.push_back(stem + ".png");
+    }
+    if (inputs.linked) {
+        inputs.pictures.clear();
+        for (std::size_t i = 0; i < files.size(); ++i) inputs.pictures.push_back("r" + std::to_string(i) + ".png");
+    }
+    return inputs;
 }
 
 // Runs `arguments` (the program first) with no input and its output thrown
@@ -341,25 +385,25 @@ int runQuietly(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Draws the picture of each file into `folder` with the drawing program's
-// image command, `jobs` at a time: picture i is the file linkName(i) with
-// the extension .png, missing where the file gave none. PNG, not SVG: at
-// this size the PNG is about an eighth of the SVG, whose every curve point
-// and glyph is text. False with a warning's text in `why` when the drawing
-// program cannot be found; a run of it that fails as a whole adds a
+// Draws the picture of each file into `folder` + "/out" with the drawing
+// program's image command, `jobs` at a time: the picture of file i is
+// `inputs.pictures[i]` there, missing where the file gave none. PNG, not
+// SVG: at this size the PNG is about an eighth of the SVG, whose every curve
+// point and glyph is text. False with a warning's text in `why` when the
+// drawing program cannot be found; a run of it that fails as a whole adds a
 // warning's text to `warnings`, and the pictures it wrote (each complete or
 // absent) are kept.
-bool drawPictures(const std::vector<std::string>& files, const ReportOptions& options, unsigned jobs,
-                  const std::string& folder, std::string& why, std::vector<std::string>& warnings) {
+bool drawPictures(const std::vector<std::string>& files, const DrawingInputs& inputs, const ReportOptions& options,
+                  unsigned jobs, const std::string& folder, std::string& why, std::vector<std::string>& warnings) {
     const std::string program = cli::ownDrawProgram(why);
     if (program.empty()) return false;
-    const std::string inputs = folder + "/in", outputs = folder + "/out";
+    const std::string links = folder + "/in", outputs = folder + "/out";
     std::error_code ec;
-    if (!fs::create_directory(inputs, ec) || !fs::create_directory(outputs, ec)) {
+    if ((inputs.linked && !fs::create_directory(links, ec)) || !fs::create_directory(outputs, ec)) {
         why = folder + ": cannot make a folder for the pictures: " + ec.message();
         return false;
     }
-    for (std::size_t first = 0; first < files.size(); first += kFilesPerDrawing) {
+    for (std::size_t first = 0; first < files.size();) {
         // Drawn as high as the page shows them, and not flushed to the
         // disk: the folder is gone when the report is written.
         std::vector<std::string> arguments = {program, "image", "--output-dir", outputs, "--to", "png",
@@ -371,12 +415,20 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
             arguments.push_back(options.cutoffText);
         }
         arguments.push_back("--");
-        const std::size_t last = std::min(files.size(), first + kFilesPerDrawing);
-        for (std::size_t i = first; i < last; ++i) {
-            const std::string link = inputs + "/" + linkName(i, files[i]);
-            fs::create_symlink(fs::absolute(files[i], ec), link, ec);
-            if (!ec) arguments.push_back(link);
+        std::size_t last = first, argumentBytes = 0;
+        for (; last < files.size() && last - first < kFilesPerDrawing && argumentBytes < kArgumentBytesPerDrawing;
+             ++last) {
+            if (!inputs.linked) {
+                arguments.push_back(files[last]);
+            } else {
+                const std::string link = links + "/" + linkName(last, files[last]);
+                fs::create_symlink(fs::absolute(files[last], ec), link, ec);
+                if (ec) continue;
+                arguments.push_back(link);
+            }
+            argumentBytes += arguments.back().size() + 1;
         }
+        first = last;
         // Status 1 is a file without a picture; anything else means the
         // program itself failed.
         const int status = runQuietly(arguments);
@@ -388,31 +440,28 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
     return true;
 }
 
-// The picture drawn for file `index`; none when there is none.
-report::Picture pictureOf(const std::string& folder, std::size_t index, const std::string& file) {
-    report::Picture picture;
-    if (folder.empty()) return picture;
-    const std::string name = linkName(index, file);
-    const fs::path png = fs::path(folder) / "out" / fs::path(name).replace_extension(".png");
-    std::ifstream in(png, std::ios::binary);
-    if (!in) return picture;
-    picture.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) picture.bytes.clear();
-    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::png;
-    return picture;
-}
-
-// The plate well of an ABIF file (its TUBE 1 item), empty when it has none.
-std::string plateWell(const std::string& path) {
-    TraceStream stream;
-    if (!stream.open(path.c_str())) return "";
-    abi reader;
-    uint_4 directory = 0;
-    reader.setABIOffset(&stream, &directory);
-    constexpr uint_4 kTube = uint_4('T') << 24 | uint_4('U') << 16 | uint_4('B') << 8 | uint_4('E');
-    char text[256] = {0};
-    if (reader.getStringAtIndexedLabel(&stream, static_cast<long>(directory), kTube, 1, text) <= 0) return "";
-    return text;
+// The bytes of the picture `path`, which is removed then (the folder goes
+// at the end, with less left in it); empty when there is none.
+std::string takePicture(const std::string& path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kLargestPicture) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        // A picture that is not what its size said is no picture.
+        if (got != bytes.size()) bytes.clear();
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+    return bytes;
 }
 
 // The row of a loaded read.
@@ -420,7 +469,7 @@ void fillRow(report::Row& row, const class read& container, double cutoff, doubl
     const ShownRead trace = analysis::processedRead(container.calcRead);
     const analysis::ReadMetrics metrics = analysis::readMetrics(trace, cutoff, ratio);
     row.sample = container.sampleName();
-    row.well = container.isAbi ? plateWell(row.file) : "";
+    row.well = container.isAbi ? container.myAbi.plateWell : "";
     row.bases = metrics.bases;
     row.qv20 = metrics.qv20;
     row.traceScore = metrics.traceScore;
@@ -479,11 +528,13 @@ int cmdReport(const std::vector<std::string>& args) {
     std::string drawingFailed;
     std::vector<std::string> drawingWarnings;
     std::thread drawing;
+    DrawingInputs drawingFiles;
     if (pictureFolder.empty()) {
         batch::warning("warning: " + pictures.why() + "; the report has no pictures");
     } else if (!files.empty()) {
+        drawingFiles = drawingInputs(files);
         const auto draw = [&] {
-            if (std::string why; !drawPictures(files, options, jobs, pictureFolder, why, drawingWarnings))
+            if (std::string why; !drawPictures(files, drawingFiles, options, jobs, pictureFolder, why, drawingWarnings))
                 drawingFailed = why;
         };
         try {
@@ -493,24 +544,50 @@ int cmdReport(const std::vector<std::string>& args) {
         }
     }
 
+    // Each row's figures, its page text up to its picture and its TSV line
+    // are made on the threads that read the files.
     std::vector<report::Row> rows(files.size());
+    std::vector<std::string> rowTexts(files.size());
+    std::vector<std::string> tsvLines(options.tsv.empty() ? 0 : files.size());
     const auto rowOf = [&](std::size_t i) -> std::string {
         report::Row& row = rows[i];
         row.file = files[i];
         auto container = std::make_unique<class read>();
         const std::string why = ops.load(*container, files[i]);
+        std::string errorLine;
         if (!why.empty()) {
             // A reason that ends in the file's name stands alone.
             const bool named = why.size() >= files[i].size() &&
                                why.compare(why.size() - files[i].size(), files[i].size(), files[i]) == 0;
             row.error = why;
-            return named ? why : files[i] + ": " + why;
+            errorLine = named ? why : files[i] + ": " + why;
+        } else {
+            fillRow(row, *container, options.cutoff, options.ratio);
         }
-        fillRow(row, *container, options.cutoff, options.ratio);
-        return "";
+        container.reset();
+        report::appendRowStartHtml(rowTexts[i], row, options.thresholds);
+        if (!tsvLines.empty()) tsvLines[i] = report::tsvLine(row, options.thresholds);
+        return errorLine;
     };
     std::ostringstream nothing;
     batch::run(files, jobs, [&](std::size_t i, std::ostream&) { return rowOf(i); }, nothing);
+
+    // What does not wait for the pictures is made while they are drawn.
+    const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
+    const std::string pageStart = report::pageStartHtml(rows, options.thresholds, title);
+    const std::string pageEnd = report::pageEndHtml();
+    std::string tsv;
+    if (!options.tsv.empty()) {
+        std::size_t size = 0;
+        for (const std::string& line : tsvLines) size += line.size();
+        tsv = report::tsvHeader();
+        tsv.reserve(tsv.size() + size);
+        for (std::string& line : tsvLines) {
+            tsv += line;
+            std::string().swap(line);
+        }
+    }
+
     if (drawing.joinable()) drawing.join();
     for (const std::string& warning : drawingWarnings) batch::warning(warning);
     if (!drawingFailed.empty()) {
@@ -518,38 +595,60 @@ int cmdReport(const std::vector<std::string>& args) {
         pictureFolder.clear();
     }
 
-    // Each row's page text is made with its picture, which is dropped
-    // then: a run holds the rows' figures and texts, not their pictures.
-    std::vector<std::string> rowTexts(files.size());
+    // Each row's picture joins its text, on as many threads as there are
+    // jobs when there are pictures: a run holds the rows' texts, not their
+    // pictures.
+    const bool withPictures = !pictureFolder.empty() && !files.empty();
+    const std::string outputs = pictureFolder + "/out/";
     std::atomic<std::size_t> nextRow{0};
-    const auto makeRowTexts = [&] {
+    const auto addPictures = [&] {
         for (std::size_t i = nextRow++; i < files.size(); i = nextRow++) {
-            report::Row& row = rows[i];
-            if (row.error.empty()) row.picture = pictureOf(pictureFolder, i, files[i]);
-            rowTexts[i] = report::rowHtml(row, options.thresholds);
-            row.picture = report::Picture();
+            std::string png;
+            if (withPictures && rows[i].error.empty()) png = takePicture(outputs + drawingFiles.pictures[i]);
+            report::appendPictureHtml(rowTexts[i], rows[i], png,
+                                      png.empty() ? report::Picture::Kind::none : report::Picture::Kind::png);
         }
     };
     std::vector<std::thread> helpers;
-    try {
-        for (unsigned j = 1; j < std::min<std::size_t>(jobs, files.size()); ++j) helpers.emplace_back(makeRowTexts);
-    } catch (const std::system_error&) {
-        // Fewer helpers than jobs: this thread does the rest.
+    if (withPictures) {
+        try {
+            for (unsigned j = 1; j < std::min<std::size_t>(jobs, files.size()); ++j) helpers.emplace_back(addPictures);
+        } catch (const std::system_error&) {
+            // Fewer helpers than jobs: this thread does the rest.
+        }
     }
-    makeRowTexts();
+    addPictures();
     for (std::thread& helper : helpers) helper.join();
+
+    std::size_t pageSize = pageStart.size() + pageEnd.size();
+    for (const std::string& text : rowTexts) pageSize += text.size();
+    std::string html;
+    html.reserve(pageSize);
+    html += pageStart;
+    for (std::string& text : rowTexts) {
+        html += text;
+        std::string().swap(text);
+    }
+    html += pageEnd;
 
     // Unreadable files are rows of the report, named on standard error too:
     // the run's report is its result, so the status says only whether the
-    // report could be written.
-    const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
+    // report could be written. The page and the table are saved at once,
+    // each waiting for its own flush to the disk.
+    std::string tsvWhy;
+    std::thread tsvSave;
+    const auto saveTsv = [&] { tsvWhy = saveText(options.tsv, tsv); };
+    if (!options.tsv.empty()) {
+        try {
+            tsvSave = std::thread(saveTsv);
+        } catch (const std::system_error&) {
+            saveTsv();
+        }
+    }
     int status = 0;
-    const std::string html = report::reportHtml(rows, options.thresholds, title, rowTexts);
     if (const std::string why = saveText(options.output, html); !why.empty())
         status = fileError(options.output, why);
-    if (!options.tsv.empty())
-        if (const std::string why = saveText(options.tsv, report::reportTsv(rows, options.thresholds));
-            !why.empty())
-            status = fileError(options.tsv, why);
+    if (tsvSave.joinable()) tsvSave.join();
+    if (!tsvWhy.empty()) status = fileError(options.tsv, tsvWhy);
     return status;
 }
