@@ -184,6 +184,50 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
     return true;
 }
 
+// The outputs (in the order given; empty names stand for none) that name
+// an existing file which is also one of the inputs. The inputs are looked
+// at once each, on up to `jobs` threads: a run of many files is not kept
+// waiting for them one after another.
+std::vector<std::string> outputsAmongInputs(const std::vector<std::string>& outputs,
+                                            const std::vector<std::string>& inputs, unsigned jobs) {
+    struct Identity {
+        std::string name;
+        dev_t device;
+        ino_t inode;
+    };
+    std::vector<Identity> existing;
+    for (const std::string& out : outputs) {
+        struct stat st;
+        if (!out.empty() && ::stat(out.c_str(), &st) == 0) existing.push_back({out, st.st_dev, st.st_ino});
+    }
+    std::vector<std::string> found;
+    if (existing.empty()) return found;
+    std::vector<std::atomic<bool>> isInput(existing.size());
+    for (std::atomic<bool>& flag : isInput) flag = false;
+    std::atomic<std::size_t> next{0};
+    const auto look = [&] {
+        for (std::size_t i = next++; i < inputs.size(); i = next++) {
+            struct stat st;
+            if (::stat(inputs[i].c_str(), &st) != 0) continue;
+            for (std::size_t k = 0; k < existing.size(); ++k)
+                if (st.st_dev == existing[k].device && st.st_ino == existing[k].inode) isInput[k] = true;
+        }
+    };
+    // A thread for every 64 inputs at most: fewer inputs than that are
+    // looked at sooner than a thread starts.
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t j = 1; j < std::min<std::size_t>(jobs, inputs.size() / 64 + 1); ++j) helpers.emplace_back(look);
+    } catch (const std::system_error&) {
+        // Fewer helpers: this thread does the rest.
+    }
+    look();
+    for (std::thread& helper : helpers) helper.join();
+    for (std::size_t k = 0; k < existing.size(); ++k)
+        if (isInput[k]) found.push_back(existing[k].name);
+    return found;
+}
+
 // What a stopping signal must undo while the report runs: the drawing
 // program (its process group) and the picture folder. Plain data, read by
 // the signal handler.
@@ -508,18 +552,17 @@ int cmdReport(const std::vector<std::string>& args) {
     if (!parseReportArgs(args, options, error)) return usageError(error);
     if (options.output.empty()) return usageError("report needs --output REPORT.html");
     if (options.inputs.empty()) return usageError("report takes at least one FILE or FOLDER");
+    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     std::vector<std::string> files;
     if (!filesOfRun(options.inputs, files, error)) {
         cli::sayError(error);
         return 1;
     }
-    for (const std::string* out : {&options.output, &options.tsv})
-        if (!out->empty() && batch::isAnInput(*out, files))
-            return fileError(*out, "cannot write: it is one of the input files");
+    if (const auto inputs = outputsAmongInputs({options.output, options.tsv}, files, jobs); !inputs.empty())
+        return fileError(inputs.front(), "cannot write: it is one of the input files");
     if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
         return usageError("--tsv and --output name the same file");
 
-    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     // The pictures by the drawing program (this one loads no toolkit),
     // while the rows' figures are worked out here; a report without
     // pictures is still the run's report.

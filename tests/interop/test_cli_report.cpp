@@ -428,6 +428,20 @@ TEST_F(Report, OutputsNeverReplaceInputsAndFailuresAreReported) {
     EXPECT_EQ(overInput.status, 1);
     EXPECT_NE(overInput.err.find("one of the input files"), std::string::npos) << overInput.err;
     EXPECT_TRUE(interop::readFile(input) == before);
+    // Among many inputs too, the last one of them included; then nothing
+    // is written, the page neither.
+    const std::string many = dir + "/many";
+    fs::create_directory(many);
+    for (int i = 0; i < 300; ++i)
+        fs::create_symlink(traces + "/b-310.ab1", many + "/t" + std::to_string(1000 + i) + ".ab1");
+    fs::copy_file(input, many + "/z.ab1");
+    const std::string page = dir + "/many.html";
+    const RunResult tsvOverInput = runTrace({"report", "--output", page, "--tsv", many + "/z.ab1", many});
+    EXPECT_EQ(tsvOverInput.status, 1);
+    EXPECT_NE(tsvOverInput.err.find("z.ab1: cannot write: it is one of the input files"), std::string::npos)
+        << tsvOverInput.err;
+    EXPECT_TRUE(interop::readFile(many + "/z.ab1") == before);
+    EXPECT_FALSE(fs::exists(page));
 
     for (const char* leftover : {".run.html.", ".run.tsv."})
         for (const auto& e : fs::directory_iterator(dir))
