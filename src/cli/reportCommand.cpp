@@ -5,6 +5,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -25,6 +28,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/readAnalysis.h"
@@ -186,8 +190,8 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
 
 // The outputs (in the order given; empty names stand for none) that name
 // an existing file which is also one of the inputs. The inputs are looked
-// at once each, on up to `jobs` threads: a run of many files is not kept
-// waiting for them one after another.
+// at once each (not once for each output), a very long run on up to `jobs`
+// threads.
 std::vector<std::string> outputsAmongInputs(const std::vector<std::string>& outputs,
                                             const std::vector<std::string>& inputs, unsigned jobs) {
     struct Identity {
@@ -213,11 +217,12 @@ std::vector<std::string> outputsAmongInputs(const std::vector<std::string>& outp
                 if (st.st_dev == existing[k].device && st.st_ino == existing[k].inode) isInput[k] = true;
         }
     };
-    // A thread for every 64 inputs at most: fewer inputs than that are
-    // looked at sooner than a thread starts.
+    // A thread for every 2048 inputs at most: a stat takes some
+    // microseconds, a thread's start on a busy machine as long as hundreds.
     std::vector<std::thread> helpers;
     try {
-        for (std::size_t j = 1; j < std::min<std::size_t>(jobs, inputs.size() / 64 + 1); ++j) helpers.emplace_back(look);
+        for (std::size_t j = 1; j < std::min<std::size_t>(jobs, inputs.size() / 2048 + 1); ++j)
+            helpers.emplace_back(look);
     } catch (const std::system_error&) {
         // Fewer helpers: this thread does the rest.
     }
@@ -429,8 +434,9 @@ int runQuietly(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Draws the picture of each file into `folder` + "/out" with the drawing
-// program's image command, `jobs` at a time: the picture of file i is
+// Draws the picture of each file into the folder `folder` + "/out" (made
+// by the caller) with the drawing program's image command, `jobs` at a
+// time: the picture of file i is
 // `inputs.pictures[i]` there, missing where the file gave none. PNG, not
 // SVG: at this size the PNG is about an eighth of the SVG, whose every curve
 // point and glyph is text. False with a warning's text in `why` when the
@@ -443,7 +449,7 @@ bool drawPictures(const std::vector<std::string>& files, const DrawingInputs& in
     if (program.empty()) return false;
     const std::string links = folder + "/in", outputs = folder + "/out";
     std::error_code ec;
-    if ((inputs.linked && !fs::create_directory(links, ec)) || !fs::create_directory(outputs, ec)) {
+    if (inputs.linked && !fs::create_directory(links, ec)) {
         why = folder + ": cannot make a folder for the pictures: " + ec.message();
         return false;
     }
@@ -508,6 +514,64 @@ std::string takePicture(const std::string& path) {
     return bytes;
 }
 
+// Tells, while the drawing program works, which pictures it has finished:
+// the report takes each as it lands instead of all of them after the last.
+// A picture lands whole under its name (written under another, then
+// renamed, or closed after writing). Without the system's file watch the
+// pictures are all taken at the end.
+class PictureWatch {
+public:
+    explicit PictureWatch(const std::string& folder) {
+        events_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        done_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (events_ < 0 || done_ < 0 ||
+            ::inotify_add_watch(events_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+            close();
+    }
+    ~PictureWatch() { close(); }
+    PictureWatch(const PictureWatch&) = delete;
+    PictureWatch& operator=(const PictureWatch&) = delete;
+
+    // From the drawing's thread, once the drawing program has ended.
+    void drawingEnded() {
+        if (done_ < 0) return;
+        const uint64_t one = 1;
+        while (::write(done_, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+    // Calls `landed` with the name of each picture that lands, until
+    // drawingEnded() (at once when there is no watch).
+    template <typename Landed>
+    void watchUntilDrawingEnded(Landed landed) {
+        if (events_ < 0) return;
+        alignas(inotify_event) char buffer[16 * 1024];
+        for (;;) {
+            pollfd waited[2] = {{events_, POLLIN, 0}, {done_, POLLIN, 0}};
+            if (::poll(waited, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (waited[0].revents & POLLIN) {
+                const ssize_t got = ::read(events_, buffer, sizeof buffer);
+                for (ssize_t at = 0; got > 0 && at < got;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (event->len > 0) landed(std::string(event->name));
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+            }
+            if (waited[1].revents & POLLIN) return;
+        }
+    }
+
+private:
+    void close() {
+        if (events_ >= 0) ::close(events_);
+        if (done_ >= 0) ::close(done_);
+        events_ = done_ = -1;
+    }
+    int events_ = -1, done_ = -1;
+};
+
 // The row of a loaded read.
 void fillRow(report::Row& row, const class read& container, double cutoff, double ratio) {
     const ShownRead trace = analysis::processedRead(container.calcRead);
@@ -527,9 +591,9 @@ void fillRow(report::Row& row, const class read& container, double cutoff, doubl
         row.notes.push_back("no filter-wheel order: channels read as G, A, T, C");
 }
 
-std::string saveText(const std::string& path, const std::string& text) {
+std::string saveText(const std::string& path, const char* text, std::size_t size) {
     int err = 0;
-    if (saveFileAtomically(path.c_str(), text.data(), text.size(), &err)) return "";
+    if (saveFileAtomically(path.c_str(), text, size, &err)) return "";
     return cannotWriteText(err);
 }
 
@@ -572,13 +636,19 @@ int cmdReport(const std::vector<std::string>& args) {
     std::vector<std::string> drawingWarnings;
     std::thread drawing;
     DrawingInputs drawingFiles;
+    std::unique_ptr<PictureWatch> watch;
     if (pictureFolder.empty()) {
         batch::warning("warning: " + pictures.why() + "; the report has no pictures");
+    } else if (std::error_code ec; !files.empty() && !fs::create_directory(pictureFolder + "/out", ec)) {
+        drawingFailed = pictureFolder + ": cannot make a folder for the pictures: " + ec.message();
     } else if (!files.empty()) {
         drawingFiles = drawingInputs(files);
+        watch = std::make_unique<PictureWatch>(pictureFolder + "/out");
         const auto draw = [&] {
-            if (std::string why; !drawPictures(files, drawingFiles, options, jobs, pictureFolder, why, drawingWarnings))
+            std::string why;
+            if (!drawPictures(files, drawingFiles, options, jobs, pictureFolder, why, drawingWarnings))
                 drawingFailed = why;
+            watch->drawingEnded();
         };
         try {
             drawing = std::thread(draw);
@@ -631,6 +701,28 @@ int cmdReport(const std::vector<std::string>& args) {
         }
     }
 
+    // Each row's picture joins its text: as the pictures land while they
+    // are drawn, the rest after the drawing. A run holds the rows' texts,
+    // not their pictures.
+    const std::string outputs = pictureFolder + "/out/";
+    std::vector<char> pictureTaken(files.size(), 0);
+    const auto takePictureOf = [&](std::size_t i) {
+        std::string png;
+        if (!pictureFolder.empty() && rows[i].error.empty()) png = takePicture(outputs + drawingFiles.pictures[i]);
+        report::appendPictureHtml(rowTexts[i], rows[i], png,
+                                  png.empty() ? report::Picture::Kind::none : report::Picture::Kind::png);
+        pictureTaken[i] = 1;
+    };
+    if (watch) {
+        std::unordered_map<std::string, std::size_t> rowOfPicture;
+        rowOfPicture.reserve(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) rowOfPicture.emplace(drawingFiles.pictures[i], i);
+        watch->watchUntilDrawingEnded([&](const std::string& name) {
+            const auto found = rowOfPicture.find(name);
+            if (found != rowOfPicture.end() && !pictureTaken[found->second] && rows[found->second].error.empty())
+                takePictureOf(found->second);
+        });
+    }
     if (drawing.joinable()) drawing.join();
     for (const std::string& warning : drawingWarnings) batch::warning(warning);
     if (!drawingFailed.empty()) {
@@ -638,49 +730,34 @@ int cmdReport(const std::vector<std::string>& args) {
         pictureFolder.clear();
     }
 
-    // Each row's picture joins its text, on as many threads as there are
-    // jobs when there are pictures: a run holds the rows' texts, not their
-    // pictures.
-    const bool withPictures = !pictureFolder.empty() && !files.empty();
-    const std::string outputs = pictureFolder + "/out/";
-    std::atomic<std::size_t> nextRow{0};
-    const auto addPictures = [&] {
-        for (std::size_t i = nextRow++; i < files.size(); i = nextRow++) {
-            std::string png;
-            if (withPictures && rows[i].error.empty()) png = takePicture(outputs + drawingFiles.pictures[i]);
-            report::appendPictureHtml(rowTexts[i], rows[i], png,
-                                      png.empty() ? report::Picture::Kind::none : report::Picture::Kind::png);
-        }
+    // The pictures left, on as many threads as there are jobs when there
+    // are many.
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!pictureTaken[i]) left.push_back(i);
+    std::atomic<std::size_t> nextLeft{0};
+    const auto takeLeft = [&] {
+        for (std::size_t k = nextLeft++; k < left.size(); k = nextLeft++) takePictureOf(left[k]);
     };
     std::vector<std::thread> helpers;
-    if (withPictures) {
+    if (!pictureFolder.empty()) {
         try {
-            for (unsigned j = 1; j < std::min<std::size_t>(jobs, files.size()); ++j) helpers.emplace_back(addPictures);
+            for (unsigned j = 1; j < std::min<std::size_t>(jobs, left.size() / 16 + 1); ++j)
+                helpers.emplace_back(takeLeft);
         } catch (const std::system_error&) {
             // Fewer helpers than jobs: this thread does the rest.
         }
     }
-    addPictures();
+    takeLeft();
     for (std::thread& helper : helpers) helper.join();
-
-    std::size_t pageSize = pageStart.size() + pageEnd.size();
-    for (const std::string& text : rowTexts) pageSize += text.size();
-    std::string html;
-    html.reserve(pageSize);
-    html += pageStart;
-    for (std::string& text : rowTexts) {
-        html += text;
-        std::string().swap(text);
-    }
-    html += pageEnd;
 
     // Unreadable files are rows of the report, named on standard error too:
     // the run's report is its result, so the status says only whether the
-    // report could be written. The page and the table are saved at once,
-    // each waiting for its own flush to the disk.
+    // report could be written. The table is saved while the page is put
+    // together and saved, each waiting for its own flush to the disk.
     std::string tsvWhy;
     std::thread tsvSave;
-    const auto saveTsv = [&] { tsvWhy = saveText(options.tsv, tsv); };
+    const auto saveTsv = [&] { tsvWhy = saveText(options.tsv, tsv.data(), tsv.size()); };
     if (!options.tsv.empty()) {
         try {
             tsvSave = std::thread(saveTsv);
@@ -688,9 +765,41 @@ int cmdReport(const std::vector<std::string>& args) {
             saveTsv();
         }
     }
+
+    // The page from its parts, copied on several threads when it is large
+    // (its memory is first touched there).
+    std::vector<std::size_t> rowAt(files.size() + 1, pageStart.size());
+    for (std::size_t i = 0; i < files.size(); ++i) rowAt[i + 1] = rowAt[i] + rowTexts[i].size();
+    const std::size_t pageSize = rowAt.back() + pageEnd.size();
+    std::unique_ptr<char[]> page(new (std::nothrow) char[pageSize]);
     int status = 0;
-    if (const std::string why = saveText(options.output, html); !why.empty())
-        status = fileError(options.output, why);
+    if (!page) {
+        status = fileError(options.output, cannotWriteText(ENOMEM));
+    } else {
+        std::memcpy(page.get(), pageStart.data(), pageStart.size());
+        std::memcpy(page.get() + rowAt.back(), pageEnd.data(), pageEnd.size());
+        constexpr std::size_t kRowsAtOnce = 16;
+        std::atomic<std::size_t> nextCopy{0};
+        const auto copyRows = [&] {
+            for (std::size_t first = nextCopy.fetch_add(kRowsAtOnce); first < files.size();
+                 first = nextCopy.fetch_add(kRowsAtOnce))
+                for (std::size_t i = first; i < std::min(files.size(), first + kRowsAtOnce); ++i) {
+                    std::memcpy(page.get() + rowAt[i], rowTexts[i].data(), rowTexts[i].size());
+                    std::string().swap(rowTexts[i]);
+                }
+        };
+        std::vector<std::thread> copiers;
+        try {
+            for (std::size_t j = 1; j < std::min<std::size_t>(jobs, pageSize / (1 << 20) + 1); ++j)
+                copiers.emplace_back(copyRows);
+        } catch (const std::system_error&) {
+            // Fewer copiers: this thread does the rest.
+        }
+        copyRows();
+        for (std::thread& copier : copiers) copier.join();
+        if (const std::string why = saveText(options.output, page.get(), pageSize); !why.empty())
+            status = fileError(options.output, why);
+    }
     if (tsvSave.joinable()) tsvSave.join();
     if (!tsvWhy.empty()) status = fileError(options.tsv, tsvWhy);
     return status;

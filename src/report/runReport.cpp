@@ -360,7 +360,8 @@ void appendPictureHtml(std::string& html, const Row& row, std::string_view pictu
     if (kind != Picture::Kind::none && !pictureBytes.empty()) {
         html += "<img alt=\"";
         appendEscaped(html, displayText(fileNameOf(row.file)));
-        html += kind == Picture::Kind::png ? "\" src=\"data:image/png;base64," : "\" src=\"data:image/svg+xml;base64,";
+        html += kind == Picture::Kind::png ? "\" src=\"data:image/png;base64,"
+                                           : "\" src=\"data:image/svg+xml;base64,";
         const std::size_t at = html.size();
         html.resize(at + (pictureBytes.size() + 2) / 3 * 4);
         base64At(pictureBytes, html.data() + at);
@@ -417,7 +418,9 @@ std::string pageStartHtml(const std::vector<Row>& rows, const Thresholds& thresh
     return html;
 }
 
-std::string pageEndHtml() { return std::string("</tbody>\n</table>\n<script>") + kScript + "</script>\n</body>\n</html>\n"; }
+std::string pageEndHtml() {
+    return std::string("</tbody>\n</table>\n<script>") + kScript + "</script>\n</body>\n</html>\n";
+}
 
 std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title,
                        const std::vector<std::string>& rowTexts) {
