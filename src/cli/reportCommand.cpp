@@ -678,8 +678,7 @@ int cmdReport(const std::vector<std::string>& args) {
             fillRow(row, *container, options.cutoff, options.ratio);
         }
         container.reset();
-        report::appendRowStartHtml(rowTexts[i], row, options.thresholds);
-        if (!tsvLines.empty()) tsvLines[i] = report::tsvLine(row, options.thresholds);
+        report::appendRowTexts(rowTexts[i], tsvLines.empty() ? nullptr : &tsvLines[i], row, options.thresholds);
         return errorLine;
     };
     std::ostringstream nothing;

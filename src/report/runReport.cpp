@@ -338,22 +338,37 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-void appendRowStartHtml(std::string& html, const Row& row, const Thresholds& thresholds) {
+void appendRowTexts(std::string& html, std::string* tsv, const Row& row, const Thresholds& thresholds) {
     html += passes(row, thresholds) ? "<tr class=\"pass\">" : "<tr class=\"fail\">";
     const std::vector<Column>& table = columns();
     const std::vector<std::string>& openings = cellOpenings();
+    bool firstInTsv = true;
     for (std::size_t k = 0; k < table.size(); ++k) {
         const Column& column = table[k];
+        const bool inTsv = tsv && *column.tsvName;
+        if (!*column.heading && !inTsv) continue;
+        const std::string text = column.text(row, thresholds);
+        if (inTsv) {
+            if (!firstInTsv) *tsv += '\t';
+            // displayText has turned tabs and line ends into spaces.
+            *tsv += text;
+            firstInTsv = false;
+        }
         if (!*column.heading) continue;
         html += openings[k];
         if (column.sortKey) {
             appendEscaped(html, column.sortKey(row));
             html += "\">";
         }
-        appendEscaped(html, column.text(row, thresholds));
+        appendEscaped(html, text);
         html += "</td>";
     }
     html += "<td class=\"picture\">";
+    if (tsv) *tsv += '\n';
+}
+
+void appendRowStartHtml(std::string& html, const Row& row, const Thresholds& thresholds) {
+    appendRowTexts(html, nullptr, row, thresholds);
 }
 
 void appendPictureHtml(std::string& html, const Row& row, std::string_view pictureBytes, Picture::Kind kind) {
@@ -447,16 +462,8 @@ std::string tsvHeader() {
 }
 
 std::string tsvLine(const Row& row, const Thresholds& thresholds) {
-    std::string line;
-    bool first = true;
-    for (const Column& column : columns()) {
-        if (!*column.tsvName) continue;
-        if (!first) line += '\t';
-        // displayText has turned tabs and line ends into spaces.
-        line += column.text(row, thresholds);
-        first = false;
-    }
-    line += '\n';
+    std::string html, line;
+    appendRowTexts(html, &line, row, thresholds);
     return line;
 }
 

@@ -88,6 +88,10 @@ std::string rowHtml(const Row& row, const Thresholds& thresholds);
 // The row up to its picture (its figures, known before the picture is
 // drawn), appended to `html`.
 void appendRowStartHtml(std::string& html, const Row& row, const Thresholds& thresholds);
+// Both at once: the row up to its picture appended to `html`, and its TSV
+// line (tsvLine's text) to `tsv` unless that is null. Each cell's text is
+// made once for both.
+void appendRowTexts(std::string& html, std::string* tsv, const Row& row, const Thresholds& thresholds);
 // The rest of the row: the picture of `kind` made of `pictureBytes` (none
 // when there are none), and the row's end.
 void appendPictureHtml(std::string& html, const Row& row, std::string_view pictureBytes, Picture::Kind kind);
