@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace report {
@@ -236,20 +237,30 @@ const char* const kScript =
 
 const char* const kDigits64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// The two digits of every 12 bits, so that three bytes take two look-ups.
+struct DigitPairs {
+    char pair[4096][2];
+    DigitPairs() {
+        for (unsigned v = 0; v < 4096; ++v) {
+            pair[v][0] = kDigits64[v >> 6];
+            pair[v][1] = kDigits64[v & 63];
+        }
+    }
+};
+
 // Writes the base64 of `bytes` at `to`, (size + 2) / 3 * 4 characters.
 void base64At(std::string_view bytes, char* to) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned v = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        *to++ = kDigits64[v >> 18];
-        *to++ = kDigits64[(v >> 12) & 63];
-        *to++ = kDigits64[(v >> 6) & 63];
-        *to++ = kDigits64[v & 63];
+    static const DigitPairs digits;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t whole = bytes.size() / 3 * 3;
+    for (std::size_t i = 0; i < whole; i += 3, to += 4) {
+        const unsigned v = unsigned(from[i]) << 16 | unsigned(from[i + 1]) << 8 | from[i + 2];
+        std::memcpy(to, digits.pair[v >> 12], 2);
+        std::memcpy(to + 2, digits.pair[v & 0xFFF], 2);
     }
-    if (i < bytes.size()) {
-        const bool two = i + 1 < bytes.size();
-        const unsigned v = at(i) << 16 | (two ? at(i + 1) << 8 : 0);
+    if (whole < bytes.size()) {
+        const bool two = whole + 1 < bytes.size();
+        const unsigned v = unsigned(from[whole]) << 16 | (two ? unsigned(from[whole + 1]) << 8 : 0);
         *to++ = kDigits64[v >> 18];
         *to++ = kDigits64[(v >> 12) & 63];
         *to++ = two ? kDigits64[(v >> 6) & 63] : '=';
