@@ -10,6 +10,7 @@
 
 #include "formats/shownRead.h"
 #include "print/glyphRuns.h"
+#include "print/printPagePolyline.h"
 #include "views/drawHelpers.h"
 
 namespace {
@@ -30,55 +31,6 @@ int px(double v) {
     if (!(v > -1e9)) return -1000000000;  // NaN and far left
     if (v > 1e9) return 1000000000;
     return static_cast<int>(v);
-}
-
-// How far a curve may pass from a point it leaves out, in page units:
-// 1/300 inch, 0.085 mm on paper, which a 300-dpi rendering does not show.
-constexpr double kThinning = 2.0;
-
-// Distance from `p` to the line through `a` and `b` is at most kThinning
-// (to `a` when both ends are the same point).
-bool withinThinning(const wxPoint& a, const wxPoint& b, const wxPoint& p) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double qx = p.x - a.x, qy = p.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    if (length2 == 0) return qx * qx + qy * qy <= kThinning * kThinning;
-    const double cross = dx * qy - dy * qx;
-    return cross * cross <= kThinning * kThinning * length2;
-}
-
-// The polyline through `in` with the points left out that lie within
-// kThinning of the straight line past them. The curve looks the same on
-// paper; but a printer or a PDF gets a sixth of the points or fewer, and
-// writing them out (numbers formatted and compressed) is most of the cost
-// of a page. The peaks and valleys
-// (where the curve turns up or down) are always kept, so that no tip is cut.
-void simplifyPolyline(const std::vector<wxPoint>& in, std::vector<wxPoint>& out) {
-    out.clear();
-    const std::size_t n = in.size();
-    if (n <= 2) {
-        out = in;
-        return;
-    }
-    // The longest run of points one segment stands for, which bounds the
-    // work per point.
-    constexpr std::size_t kMaxRun = 32;
-    auto turns = [&](std::size_t i) {
-        const long long before = in[i].y - in[i - 1].y, after = in[i + 1].y - in[i].y;
-        return (before < 0 && after > 0) || (before > 0 && after < 0);
-    };
-    std::size_t anchor = 0;
-    out.push_back(in[0]);
-    for (std::size_t i = 2; i < n; ++i) {
-        bool covers = i - anchor <= kMaxRun && !turns(i - 1);
-        for (std::size_t k = anchor + 1; covers && k < i; ++k)
-            covers = withinThinning(in[anchor], in[i], in[k]);
-        if (!covers) {
-            anchor = i - 1;
-            out.push_back(in[anchor]);
-        }
-    }
-    out.push_back(in[n - 1]);
 }
 
 using lumtraviews::AreaClip;
@@ -351,7 +303,7 @@ void PrintPage::drawRows(wxDC& dc, int page) {
                 for (int k = row.first; k <= row.last; ++k)
                     samples.emplace_back(px(printSampleX(k, scale) - kurvenAusgleich),
                                          px(printSampleY(values[k], pageLayout, source.maxValue) + kurvenAddierer));
-                simplifyPolyline(samples, line);
+                thinPrintPolyline(samples, line);
                 dc.SetPen(pens[ch]);
                 if (line.size() >= 2) dc.DrawLines(static_cast<int>(line.size()), line.data());
             }
