@@ -119,22 +119,30 @@ bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margin
     return true;
 }
 
-bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
+bool writePrintPdf(PrintPage& page, const PrintSource& read, const PrintRequest& request, const std::string& path,
                    std::string& error) {
-    PrintPage page;
     page.setRead(read);
-    page.setLogo(printLogoBitmap());
     page.setFileName(wxString::FromUTF8(request.fileName.c_str()));
     const auto& c = request.colours;
     page.setColours(c[0], c[1], c[2], c[3], c[4]);
     page.setLanguage(request.language);
     bool outOfMemory = false;
-    if (writePrintPdf(page, request.paper, request.margins, path, error, &outOfMemory)) return true;
+    const bool written = writePrintPdf(page, request.paper, request.margins, path, error, &outOfMemory);
+    // The page keeps no pointer into the read once it is written.
+    page.setRead(PrintSource());
+    if (written) return true;
     if (outOfMemory) throw std::bad_alloc();
     return false;
 }
 
-void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
+bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
+                   std::string& error) {
+    PrintPage page;
+    page.setLogo(printLogoBitmap());
+    return writePrintPdf(page, read, request, path, error);
+}
+
+void preparePrintText(PrintPage& page, PrintPaper paper, const PrintMargins& margins) {
     // A row of ten bases, so that the header's font, the letters' font and
     // the letters' glyphs are all set up.
     constexpr int kSamples = 200;
@@ -151,11 +159,21 @@ void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
     source.bases = &bases;
     source.peaks = &peaks;
     source.peakOrder = &order;
-    PrintPage page;
+    // Drawn without the logo: its picture would be compressed only to be
+    // thrown away.
+    const wxBitmap logo = page.logo();
+    page.setLogo(wxBitmap());
     page.setRead(source);
     std::string ignored;
     const cairo_write_func_t discard = [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; };
     drawPrintPdf(page, paper, margins, discard, nullptr, ignored);
+    page.setRead(PrintSource());
+    page.setLogo(logo);
+}
+
+void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
+    PrintPage page;
+    preparePrintText(page, paper, margins);
 }
 
 wxBitmap printLogoBitmap() {

@@ -54,6 +54,11 @@ bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margin
 // reports it as it reports any other.
 bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
                    std::string& error);
+// The same on `page`, whose logo and measured fonts serve every read it
+// prints: a run of many files decodes the logo and measures the fonts
+// once. The page borrows `read` only while it writes.
+bool writePrintPdf(PrintPage& page, const PrintSource& read, const PrintRequest& request, const std::string& path,
+                   std::string& error);
 
 // Sets up the text of a printout on `paper` inside `margins`: draws an
 // empty read's page where nothing keeps it. The font libraries start helper
@@ -62,6 +67,9 @@ bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const s
 // trace is loaded, that happens while memory is still free, and a later
 // lack of memory is one the printout can report.
 void preparePrintText(PrintPaper paper, const PrintMargins& margins = PrintMargins());
+// The same on `page`, which keeps the fonts it measured for the reads it
+// prints next on that paper.
+void preparePrintText(PrintPage& page, PrintPaper paper, const PrintMargins& margins = PrintMargins());
 
 // The printout's logo, decoded from the program's pictures.
 class wxBitmap;
