@@ -51,72 +51,72 @@ void thinPrintPolyline(const std::vector<Point>& in, std::vector<Point>& out) {
         return;
     }
     constexpr double tol = kPrintThinning;
-    auto turns = [&](std::size_t i) {
-        const long long before = static_cast<long long>(in[i].y) - in[i - 1].y;
-        const long long after = static_cast<long long>(in[i + 1].y) - in[i].y;
-        return (before < 0 && after > 0) || (before > 0 && after < 0);
-    };
-    auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
-
+    // The run from the point kept last (the anchor) and its cone: the
+    // directions between `lo` and `hi` (counter-clockwise from lo), open
+    // while no point has narrowed it; `measure` once it cannot stand for
+    // the run.
     std::size_t anchor = 0;
-    // The cone: directions between `lo` and `hi` (counter-clockwise from
-    // lo), open while no point narrows it; `measure` once it cannot stand
-    // for the run.
+    double ax = in[0].x, ay = in[0].y;
     bool bounded = false, measure = false;
-    double lox = 0, loy = 0, hix = 0, hiy = 0;
-    auto restart = [&](std::size_t at) {
-        anchor = at;
-        bounded = measure = false;
-    };
-    // Narrows the cone by the point `k` of the run.
-    auto narrow = [&](std::size_t k) {
-        if (measure) return;
-        const double qx = static_cast<double>(in[k].x) - in[anchor].x;
-        const double qy = static_cast<double>(in[k].y) - in[anchor].y;
-        const double q2 = qx * qx + qy * qy;
-        if (q2 <= tol * tol) return;  // every line through the anchor passes close enough
-        // The tangents from the anchor to the circle of radius tol round
-        // the point, as directions (their lengths do not matter).
-        const double c = std::sqrt(q2 - tol * tol);
-        const double lowerX = qx * c + qy * tol, lowerY = qy * c - qx * tol;
-        const double upperX = qx * c - qy * tol, upperY = qy * c + qx * tol;
-        if (lowerX <= 0 || upperX <= 0) {
-            measure = true;
-            return;
-        }
-        if (!bounded) {
-            lox = lowerX, loy = lowerY, hix = upperX, hiy = upperY;
-            bounded = true;
-            return;
-        }
-        if (cross(lox, loy, lowerX, lowerY) > 0) lox = lowerX, loy = lowerY;
-        if (cross(hix, hiy, upperX, upperY) < 0) hix = upperX, hiy = upperY;
-    };
-    // The line from the anchor to `i` passes close enough to every point
-    // of the run.
-    auto covers = [&](std::size_t i) {
-        const double dx = static_cast<double>(in[i].x) - in[anchor].x;
-        const double dy = static_cast<double>(in[i].y) - in[anchor].y;
-        if (!measure && dx > 0) {
-            if (!bounded) return true;
-            const double fromLo = cross(lox, loy, dx, dy), toHi = cross(dx, dy, hix, hiy);
-            // Rounding is far below a billionth of the lengths' product
-            // (each length bounded by the sum of its components).
-            const double margin = 1e-9 * (std::fabs(dx) + std::fabs(dy)) *
-                                  (std::fabs(lox) + std::fabs(loy) + std::fabs(hix) + std::fabs(hiy));
-            if (fromLo > margin && toHi > margin) return true;
-            if (fromLo < -margin || toHi < -margin) return false;
-        }
-        for (std::size_t k = anchor + 1; k < i; ++k)
-            if (!withinPrintThinning(in[anchor], in[i], in[k])) return false;
-        return true;
-    };
-
+    double lox = 0, loy = 0, hix = 0, hiy = 0, coneSize = 0;
     out.push_back(in[0]);
     for (std::size_t i = 2; i < n; ++i) {
-        narrow(i - 1);
-        if (i - anchor > kPrintThinningRun || turns(i - 1) || !covers(i)) {
-            restart(i - 1);
+        const Point& last = in[i - 1];
+        // The point before `i` joins the run and narrows the cone.
+        if (!measure) {
+            const double qx = last.x - ax, qy = last.y - ay;
+            const double q2 = qx * qx + qy * qy;
+            // Nearer than the tolerance, every line through the anchor
+            // passes close enough.
+            if (q2 > tol * tol) {
+                // The tangents from the anchor to the circle of radius tol
+                // round the point, as directions (their lengths do not
+                // matter).
+                const double c = std::sqrt(q2 - tol * tol);
+                const double lowerX = qx * c + qy * tol, lowerY = qy * c - qx * tol;
+                const double upperX = qx * c - qy * tol, upperY = qy * c + qx * tol;
+                if (lowerX <= 0 || upperX <= 0) {
+                    measure = true;
+                } else {
+                    if (!bounded || lox * lowerY - loy * lowerX > 0) lox = lowerX, loy = lowerY;
+                    if (!bounded || hix * upperY - hiy * upperX < 0) hix = upperX, hiy = upperY;
+                    bounded = true;
+                    coneSize = std::fabs(lox) + std::fabs(loy) + std::fabs(hix) + std::fabs(hiy);
+                }
+            }
+        }
+        const long long before = static_cast<long long>(last.y) - in[i - 2].y;
+        const long long after = static_cast<long long>(in[i].y) - last.y;
+        bool covers = i - anchor <= kPrintThinningRun && !((before < 0 && after > 0) || (before > 0 && after < 0));
+        if (covers) {
+            // The line from the anchor to `i` passes close enough to every
+            // point of the run.
+            const double dx = in[i].x - ax, dy = in[i].y - ay;
+            bool decided = false;
+            if (!measure && dx > 0) {
+                if (!bounded) {
+                    decided = true;
+                } else {
+                    const double fromLo = lox * dy - loy * dx, toHi = dx * hiy - dy * hix;
+                    // Rounding is far below a billionth of the lengths'
+                    // product (each length bounded by the sum of its
+                    // components).
+                    const double margin = 1e-9 * (std::fabs(dx) + std::fabs(dy)) * coneSize;
+                    if (fromLo > margin && toHi > margin) {
+                        decided = true;
+                    } else if (fromLo < -margin || toHi < -margin) {
+                        decided = true;
+                        covers = false;
+                    }
+                }
+            }
+            for (std::size_t k = anchor + 1; !decided && covers && k < i; ++k)
+                covers = withinPrintThinning(in[anchor], in[i], in[k]);
+        }
+        if (!covers) {
+            anchor = i - 1;
+            ax = in[anchor].x, ay = in[anchor].y;
+            bounded = measure = false;
             out.push_back(in[anchor]);
         }
     }
