@@ -1,5 +1,6 @@
 #include "print/printPage.h"
 
+#include <cairo.h>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
@@ -31,6 +32,26 @@ int px(double v) {
     if (!(v > -1e9)) return -1000000000;  // NaN and far left
     if (v > 1e9) return 1000000000;
     return static_cast<int>(v);
+}
+
+// Strokes the polyline through `line` with `pen` (solid, round caps and
+// joins, as the printout's pens are) straight on the cairo context under a
+// graphics context: the same path and pen state the graphics context would
+// give cairo, without the copy of the path it builds first point by point.
+void strokeOnCairo(cairo_t* cr, const wxPen& pen, const std::vector<wxPoint>& line) {
+    const wxColour colour = pen.GetColour();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, line[0].x, line[0].y);
+    for (std::size_t i = 1; i < line.size(); ++i) cairo_line_to(cr, line[i].x, line[i].y);
+    cairo_set_line_width(cr, pen.GetWidth());
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 using lumtraviews::AreaClip;
@@ -255,6 +276,17 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     const std::string& bases = *source.bases;
     const wxPen pens[4] = {widened(penG), widened(penA), widened(penT), widened(penC)};
     const wxPen frame = widened(penBLACK);
+    // On a cairo graphics context (the PDF, the preview's bitmap) the curves
+    // go to cairo directly; the pens are solid with round ends, which is
+    // what strokeOnCairo draws.
+    cairo_t* curvesOnCairo = nullptr;
+    if (curvesDirect && gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+        bool plain = true;
+        for (const wxPen& pen : pens)
+            plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&
+                    pen.GetJoin() == wxJOIN_ROUND && pen.GetWidth() > 0;
+        if (plain) curvesOnCairo = static_cast<cairo_t*>(gc->GetNativeContext());
+    }
     std::vector<wxPoint> samples, line;
     for (std::size_t zeile = 0; zeile < rows.size(); ++zeile) {
         const PrintRow& row = rows[zeile];
@@ -304,8 +336,14 @@ void PrintPage::drawRows(wxDC& dc, int page) {
                     samples.emplace_back(px(printSampleX(k, scale) - kurvenAusgleich),
                                          px(printSampleY(values[k], pageLayout, source.maxValue) + kurvenAddierer));
                 thinPrintPolyline(samples, line);
-                dc.SetPen(pens[ch]);
-                if (line.size() >= 2) dc.DrawLines(static_cast<int>(line.size()), line.data());
+                if (line.size() < 2) continue;
+                if (curvesOnCairo) {
+                    mergeAsCairoPath(line);
+                    strokeOnCairo(curvesOnCairo, pens[ch], line);
+                } else {
+                    dc.SetPen(pens[ch]);
+                    dc.DrawLines(static_cast<int>(line.size()), line.data());
+                }
             }
         }
         // The frame: both sides and the bottom; the line above closes the top.
