@@ -276,11 +276,13 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     const std::string& bases = *source.bases;
     const wxPen pens[4] = {widened(penG), widened(penA), widened(penT), widened(penC)};
     const wxPen frame = widened(penBLACK);
-    // On a cairo graphics context (the PDF, the preview's bitmap) the curves
-    // go to cairo directly; the pens are solid with round ends, which is
-    // what strokeOnCairo draws.
+    // On a cairo graphics context that does not shift lines onto pixel
+    // centres (the PDF; a bitmap's context does) the curves go to cairo
+    // directly; the pens are solid with round ends, which is what
+    // strokeOnCairo draws.
     cairo_t* curvesOnCairo = nullptr;
-    if (curvesDirect && gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+    if (curvesDirect && gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() &&
+        !gc->OffsetEnabled()) {
         bool plain = true;
         for (const wxPen& pen : pens)
             plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&

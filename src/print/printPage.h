@@ -44,7 +44,7 @@ public:
     // or one text at a time.
     void setLettersAsRuns(bool runs) { lettersAsRuns = runs; }
     // Curves straight to cairo where the DC draws through a cairo context
-    // (the default), or through the DC.
+    // that keeps lines where they are given (the default), or through the DC.
     void setCurvesDirect(bool direct) { curvesDirect = direct; }
 
     // Lays the read out on a page of `pageUnits` (the area inside the margins).
