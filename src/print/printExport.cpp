@@ -44,6 +44,20 @@ bool failed(cairo_status_t status, const char* what, std::string& error, cairo_s
     return true;
 }
 
+// Gives `page` the read for its lifetime and takes it back after, on every
+// path: a page that serves many files keeps no read alive between them,
+// nor a pointer into one that is gone.
+class LentRead {
+public:
+    LentRead(PrintPage& page, const PrintSource& read) : page(page) { page.setRead(read); }
+    ~LentRead() { page.setRead(PrintSource()); }
+    LentRead(const LentRead&) = delete;
+    LentRead& operator=(const LentRead&) = delete;
+
+private:
+    PrintPage& page;
+};
+
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMMPerInch = 25.4;
 
@@ -121,25 +135,15 @@ bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margin
 
 bool writePrintPdf(PrintPage& page, const PrintSource& read, const PrintRequest& request, const std::string& path,
                    std::string& error) {
-    page.setRead(read);
+    const LentRead lent(page, read);
     page.setFileName(wxString::FromUTF8(request.fileName.c_str()));
     const auto& c = request.colours;
     page.setColours(c[0], c[1], c[2], c[3], c[4]);
     page.setLanguage(request.language);
     bool outOfMemory = false;
-    const bool written = writePrintPdf(page, request.paper, request.margins, path, error, &outOfMemory);
-    // The page keeps no pointer into the read once it is written.
-    page.setRead(PrintSource());
-    if (written) return true;
+    if (writePrintPdf(page, request.paper, request.margins, path, error, &outOfMemory)) return true;
     if (outOfMemory) throw std::bad_alloc();
     return false;
-}
-
-bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
-                   std::string& error) {
-    PrintPage page;
-    page.setLogo(printLogoBitmap());
-    return writePrintPdf(page, read, request, path, error);
 }
 
 void preparePrintText(PrintPage& page, PrintPaper paper, const PrintMargins& margins) {
@@ -163,17 +167,15 @@ void preparePrintText(PrintPage& page, PrintPaper paper, const PrintMargins& mar
     // thrown away.
     const wxBitmap logo = page.logo();
     page.setLogo(wxBitmap());
-    page.setRead(source);
-    std::string ignored;
-    const cairo_write_func_t discard = [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; };
-    drawPrintPdf(page, paper, margins, discard, nullptr, ignored);
-    page.setRead(PrintSource());
+    {
+        const LentRead lent(page, source);
+        std::string ignored;
+        const cairo_write_func_t discard = [](void*, const unsigned char*, unsigned int) {
+            return CAIRO_STATUS_SUCCESS;
+        };
+        drawPrintPdf(page, paper, margins, discard, nullptr, ignored);
+    }
     page.setLogo(logo);
-}
-
-void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
-    PrintPage page;
-    preparePrintText(page, paper, margins);
 }
 
 wxBitmap printLogoBitmap() {
