@@ -544,7 +544,7 @@ private:
     }
     // Pixel `index` moved towards `colour` by `amount` (0 .. 1).
     void blend(std::size_t index, uint32_t colour, double amount) {
-        const auto weight = static_cast<uint32_t>(std::lround(std::min(1.0, amount) * 256));
+        const auto weight = static_cast<uint32_t>(std::min(1.0, amount) * 256 + 0.5);
         if (weight == 0) return;
         uint32_t& pixel = picture.pixels[index];
         if (weight >= 256) {
@@ -629,7 +629,57 @@ private:
         }
         const std::size_t words = static_cast<std::size_t>(bits / 64) + 1;
         if (strokeBits.size() < words) strokeBits.resize(words, 0);
+        spreadUsable = prepareSpread();
     }
+    // Where each drawing column (row) of the picture falls: the first
+    // picture column (row) it reaches and the parts of it in that one and
+    // the next; first -1 where it falls outside. Kept while the scale and
+    // the origins stay; only for scales up to 1 (a drawing pixel reaches
+    // at most two picture pixels each way).
+    struct Spread {
+        int first = -1;
+        float part0 = 0, part1 = 0;
+    };
+    std::vector<Spread> columnSpread, rowSpread;
+    long long spreadLeft = 0, spreadTop = 0;
+    double spreadKey[6] = {0, 0, 0, 0, 0, 0};
+    bool spreadReady = false;
+
+    Spread spreadOf(double a, double b, int size) const {
+        Spread spread;
+        const double low = std::max(0.0, std::min(a, b)), high = std::min<double>(size, std::max(a, b));
+        if (!(high > low)) return spread;
+        spread.first = static_cast<int>(low);
+        spread.part0 = static_cast<float>(std::min(high, spread.first + 1.0) - low);
+        spread.part1 = static_cast<float>(std::max(0.0, high - (spread.first + 1.0)));
+        return spread;
+    }
+    bool prepareSpread() {
+        const double key[6] = {m_scaleX * m_signX, m_scaleY * m_signY, double(m_deviceOriginX + m_deviceLocalOriginX),
+                               double(m_deviceOriginY + m_deviceLocalOriginY), double(m_logicalOriginX),
+                               double(m_logicalOriginY)};
+        if (spreadReady && std::equal(key, key + 6, spreadKey)) return !columnSpread.empty();
+        std::copy(key, key + 6, spreadKey);
+        spreadReady = true;
+        columnSpread.clear();
+        rowSpread.clear();
+        if (std::fabs(m_scaleX) > 1 || std::fabs(m_scaleY) > 1) return false;
+        long long right = 0, bottom = 0;
+        centresWithin(logicalX(0), logicalX(picture.width), spreadLeft, right);
+        centresWithin(logicalY(0), logicalY(picture.height), spreadTop, bottom);
+        --spreadLeft;
+        --spreadTop;
+        ++right;
+        ++bottom;
+        if (right - spreadLeft > (1 << 24) || bottom - spreadTop > (1 << 24)) return false;
+        for (long long i = spreadLeft; i < right; ++i)
+            columnSpread.push_back(spreadOf(deviceX(double(i)), deviceX(double(i) + 1), picture.width));
+        for (long long j = spreadTop; j < bottom; ++j)
+            rowSpread.push_back(spreadOf(deviceY(double(j)), deviceY(double(j) + 1), picture.height));
+        return true;
+    }
+    bool spreadUsable = false;  // for the stroke under way
+
     void setFine(long long i, long long j) {
         const std::size_t bit =
             static_cast<std::size_t>((j - fineTop) * (fineRight - fineLeft) + (i - fineLeft));
@@ -639,6 +689,20 @@ private:
         if (word == 0) strokeWords.push_back(bit / 64);
         word |= mask;
         // The drawing pixel's area in each picture pixel it overlaps.
+        const long long column = i - spreadLeft, row = j - spreadTop;
+        if (spreadUsable && column >= 0 && row >= 0 && column < static_cast<long long>(columnSpread.size()) &&
+            row < static_cast<long long>(rowSpread.size())) {
+            const Spread& across = columnSpread[static_cast<std::size_t>(column)];
+            const Spread& down = rowSpread[static_cast<std::size_t>(row)];
+            if (across.first < 0 || down.first < 0) return;
+            cover(across.first, down.first, across.part0 * down.part0);
+            if (across.part1 > 0) cover(across.first + 1, down.first, across.part1 * down.part0);
+            if (down.part1 > 0) {
+                cover(across.first, down.first + 1, across.part0 * down.part1);
+                if (across.part1 > 0) cover(across.first + 1, down.first + 1, across.part1 * down.part1);
+            }
+            return;
+        }
         const double x0 = deviceX(double(i)), x1 = deviceX(double(i) + 1);
         const double y0 = deviceY(double(j)), y1 = deviceY(double(j) + 1);
         const double left = std::max(0.0, std::min(x0, x1)), right = std::min<double>(picture.width, std::max(x0, x1));
@@ -666,25 +730,26 @@ private:
                       rowFrom, rowEnd);
         rowFrom = std::max(rowFrom, fineTop);
         rowEnd = std::min(rowEnd, fineBottom);
+        // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
+        // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
+        // <= length, between the perpendiculars through its ends.
+        const double acrossSlope = dy != 0 ? dx / dy : 0, acrossHalf = dy != 0 ? half / std::fabs(dy) : 0;
+        const double alongSlope = dx != 0 ? -dy / dx : 0, alongLength = dx != 0 ? length / dx : 0;
         for (long long j = rowFrom; j < rowEnd; ++j) {
             const double yc = double(j) + 0.5;
             double xl = -1e300, xr = 1e300;
             bool empty = false;
-            // Across the band: |(-dy, dx) . (p - a)| <= half.
             if (dy == 0) {
                 if (!(yc >= ay - half - kTie && yc < ay + half - kTie)) empty = true;
             } else {
-                const double c = dx * (yc - ay) + dy * ax;  // -dy * x + c
-                const double p = (c + half) / dy, q = (c - half) / dy;
-                xl = std::max(xl, std::min(p, q));
-                xr = std::min(xr, std::max(p, q));
+                const double centre = ax + acrossSlope * (yc - ay);
+                xl = centre - acrossHalf;
+                xr = centre + acrossHalf;
             }
-            // Along it: 0 <= d . (p - a) <= length.
             if (dx == 0) {
                 if (!(yc >= std::min(ay, by) - kTie && yc < std::max(ay, by) - kTie)) empty = true;
             } else {
-                const double c = dy * (yc - ay) - dx * ax;  // dx * x + c
-                const double p = -c / dx, q = (length - c) / dx;
+                const double p = ax + alongSlope * (yc - ay), q = p + alongLength;
                 xl = std::max(xl, std::min(p, q));
                 xr = std::min(xr, std::max(p, q));
             }

@@ -198,19 +198,19 @@ void appendChunk(std::string& out, const char* type, const std::string& data) {
 }
 
 // A table from colours (24 bits) to a number, for the pixels of one
-// picture: open addressing in a power of two of slots at least twice the
-// pixels, so that it never fills.
+// picture: open addressing in a power of two of slots, kept at least twice
+// the colours in it (a smoothed picture has a few thousand colours, far
+// fewer than pixels).
 class ColourTable {
 public:
-    explicit ColourTable(std::size_t pixels) {
-        std::size_t size = 64;
-        while (size < 2 * pixels) size *= 2;
-        keys.assign(size, kEmpty);
-        values.assign(size, 0);
-    }
+    ColourTable() : keys(kFirstSize, kEmpty), values(kFirstSize, 0) {}
     uint32_t& operator[](uint32_t colour) {
         std::size_t slot = slotOf(colour);
         if (keys[slot] == kEmpty) {
+            if (2 * (used.size() + 1) > keys.size()) {
+                grow();
+                slot = slotOf(colour);
+            }
             keys[slot] = colour;
             used.push_back(slot);
         }
@@ -224,10 +224,25 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour
+    static constexpr std::size_t kFirstSize = 4096;
     std::size_t slotOf(uint32_t colour) const {
         std::size_t slot = (colour * 2654435761u) & (keys.size() - 1);
         while (keys[slot] != colour && keys[slot] != kEmpty) slot = (slot + 1) & (keys.size() - 1);
         return slot;
+    }
+    // Twice the slots, every colour moved to its slot there, the order
+    // first seen kept.
+    void grow() {
+        std::vector<uint32_t> oldKeys(keys.size() * 2, kEmpty), oldValues(values.size() * 2, 0);
+        oldKeys.swap(keys);
+        oldValues.swap(values);
+        for (std::size_t& slot : used) {
+            const uint32_t colour = oldKeys[slot];
+            const uint32_t value = oldValues[slot];
+            slot = slotOf(colour);
+            keys[slot] = colour;
+            values[slot] = value;
+        }
     }
     std::vector<uint32_t> keys, values;
     std::vector<std::size_t> used;
@@ -242,8 +257,8 @@ private:
 // colours or fewer keeps them all.
 class Palette {
 public:
-    explicit Palette(const std::vector<uint32_t>& pixels) : entryOf(pixels.size()) {
-        ColourTable counts(pixels.size());
+    explicit Palette(const std::vector<uint32_t>& pixels) {
+        ColourTable counts;
         for (uint32_t pixel : pixels) ++counts[pixel];
         std::vector<Colour> colours;
         counts.forEach([&](uint32_t colour, uint32_t count) { colours.push_back({colour, count}); });
