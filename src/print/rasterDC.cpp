@@ -578,10 +578,11 @@ private:
         }
     }
 
-    void cover(int x, int y, double amount) {
-        const std::size_t index = static_cast<std::size_t>(y) * picture.width + x;
-        if (coverage[index] == 0) covered.push_back(index);
-        coverage[index] += static_cast<float>(amount);
+    void cover(int x, int y, double amount) { add(static_cast<std::size_t>(y) * picture.width + x, float(amount)); }
+    void add(std::size_t index, float amount) {
+        float& c = coverage[index];
+        if (c == 0) covered.push_back(index);
+        c += amount;
     }
 
     // Lines are laid on the drawing's own (full-size) pixels the way a
@@ -608,9 +609,18 @@ private:
     // The drawing pixels whose centres map into [from, to) of the device.
     static void centresWithin(double from, double to, long long& first, long long& end) {
         const double low = std::min(from, to), high = std::max(from, to);
-        const double limit = 1e15;
-        first = static_cast<long long>(std::clamp(std::ceil(low - 0.5), -limit, limit));
-        end = static_cast<long long>(std::clamp(std::ceil(high - 0.5), -limit, limit));
+        first = ceilOf(low - 0.5);
+        end = ceilOf(high - 0.5);
+    }
+    // The smallest whole number not below `v`, held within +-1e15 (NaN: 0).
+    // Without SSE4.1 std::ceil is a library call; this is a few
+    // instructions, and the strokes take it twice a row.
+    static long long ceilOf(double v) {
+        constexpr double kLimit = 1e15;
+        if (!(v > -kLimit)) return v != v ? 0 : -static_cast<long long>(kLimit);
+        if (!(v < kLimit)) return static_cast<long long>(kLimit);
+        const auto whole = static_cast<long long>(v);  // towards zero
+        return whole + (static_cast<double>(whole) < v ? 1 : 0);
     }
     void beginStroke() {
         if (m_scaleX == 0 || m_scaleY == 0) {
@@ -719,7 +729,7 @@ private:
     // to (bx, by), drawing coordinates, square at its ends.
     void strokeSegment(double ax, double ay, double bx, double by, double width) {
         if (fineRight <= fineLeft || fineBottom <= fineTop) return;
-        const double length = std::hypot(bx - ax, by - ay);
+        const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
         if (!(length > 0) || !std::isfinite(length)) return;
         const double dx = (bx - ax) / length, dy = (by - ay) / length;
         const double half = width / 2;
@@ -730,6 +740,9 @@ private:
                       rowFrom, rowEnd);
         rowFrom = std::max(rowFrom, fineTop);
         rowEnd = std::min(rowEnd, fineBottom);
+        const bool fast = spreadUsable && fineLeft > spreadLeft && fineTop > spreadTop &&
+                          fineRight - spreadLeft <= static_cast<long long>(columnSpread.size()) &&
+                          fineBottom - spreadTop <= static_cast<long long>(rowSpread.size());
         // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
         // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
         // <= length, between the perpendiculars through its ends.
@@ -754,11 +767,39 @@ private:
                 xr = std::min(xr, std::max(p, q));
             }
             if (empty || !(xr > xl)) continue;
-            long long from = 0, end = 0;
-            centresWithin(xl - kTie, xr - kTie, from, end);
-            from = std::max(from, fineLeft);
-            end = std::min(end, fineRight);
+            const long long from = std::max(ceilOf(xl - kTie - 0.5), fineLeft);
+            const long long end = std::min(ceilOf(xr - kTie - 0.5), fineRight);
+            if (fast) {
+                fineRow(j, from, end);
+                continue;
+            }
             for (long long i = from; i < end; ++i) setFine(i, j);
+        }
+    }
+    // setFine for the drawing pixels from .. end of row j, through the
+    // tables (the stroke's drawing pixels all lie within them).
+    void fineRow(long long j, long long from, long long end) {
+        const Spread& down = rowSpread[static_cast<std::size_t>(j - spreadTop)];
+        if (down.first < 0) return;
+        const std::size_t rowBits = static_cast<std::size_t>((j - fineTop) * (fineRight - fineLeft) - fineLeft);
+        const std::size_t line = static_cast<std::size_t>(down.first) * picture.width;
+        const std::size_t next = line + picture.width;
+        for (long long i = from; i < end; ++i) {
+            const std::size_t bit = rowBits + static_cast<std::size_t>(i);
+            uint64_t& word = strokeBits[bit / 64];
+            const uint64_t mask = uint64_t{1} << (bit % 64);
+            if (word & mask) continue;
+            if (word == 0) strokeWords.push_back(bit / 64);
+            word |= mask;
+            const Spread& across = columnSpread[static_cast<std::size_t>(i - spreadLeft)];
+            if (across.first < 0) continue;
+            const auto column = static_cast<std::size_t>(across.first);
+            add(line + column, across.part0 * down.part0);
+            if (across.part1 > 0) add(line + column + 1, across.part1 * down.part0);
+            if (down.part1 > 0) {
+                add(next + column, across.part0 * down.part1);
+                if (across.part1 > 0) add(next + column + 1, across.part1 * down.part1);
+            }
         }
     }
     void endStroke(const wxColour& colour) {
