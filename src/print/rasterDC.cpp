@@ -743,6 +743,17 @@ private:
         const bool fast = spreadUsable && fineLeft > spreadLeft && fineTop > spreadTop &&
                           fineRight - spreadLeft <= static_cast<long long>(columnSpread.size()) &&
                           fineBottom - spreadTop <= static_cast<long long>(rowSpread.size());
+        if (dx == 0 && fast) {
+            // Upright: the same drawing pixels in every row it covers.
+            long long rowStart = 0, rowStop = 0;
+            centresWithin(std::min(ay, by) - kTie, std::max(ay, by) - kTie, rowStart, rowStop);
+            const long long from = std::max(ceilOf(ax - half - kTie - 0.5), fineLeft);
+            const long long end = std::min(ceilOf(ax + half - kTie - 0.5), fineRight);
+            if (end <= from) return;
+            for (long long j = std::max(rowStart, fineTop); j < std::min(rowStop, fineBottom); ++j)
+                fineRow(j, from, end);
+            return;
+        }
         // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
         // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
         // <= length, between the perpendiculars through its ends.

@@ -1,4 +1,3 @@
-
 #include "print/viewExport.h"
 
 #include <cairo-svg.h>
@@ -339,17 +338,18 @@ private:
     // Colours from .. to of the list, their widest channel and its spread.
     struct Box {
         Box(const std::vector<Colour>& colours, std::size_t from, std::size_t to) : from(from), to(to) {
-            for (int c = 0; c < 3; ++c) {
-                int low = 255, high = 0;
-                for (std::size_t i = from; i < to; ++i) {
-                    low = std::min(low, channelOf(colours[i].value, c));
-                    high = std::max(high, channelOf(colours[i].value, c));
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (std::size_t i = from; i < to; ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const int value = channelOf(colours[i].value, c);
+                    low[c] = std::min(low[c], value);
+                    high[c] = std::max(high[c], value);
                 }
-                if (high - low > spread) {
-                    spread = high - low;
+            for (int c = 0; c < 3; ++c)
+                if (high[c] - low[c] > spread) {
+                    spread = high[c] - low[c];
                     channel = c;
                 }
-            }
         }
         std::size_t from, to;
         int channel = 0, spread = 0;
