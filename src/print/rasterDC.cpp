@@ -886,12 +886,13 @@ private:
         const double alpha = colour.Alpha() / 255.0 / 255.0;
         for (int y = 0; y < mask.height; ++y) {
             const int py = top + y;
-            if (py < clip.top - 1 || py >= clip.bottom) continue;
+            if (py < 0 || py >= picture.height) continue;
             const double rowPart = inside(py, clip.top, clip.bottom) * alpha;
+            if (rowPart <= 0) continue;
             for (int x = 0; x < mask.width; ++x) {
                 const int px = left + x;
                 const uint8_t ink = mask.coverage[static_cast<std::size_t>(y) * mask.width + x];
-                if (!ink || px < clip.left - 1 || px >= clip.right) continue;
+                if (!ink || px < 0 || px >= picture.width) continue;
                 blend(static_cast<std::size_t>(py) * picture.width + px, rgb,
                       ink * rowPart * inside(px, clip.left, clip.right));
             }
@@ -901,8 +902,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The picture with as many pixels as its size asks (white where it had
+// none), so that the DC can trust the size.
+RasterPicture& sized(RasterPicture& picture) {
+    picture.width = std::max(0, picture.width);
+    picture.height = std::max(0, picture.height);
+    const std::size_t pixels = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    if (picture.pixels.size() != pixels) picture.pixels.assign(pixels, 0xFFFFFFu);
+    return picture;
+}
+
+}  // namespace
+
 RasterDC::RasterDC(RasterPicture& picture, double scaleX, double scaleY)
-    : wxDC(new RasterDCImpl(this, picture, scaleX, scaleY)) {}
+    : wxDC(new RasterDCImpl(this, sized(picture), scaleX, scaleY)) {}
 
 void prepareRasterText(const std::vector<wxFont>& fonts, const wxString& text, double scaleX, double scaleY) {
     TextStore& store = TextStore::instance();

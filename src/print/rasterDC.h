@@ -23,9 +23,9 @@ struct RasterPicture {
 
 class RasterDC : public wxDC {
 public:
-    // Draws on `picture` (its size fixed, its pixels filled in white);
-    // drawing coordinates are multiplied by `scaleX` and `scaleY`. The
-    // picture must outlive the DC.
+    // Draws on `picture` (its size fixed; pixels it lacks for that size
+    // are made white); drawing coordinates are multiplied by `scaleX` and
+    // `scaleY`. The picture must outlive the DC.
     RasterDC(RasterPicture& picture, double scaleX, double scaleY);
 };
 

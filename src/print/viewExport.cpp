@@ -534,8 +534,12 @@ void prepareImageText(int height) {
     const lumtraviews::StripPicture strip(lumtraviews::StripPicture::Role::Bases);
     // A small picture's glyphs, at the scale the strip's height gives them.
     if (height > 0) {
+        // The strip of bases draws letters and numbers in its letter font
+        // and second letters in its small one.
         const double scale = static_cast<double>(height) / (kImageStripHeight + kImageViewHeight);
-        prepareRasterText(strip.fonts(), "ACGTN0123456789", scale, scale);
+        const std::vector<wxFont> fonts = strip.fonts();
+        prepareRasterText({fonts[0]}, "ACGTN0123456789", scale, scale);
+        prepareRasterText({fonts[2]}, "ACGTN", scale, scale);
         return;
     }
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 16));

@@ -3,8 +3,12 @@
 // mean of each area, for real sequencer files.
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <cairo.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 #include <wx/mstream.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -210,4 +214,150 @@ TEST(SmallImage, SameRequestSameBytes) {
     draw(other, elsewhere);
     draw(other, request);
     EXPECT_EQ(draw(first, request).bytes, before);
+}
+
+namespace {
+
+RasterPicture whitePicture(int width, int height) {
+    RasterPicture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(static_cast<std::size_t>(width) * height, 0xFFFFFFu);
+    return p;
+}
+
+int redAt(const RasterPicture& p, int x, int y) {
+    return static_cast<int>((p.pixels[static_cast<std::size_t>(y) * p.width + x] >> 16) & 0xFF);
+}
+
+}  // namespace
+
+// A one-pixel pen lands on the drawing pixels above and left of its line
+// (as a graphics context without anti-aliasing strokes it); drawn at a
+// third of the size, each picture pixel gets the part of those pixels in
+// it: a faint line where the full-size one is black.
+TEST(RasterDC, ThinLinesCoverTheirShareOfEachPixel) {
+    struct Case {
+        wxPoint from, to;
+        double scale;
+        int x, y;     // a picture pixel on the line
+        int red;      // its red level (black ink on white)
+        int nx, ny;   // a neighbour left white
+    } const cases[] = {
+        {{0, 15}, {30, 15}, 1.0, 10, 14, 0, 10, 15},            // row 14 at full size
+        {{0, 45}, {90, 45}, 1.0 / 3, 10, 14, 170, 10, 15},      // a third of row 14
+        {{45, 0}, {45, 90}, 1.0 / 3, 14, 10, 170, 15, 10},      // a third of column 14
+        {{0, 46}, {90, 46}, 1.0 / 3, 10, 15, 170, 10, 14},  // the first third of row 15
+        {{0, 0}, {90, 90}, 1.0 / 3, 10, 10, 170, 12, 10},       // a diagonal: a pixel a row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y
+                                          << " at " << c.scale);
+        RasterPicture picture = whitePicture(30, 30);
+        {
+            RasterDC dc(picture, c.scale, c.scale);
+            dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+            dc.DrawLine(c.from, c.to);
+        }
+        EXPECT_NEAR(redAt(picture, c.x, c.y), c.red, 3);
+        EXPECT_EQ(redAt(picture, c.nx, c.ny), 255);
+    }
+}
+
+// Filled shapes cover edge pixels by their part inside; a colour with
+// alpha blends over what is there; clipping cuts at its own (scaled) edges.
+TEST(RasterDC, FillsBlendAndClip) {
+    RasterPicture picture = whitePicture(20, 20);
+    {
+        RasterDC dc(picture, 0.5, 0.5);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(*wxBLACK));
+        dc.DrawRectangle(11, 11, 10, 10);  // pixels 5.5 .. 10.5
+        dc.SetBrush(wxBrush(wxColour(0, 0, 0, 128)));
+        dc.DrawRectangle(24, 0, 4, 4);     // pixels 12 .. 14, half black
+        dc.SetClippingRegion(0, 24, 31, 40);  // down to pixel 15.5
+        dc.SetBrush(wxBrush(*wxBLACK));
+        dc.DrawRectangle(0, 0, 40, 40);
+        dc.DestroyClippingRegion();
+        const wxPoint triangle[3] = {wxPoint(32, 0), wxPoint(40, 0), wxPoint(32, 8)};
+        dc.DrawPolygon(3, triangle);
+    }
+    EXPECT_EQ(redAt(picture, 7, 7), 0);
+    EXPECT_NEAR(redAt(picture, 5, 7), 128, 2);   // half inside
+    EXPECT_NEAR(redAt(picture, 5, 5), 191, 2);   // a quarter inside
+    EXPECT_NEAR(redAt(picture, 12, 0), 127, 2);  // half-transparent black
+    EXPECT_EQ(redAt(picture, 3, 13), 0);         // clipped box: inside
+    EXPECT_NEAR(redAt(picture, 15, 13), 128, 2); // its last half column
+    EXPECT_EQ(redAt(picture, 16, 13), 255);      // outside
+    EXPECT_EQ(redAt(picture, 3, 11), 255);       // above the clip
+    EXPECT_EQ(redAt(picture, 16, 0), 0);         // the triangle's corner
+    EXPECT_EQ(redAt(picture, 19, 3), 255);       // outside its slope
+}
+
+// Text is measured as the full-size fonts measure it and drawn, scaled,
+// inside the box those measures give.
+TEST(RasterDC, TextMeasuresAsFullSizeAndInksItsBox) {
+    const wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_TELETYPE));
+    // A full-size picture's measures: a graphics DC over a cairo image.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16);
+    cairo_t* cr = cairo_create(surface);
+    wxSize box;
+    RasterPicture picture = whitePicture(60, 20);
+    {
+        wxGCDC reference(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        reference.SetFont(font);
+        box = reference.GetTextExtent("ACGT");
+        RasterDC dc(picture, 1.0 / 3, 1.0 / 3);
+        dc.SetFont(font);
+        for (const wxString text : {"G", "ACGT", "1234", "00000"})
+            EXPECT_EQ(dc.GetTextExtent(text), reference.GetTextExtent(text)) << text;
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText("ACGT", 30, 6);  // its box: pixels 10 .. 10 + width / 3, 2 .. 2 + height / 3
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    int insideInk = 0, outsideInk = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const int ink = 255 - redAt(picture, x, y);
+            const bool inside = x >= 9 && x <= 10 + box.x / 3 + 1 && y >= 1 && y <= 2 + box.y / 3 + 1;
+            (inside ? insideInk : outsideInk) += ink;
+        }
+    EXPECT_GT(insideInk, 255 * 4);  // some letters' worth of ink
+    EXPECT_EQ(outsideInk, 0);
+}
+
+// Calls no picture makes, odd sizes and far-off coordinates draw nothing
+// wrong and do not fail.
+TEST(RasterDC, OtherCallsAndFarCoordinatesAreSafe) {
+    RasterPicture empty;
+    {
+        RasterDC dc(empty, 0.5, 0.5);
+        dc.DrawLine(0, 0, 10, 10);
+        dc.DrawRectangle(0, 0, 5, 5);
+        dc.DrawText("A", 0, 0);
+    }
+    RasterPicture picture = whitePicture(10, 10);
+    {
+        RasterDC dc(picture, 0.25, 0.25);
+        dc.SetPen(wxPen(*wxBLACK, 3, wxPENSTYLE_SOLID));
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawLine(INT_MIN / 2, INT_MAX / 2, INT_MAX / 2, INT_MIN / 2);
+        dc.DrawRectangle(-1000000000, -5, 2000000000, 1);
+        dc.DrawArc(0, 0, 10, 10, 5, 5);
+        dc.DrawEllipticArc(0, 0, 10, 10, 0, 90);
+        dc.DrawBitmap(wxBitmap(4, 4, 24), 0, 0);
+        dc.DrawRotatedText("A", 0, 0, 45);
+        dc.CrossHair(20, 20);
+        dc.DrawEllipse(8, 8, 20, 20);
+        EXPECT_FALSE(dc.Blit(0, 0, 4, 4, &dc, 0, 0));
+        EXPECT_FALSE(dc.FloodFill(1, 1, *wxWHITE));
+        wxColour colour;
+        EXPECT_TRUE(dc.GetPixel(0, 0, &colour));
+        EXPECT_FALSE(dc.GetPixel(1000, 1000, &colour));
+    }
+    // The cross hair and the ellipse are there, the rest off the picture.
+    EXPECT_LT(redAt(picture, 4, 0), 255);  // the cross hair's upright
+    EXPECT_LT(redAt(picture, 3, 6), 255);  // the ellipse
+    EXPECT_EQ(redAt(picture, 9, 0), 255);  // nothing drawn there
 }
