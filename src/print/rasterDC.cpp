@@ -569,6 +569,14 @@ private:
         for (int y = y0; y < y1; ++y) {
             const double rowPart = inside(y, b.top, b.bottom) * alpha;
             const std::size_t line = static_cast<std::size_t>(y) * picture.width;
+            if (rowPart >= 1.0 && x1 - x0 > 2) {
+                // A whole row of the box: its inner pixels take the colour.
+                std::fill(picture.pixels.begin() + static_cast<std::ptrdiff_t>(line + x0 + 1),
+                          picture.pixels.begin() + static_cast<std::ptrdiff_t>(line + x1 - 1), rgb);
+                blend(line + x0, rgb, inside(x0, b.left, b.right));
+                blend(line + x1 - 1, rgb, inside(x1 - 1, b.left, b.right));
+                continue;
+            }
             for (int x = x0; x < x1; ++x) {
                 const bool whole = x > x0 && x + 1 < x1;
                 const double part = whole ? rowPart : rowPart * inside(x, b.left, b.right);
