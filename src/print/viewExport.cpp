@@ -224,9 +224,12 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour
-    static constexpr std::size_t kFirstSize = 4096;
+    static constexpr std::size_t kFirstSize = 4096;  // 2 ^ (32 - shift)
+    int shift = 20;
+    // The product's top bits: its low bits depend on the colour's low bits
+    // alone (blue and a little green), which many colours share.
     std::size_t slotOf(uint32_t colour) const {
-        std::size_t slot = (colour * 2654435761u) & (keys.size() - 1);
+        std::size_t slot = (colour * 2654435761u) >> shift;
         while (keys[slot] != colour && keys[slot] != kEmpty) slot = (slot + 1) & (keys.size() - 1);
         return slot;
     }
@@ -234,6 +237,7 @@ private:
     // first seen kept.
     void grow() {
         std::vector<uint32_t> oldKeys(keys.size() * 2, kEmpty), oldValues(values.size() * 2, 0);
+        --shift;
         oldKeys.swap(keys);
         oldValues.swap(values);
         for (std::size_t& slot : used) {
@@ -288,21 +292,20 @@ public:
             const auto last = colours.begin() + static_cast<std::ptrdiff_t>(box.to);
             // The pixels of the box by the channel's value; the median
             // value is the one at which half of them are reached.
-            uint64_t histogram[256] = {};
+            uint64_t histogram[256];
+            std::fill(histogram + box.low, histogram + box.high + 1, uint64_t{0});
             uint64_t total = 0;
             for (auto it = first; it != last; ++it) {
                 histogram[channelOf(it->value, channel)] += it->count;
                 total += it->count;
             }
-            int median = 0;
-            for (uint64_t below = 0; median < 255 && (below += histogram[median]) * 2 < total;) ++median;
+            int median = box.low;
+            for (uint64_t below = 0; median < box.high && (below += histogram[median]) * 2 < total;) ++median;
             while (histogram[median] == 0) --median;  // a value the box has
             // The cut falls between two values of the channel, never inside
             // one: above the median value, or below it when nothing lies
             // above (the spread is not 0, so something lies below then).
-            int highest = 255;
-            while (histogram[highest] == 0) --highest;
-            const int lowerUpTo = median < highest ? median : median - 1;
+            const int lowerUpTo = median < box.high ? median : median - 1;
             const auto middle = std::partition(first, last, [&](const Colour& c) {
                 return channelOf(c.value, channel) <= lowerUpTo;
             });
@@ -350,9 +353,12 @@ private:
                     spread = high[c] - low[c];
                     channel = c;
                 }
+            this->low = low[channel];
+            this->high = high[channel];
         }
         std::size_t from, to;
         int channel = 0, spread = 0;
+        int low = 0, high = 0;  // of the widest channel
     };
     static uint32_t meanOf(const Colour* first, const Colour* last) {
         uint64_t sums[3] = {0, 0, 0}, total = 0;
