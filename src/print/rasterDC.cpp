@@ -327,8 +327,9 @@ public:
     }
     bool DoFloodFill(wxCoord, wxCoord, const wxColour&, wxFloodFillStyle) override { return false; }
     bool DoGetPixel(wxCoord x, wxCoord y, wxColour* col) const override {
-        const int px = static_cast<int>(std::floor(deviceX(x))), py = static_cast<int>(std::floor(deviceY(y)));
-        if (!col || px < 0 || py < 0 || px >= picture.width || py >= picture.height) return false;
+        const double dx = std::floor(deviceX(x)), dy = std::floor(deviceY(y));
+        if (!col || !(dx >= 0 && dy >= 0 && dx < picture.width && dy < picture.height)) return false;
+        const int px = static_cast<int>(dx), py = static_cast<int>(dy);
         const uint32_t p = picture.pixels[static_cast<std::size_t>(py) * picture.width + px];
         col->Set((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
         return true;
