@@ -382,7 +382,7 @@ private:
 
 // Deflate's level for palette pictures: level 3 finds the long runs of
 // ground and repeated rows as well as the default level, for some 9 %
-// more bytes at about 60 % of the instructions.
+// more bytes at about half the instructions.
 constexpr int kPaletteLevel = 3;
 
 // A scaled picture as an 8-bit palette PNG: a smoothed picture has some
