@@ -380,9 +380,9 @@ private:
     ColourTable entryOf;
 };
 
-// Deflate's level for palette pictures: level 3 finds the long runs of
-// ground and repeated rows as well as the default level, for some 9 %
-// more bytes at about half the instructions.
+// Deflate's level for palette pictures: on the run report's pictures,
+// level 3 takes about half the instructions of the default level for some
+// 9 % more bytes.
 constexpr int kPaletteLevel = 3;
 
 // A scaled picture as an 8-bit palette PNG: a smoothed picture has some
