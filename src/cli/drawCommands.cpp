@@ -357,6 +357,6 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         return drawn;
     };
     if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
-    prepareImageText();
+    prepareImageText(request.format == ViewImageFormat::Png ? request.height : 0);
     return drawIntoFolder(parsed, extension, imageOne);
 }

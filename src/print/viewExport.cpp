@@ -18,6 +18,7 @@
 
 #include "formats/atomicFile.h"
 #include "formats/shownRead.h"
+#include "print/rasterDC.h"
 #include "views/ownBasesWindow.h"
 #include "views/ownTracesWindow.h"
 #include "views/stripPicture.h"
@@ -118,10 +119,12 @@ Taps tapsOf(int n, int from) {
 // The RGB24 image `full` scaled down to width x height pixels (each side at
 // most the full one's): each pixel is the mean of the area of `full` it
 // covers, as a browser shows a large picture at a smaller size. Rows first,
-// then columns. Null when cairo fails.
-Surface scaledDown(cairo_surface_t* full, int width, int height) {
-    Surface small(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    if (cairo_surface_status(small.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+// then columns.
+RasterPicture scaledDown(cairo_surface_t* full, int width, int height) {
+    RasterPicture small;
+    small.width = width;
+    small.height = height;
+    small.pixels.resize(static_cast<std::size_t>(width) * height);
     cairo_surface_flush(full);
     const int fullWidth = cairo_image_surface_get_width(full);
     const int fullHeight = cairo_image_surface_get_height(full);
@@ -162,8 +165,6 @@ Surface scaledDown(cairo_surface_t* full, int width, int height) {
             out[3 * x + 2] = b;
         }
     }
-    unsigned char* target = cairo_image_surface_get_data(small.get());
-    const int stride = cairo_image_surface_get_stride(small.get());
     std::vector<uint32_t> sum(static_cast<std::size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
         const int first = rows.first[static_cast<std::size_t>(y)];
@@ -173,14 +174,13 @@ Surface scaledDown(cairo_surface_t* full, int width, int height) {
             const uint32_t* in = &narrowed[static_cast<std::size_t>(first + k) * width * 3];
             for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += weights[k] * in[i];
         }
-        auto* line = reinterpret_cast<uint32_t*>(target + static_cast<std::size_t>(y) * stride);
+        uint32_t* line = &small.pixels[static_cast<std::size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
             // 255 * 256 * 256 at most: rounded back to 0 .. 255.
             const auto channel = [&](int c) { return (sum[3 * static_cast<std::size_t>(x) + c] + 32768) >> 16; };
             line[x] = channel(0) << 16 | channel(1) << 8 | channel(2);
         }
     }
-    cairo_surface_mark_dirty(small.get());
     return small;
 }
 
@@ -198,19 +198,19 @@ void appendChunk(std::string& out, const char* type, const std::string& data) {
 }
 
 // A table from colours (24 bits) to a number, for the pixels of one
-// picture: open addressing in a power of two of slots at least twice the
-// pixels, so that it never fills.
+// picture: open addressing in a power of two of slots, kept at least twice
+// the colours in it (a smoothed picture has a few thousand colours, far
+// fewer than pixels).
 class ColourTable {
 public:
-    explicit ColourTable(std::size_t pixels) {
-        std::size_t size = 64;
-        while (size < 2 * pixels) size *= 2;
-        keys.assign(size, kEmpty);
-        values.assign(size, 0);
-    }
+    ColourTable() : keys(kFirstSize, kEmpty), values(kFirstSize, 0) {}
     uint32_t& operator[](uint32_t colour) {
         std::size_t slot = slotOf(colour);
         if (keys[slot] == kEmpty) {
+            if (2 * (used.size() + 1) > keys.size()) {
+                grow();
+                slot = slotOf(colour);
+            }
             keys[slot] = colour;
             used.push_back(slot);
         }
@@ -224,10 +224,29 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour
+    static constexpr std::size_t kFirstSize = 4096;  // 2 ^ (32 - shift)
+    int shift = 20;
+    // The product's top bits: its low bits depend on the colour's low bits
+    // alone (blue and a little green), which many colours share.
     std::size_t slotOf(uint32_t colour) const {
-        std::size_t slot = (colour * 2654435761u) & (keys.size() - 1);
+        std::size_t slot = (colour * 2654435761u) >> shift;
         while (keys[slot] != colour && keys[slot] != kEmpty) slot = (slot + 1) & (keys.size() - 1);
         return slot;
+    }
+    // Twice the slots, every colour moved to its slot there, the order
+    // first seen kept.
+    void grow() {
+        std::vector<uint32_t> oldKeys(keys.size() * 2, kEmpty), oldValues(values.size() * 2, 0);
+        --shift;
+        oldKeys.swap(keys);
+        oldValues.swap(values);
+        for (std::size_t& slot : used) {
+            const uint32_t colour = oldKeys[slot];
+            const uint32_t value = oldValues[slot];
+            slot = slotOf(colour);
+            keys[slot] = colour;
+            values[slot] = value;
+        }
     }
     std::vector<uint32_t> keys, values;
     std::vector<std::size_t> used;
@@ -242,9 +261,15 @@ private:
 // colours or fewer keeps them all.
 class Palette {
 public:
-    explicit Palette(const std::vector<uint32_t>& pixels) : entryOf(pixels.size()) {
-        ColourTable counts(pixels.size());
-        for (uint32_t pixel : pixels) ++counts[pixel];
+    explicit Palette(const std::vector<uint32_t>& pixels) {
+        ColourTable counts;
+        // Counted a run of equal pixels at a time: most of a row is ground.
+        for (std::size_t i = 0; i < pixels.size();) {
+            std::size_t end = i + 1;
+            while (end < pixels.size() && pixels[end] == pixels[i]) ++end;
+            counts[pixels[i]] += static_cast<uint32_t>(end - i);
+            i = end;
+        }
         std::vector<Colour> colours;
         counts.forEach([&](uint32_t colour, uint32_t count) { colours.push_back({colour, count}); });
         // Most pixels first; among equals the smaller value first, so the
@@ -265,25 +290,26 @@ public:
             const int channel = box.channel;
             const auto first = colours.begin() + static_cast<std::ptrdiff_t>(box.from);
             const auto last = colours.begin() + static_cast<std::ptrdiff_t>(box.to);
-            std::sort(first, last, [&](const Colour& a, const Colour& b) {
-                const int x = channelOf(a.value, channel), y = channelOf(b.value, channel);
-                return x != y ? x < y : a.value < b.value;
-            });
-            uint64_t total = 0, below = 0;
-            for (auto it = first; it != last; ++it) total += it->count;
-            std::size_t cut = box.from;
-            while (cut + 1 < box.to && (below += colours[cut].count) * 2 < total) ++cut;
-            // The cut falls between two values of the channel, never inside
-            // one; the spread is not 0, so there is such a place.
-            const auto sameValue = [&](std::size_t i) {
-                return channelOf(colours[i].value, channel) == channelOf(colours[i - 1].value, channel);
-            };
-            std::size_t at = cut + 1;
-            while (at < box.to && sameValue(at)) ++at;
-            if (at == box.to) {
-                at = cut;
-                while (at > box.from + 1 && sameValue(at)) --at;
+            // The pixels of the box by the channel's value; the median
+            // value is the one at which half of them are reached.
+            uint64_t histogram[256];
+            std::fill(histogram + box.low, histogram + box.high + 1, uint64_t{0});
+            uint64_t total = 0;
+            for (auto it = first; it != last; ++it) {
+                histogram[channelOf(it->value, channel)] += it->count;
+                total += it->count;
             }
+            int median = box.low;
+            for (uint64_t below = 0; median < box.high && (below += histogram[median]) * 2 < total;) ++median;
+            while (histogram[median] == 0) --median;  // a value the box has
+            // The cut falls between two values of the channel, never inside
+            // one: above the median value, or below it when nothing lies
+            // above (the spread is not 0, so something lies below then).
+            const int lowerUpTo = median < box.high ? median : median - 1;
+            const auto middle = std::partition(first, last, [&](const Colour& c) {
+                return channelOf(c.value, channel) <= lowerUpTo;
+            });
+            const auto at = static_cast<std::size_t>(middle - colours.begin());
             *widest = Box(colours, box.from, at);
             boxes.push_back(Box(colours, at, box.to));
         }
@@ -315,20 +341,24 @@ private:
     // Colours from .. to of the list, their widest channel and its spread.
     struct Box {
         Box(const std::vector<Colour>& colours, std::size_t from, std::size_t to) : from(from), to(to) {
-            for (int c = 0; c < 3; ++c) {
-                int low = 255, high = 0;
-                for (std::size_t i = from; i < to; ++i) {
-                    low = std::min(low, channelOf(colours[i].value, c));
-                    high = std::max(high, channelOf(colours[i].value, c));
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (std::size_t i = from; i < to; ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const int value = channelOf(colours[i].value, c);
+                    low[c] = std::min(low[c], value);
+                    high[c] = std::max(high[c], value);
                 }
-                if (high - low > spread) {
-                    spread = high - low;
+            for (int c = 0; c < 3; ++c)
+                if (high[c] - low[c] > spread) {
+                    spread = high[c] - low[c];
                     channel = c;
                 }
-            }
+            this->low = low[channel];
+            this->high = high[channel];
         }
         std::size_t from, to;
         int channel = 0, spread = 0;
+        int low = 0, high = 0;  // of the widest channel
     };
     static uint32_t meanOf(const Colour* first, const Colour* last) {
         uint64_t sums[3] = {0, 0, 0}, total = 0;
@@ -350,33 +380,39 @@ private:
     ColourTable entryOf;
 };
 
-// A scaled picture (RGB24) as an 8-bit palette PNG: a smoothed picture
-// has some thousand colours, whose RGB rows deflate to about twice the
-// bytes; its palette keeps each pixel within a few levels of its colour.
-bool palettePng(cairo_surface_t* surface, std::string& bytes) {
-    cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    if (!data || width < 1 || height < 1) return false;
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = line[x] & 0xFFFFFF;
-    }
+// Deflate's level for palette pictures: on the run report's pictures,
+// level 3 takes about half the instructions of the default level for some
+// 9 % more bytes.
+constexpr int kPaletteLevel = 3;
+
+// A scaled picture as an 8-bit palette PNG: a smoothed picture has some
+// thousand colours, whose RGB rows deflate to about twice the bytes; its
+// palette keeps each pixel within a few levels of its colour.
+bool palettePng(const RasterPicture& picture, std::string& bytes) {
+    const int width = picture.width, height = picture.height;
+    if (width < 1 || height < 1 || picture.pixels.size() != static_cast<std::size_t>(width) * height) return false;
+    const std::vector<uint32_t>& pixels = picture.pixels;
     const Palette palette(pixels);
     const std::size_t rowBytes = static_cast<std::size_t>(width) + 1;
     std::vector<unsigned char> rows(rowBytes * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         unsigned char* out = &rows[static_cast<std::size_t>(y) * rowBytes];
         out[0] = 0;  // no filter: palette indices do not predict each other
-        for (int x = 0; x < width; ++x) out[1 + x] = palette.indexOf(pixels[static_cast<std::size_t>(y) * width + x]);
+        const uint32_t* line = &pixels[static_cast<std::size_t>(y) * width];
+        uint32_t previous = line[0];
+        unsigned char entry = palette.indexOf(previous);
+        for (int x = 0; x < width; ++x) {
+            if (line[x] != previous) {
+                previous = line[x];
+                entry = palette.indexOf(previous);
+            }
+            out[1 + x] = entry;
+        }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
     std::string packed(packedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
+                  kPaletteLevel) != Z_OK)
         return false;
     packed.resize(packedSize);
     std::string header;
@@ -391,17 +427,36 @@ bool palettePng(cairo_surface_t* surface, std::string& bytes) {
     return true;
 }
 
+// The strip over `area`'s columns and the curves of `area` below it drawn
+// straight at width x height pixels on a white ground.
+bool drawSmall(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::TracePicture& trace,
+               const wxRect& area, int width, int height, std::string& bytes) {
+    RasterPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<std::size_t>(width) * height, 0xFFFFFFu);
+    {
+        RasterDC dc(picture, static_cast<double>(width) / area.width,
+                    static_cast<double>(height) / (stripHeight + area.height));
+        if (strip && stripHeight > 0) strip->draw(dc, wxRect(area.x, 0, area.width, stripHeight), wxPoint(0, 0));
+        trace.draw(dc, area, wxPoint(0, stripHeight));
+    }
+    return palettePng(picture, bytes);
+}
+
 // The picture as PNG or SVG bytes; scaled to `shownHeight` pixels high
-// (and the width in proportion) when that is not 0.
+// (and the width in proportion) when that is not 0. A scaled PNG is drawn
+// straight at its size, or with `fullThenShrunk` at the full size and then
+// shrunk by the mean of each area.
 bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::TracePicture& trace,
-               const wxRect& area, ViewImageFormat format, int shownHeight, std::string& bytes,
-               std::string& error) {
+               const wxRect& area, ViewImageFormat format, int shownHeight, bool fullThenShrunk,
+               std::string& bytes, std::string& error) {
     const int drawnWidth = area.width;
     const int drawnHeight = stripHeight + area.height;
     const double scale = shownHeight > 0 ? static_cast<double>(shownHeight) / drawnHeight : 1.0;
     const int width = std::max(1, static_cast<int>(std::lround(drawnWidth * scale)));
     const int height = shownHeight > 0 ? shownHeight : drawnHeight;
-    // The PNG is drawn at its full size first: that size must fit too.
+    // The full size must fit too: a PNG at its full size is drawn so.
     const bool fullFits = format == ViewImageFormat::Svg ||
                           (drawnWidth >= 1 && drawnWidth <= kMaxViewImageSide && drawnHeight <= kMaxViewImageSide);
     const bool fits = width >= 1 && height >= 1 && width <= kMaxViewImageSide && height <= kMaxViewImageSide;
@@ -411,8 +466,19 @@ bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::T
                 std::to_string(kMaxViewImageSide) + ")";
         return false;
     }
+    const bool smaller = width != drawnWidth || height != drawnHeight;
+    if (format == ViewImageFormat::Png && smaller && !fullThenShrunk) {
+        bool drawn = false;
+        try {
+            drawn = drawSmall(strip, stripHeight, trace, area, width, height, bytes);
+        } catch (const std::bad_alloc&) {
+            drawn = false;
+        }
+        if (!drawn) error = std::string("cannot draw the picture: ") + cairo_status_to_string(CAIRO_STATUS_NO_MEMORY);
+        return drawn;
+    }
     // A PNG is drawn at its full size, pixel for pixel as the view shows
-    // it, then scaled down; an SVG is drawn at the size asked.
+    // it (then scaled down); an SVG is drawn at the size asked.
     Surface surface(format == ViewImageFormat::Png
                         ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, drawnWidth, drawnHeight)
                         : cairo_svg_surface_create_for_stream(appendToString, &bytes, width, height));
@@ -427,12 +493,11 @@ bool drawImage(lumtraviews::StripPicture* strip, int stripHeight, lumtraviews::T
         return false;
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     if (format == ViewImageFormat::Png) {
-        if (width == drawnWidth && height == drawnHeight) {
+        if (!smaller) {
             status = cairo_surface_write_to_png_stream(surface.get(), appendToString, &bytes);
         } else {
             try {
-                surface = scaledDown(surface.get(), width, height);
-                if (!surface || !palettePng(surface.get(), bytes)) status = CAIRO_STATUS_NO_MEMORY;
+                if (!palettePng(scaledDown(surface.get(), width, height), bytes)) status = CAIRO_STATUS_NO_MEMORY;
             } catch (const std::bad_alloc&) {
                 status = CAIRO_STATUS_NO_MEMORY;
             }
@@ -471,14 +536,24 @@ bool viewImageFormatOf(const std::string& path, ViewImageFormat& format) {
     return true;
 }
 
-void prepareImageText() {
+void prepareImageText(int height) {
+    const lumtraviews::StripPicture strip(lumtraviews::StripPicture::Role::Bases);
+    // A small picture's glyphs, at the scale the strip's height gives them.
+    if (height > 0) {
+        // The strip of bases draws letters and numbers in its letter font
+        // and second letters in its small one.
+        const double scale = static_cast<double>(height) / (kImageStripHeight + kImageViewHeight);
+        const std::vector<wxFont> fonts = strip.fonts();
+        prepareRasterText({fonts[0]}, "ACGTN0123456789", scale, scale);
+        prepareRasterText({fonts[2]}, "ACGTN", scale, scale);
+        return;
+    }
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 16));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
     Context cr(cairo_create(surface.get()));
     wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
     if (!gc) return;
     wxGCDC dc(gc);  // owns gc
-    const lumtraviews::StripPicture strip(lumtraviews::StripPicture::Role::Bases);
     for (const wxFont& font : strip.fonts()) {
         dc.SetFont(font);
         dc.GetTextExtent("ACGTN0123456789");
@@ -486,8 +561,8 @@ void prepareImageText() {
     }
 }
 
-bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
-                     std::string& error, bool& usage) {
+bool drawTraceImage(const ShownRead& shown, const ImageRequest& request, std::string& bytes, std::string& error,
+                    bool& usage) {
     usage = false;
     const int count = shown.baseCount();
     if (request.from > 1 && request.from > count) {
@@ -531,9 +606,14 @@ bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const 
     const wxRect area(x, 0, width, kImageViewHeight);
     strip.setViewStart(area.x);
 
+    return drawImage(&strip, kImageStripHeight, trace, area, request.format, request.height,
+                     request.fullThenShrunk, bytes, error);
+}
+
+bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
+                     std::string& error, bool& usage) {
     std::string bytes;
-    if (!drawImage(&strip, kImageStripHeight, trace, area, request.format, request.height, bytes, error))
-        return false;
+    if (!drawTraceImage(shown, request, bytes, error, usage)) return false;
     return save(path, bytes, error, request.scratch ? SaveDurability::Scratch : SaveDurability::Durable);
 }
 
@@ -543,6 +623,6 @@ bool writeViewImage(ownTracesWindow& view, const wxRect& area, ViewImageFormat f
     lumtraviews::StripPicture* strip = above > 0 ? &view.baseWindow->picture() : nullptr;
     if (strip) strip->setViewStart(area.x);
     std::string bytes;
-    if (!drawImage(strip, above, view.picture(), area, format, 0, bytes, error)) return false;
+    if (!drawImage(strip, above, view.picture(), area, format, 0, false, bytes, error)) return false;
     return save(path, bytes, error);
 }

@@ -37,6 +37,10 @@ struct ImageRequest {
     long bases = 0;  // bases shown; 0: the view's width
     int height = 0;  // the picture scaled to this many pixels high; 0: unscaled
     bool scratch = false;  // written without flushing it to the disk (a throw-away file)
+    // A scaled PNG drawn at the full size and then shrunk by the mean of
+    // each area, as a browser shows a large picture small, instead of
+    // straight at its size: many times slower, kept to compare the two.
+    bool fullThenShrunk = false;
 };
 
 // Draws the picture `request` asks for and writes it to `path`, replacing
@@ -46,10 +50,15 @@ struct ImageRequest {
 bool writeTraceImage(const ShownRead& shown, const ImageRequest& request, const std::string& path,
                      std::string& error, bool& usage);
 
+// The bytes of the picture writeTraceImage writes.
+bool drawTraceImage(const ShownRead& shown, const ImageRequest& request, std::string& bytes, std::string& error,
+                    bool& usage);
+
 // Sets up the fonts and glyphs the pictures' texts take, which their first
 // drawing would otherwise do: called once before a batch's worker
-// processes are made, each of them has them ready.
-void prepareImageText();
+// processes are made, each of them has them ready. `height`: the height
+// the pictures are scaled to (0: unscaled).
+void prepareImageText(int height = 0);
 
 // Draws the strip and the view over the columns `area.x` .. `area.x +
 // area.width` and the rows of `area` (trace pixels of the view), as the

@@ -299,11 +299,26 @@ Picture areaMean(const Picture& full, int width, int height) {
     return mean;
 }
 
+// Pixels nearer to the colour than to white: where a curve of that colour
+// covers more than half of a pixel.
+int countMostly(const Picture& p, int r, int g, int b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
+        const int pr = static_cast<unsigned char>(p.rgb[i]), pg = static_cast<unsigned char>(p.rgb[i + 1]),
+                  pb = static_cast<unsigned char>(p.rgb[i + 2]);
+        const int toColour = (pr - r) * (pr - r) + (pg - g) * (pg - g) + (pb - b) * (pb - b);
+        const int toWhite = (pr - 255) * (pr - 255) + (pg - 255) * (pg - 255) + (pb - 255) * (pb - 255);
+        if (toColour < toWhite) ++n;
+    }
+    return n;
+}
+
 // --height scales the picture down: as many pixels high as asked, the width
-// in proportion, each pixel within a few levels of the mean of the full
-// picture's pixels it covers (the palette of a scaled PNG may move a pixel
-// a little), the four curves still in their colours. An SVG gets the same
-// size; --sync no writes the same bytes.
+// in proportion, close on the whole to the mean of the full picture's
+// pixels each covers (the small picture is drawn straight at its size, its
+// lines covering their share of each pixel, and kept in a palette), the
+// four curves still in their colours. An SVG gets the same size; --sync no
+// writes the same bytes.
 TEST(CliImage, HeightScalesTheFullPictureDown) {
     for (const std::string tool : {"rsvg-convert", "convert"})
         INTEROP_REQUIRE(interop::toolInPath(tool), tool + " not found");
@@ -334,11 +349,11 @@ TEST(CliImage, HeightScalesTheFullPictureDown) {
         double difference = 0;
         for (std::size_t i = 0; i < small.rgb.size(); ++i)
             difference += std::abs(static_cast<unsigned char>(small.rgb[i]) - static_cast<unsigned char>(mean.rgb[i]));
-        EXPECT_LT(difference / static_cast<double>(small.rgb.size()), 2.0);
+        EXPECT_LT(difference / static_cast<double>(small.rgb.size()), 8.0);
         // The curves in their own colours, each on some pixels.
         if (height >= 120) {
             for (const auto& colour : {std::array<int, 3>{0, 0, 0}, {0, 128, 0}, {255, 0, 0}, {0, 0, 255}})
-                EXPECT_GT(countNear(small, colour[0], colour[1], colour[2]), 10)
+                EXPECT_GT(countMostly(small, colour[0], colour[1], colour[2]), 10)
                     << colour[0] << "," << colour[1] << "," << colour[2];
         }
 
