@@ -351,17 +351,6 @@ void QuorbelFrame::createNotebook() {
     WxNoteBook1->AddPage(WxNoteBookPage3, "Information", false);
     createReferencePage();
 
-    // Raw-data page: header, then the scale beside the ruler and raw view.
-    WxNoteBookDataContainer1 =
-        makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
-    makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
-                {{{ID_WXRADIOBUT1R, "x1", 345, 30}, {ID_WXRADIOBUT2R, "x4", 385, 30},
-                  {ID_WXRADIOBUT3R, "x8", 425, 30}}},
-                {WxNoteBookPage1Top, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
-                 WxRadioBut2R, WxRadioBut3R});
-    WxNoteBookPage1Bottom =
-        makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
-
     // Chromatogram page: header, then the base strip above the curves.
     WxNoteBookDataContainer2 =
         makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
@@ -402,23 +391,8 @@ void QuorbelFrame::createNotebook() {
 
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
-             WxCheckBox1C, WxCheckBoxQualityC, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
-             WxRadioBut2R, WxRadioBut3R})
+             WxCheckBox1C, WxCheckBoxQualityC})
         control->Disable();
-
-    WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
-                                       wxSize(30, 190), wxNO_BORDER, "scalaPanel");
-    WxScalaWindow->SetBackgroundColour(viewGrey);
-    WxNoteBookPage1Middle =
-        makePanel(WxNoteBookPage1Bottom, ID_WXNOTEBOOKPAGE1MIDDLE, wxSize(535, 200), wxNO_BORDER);
-    WxScrolledWindowBases1 =
-        new ownBasesWindow(true, false, WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOWBASES1,
-                           wxDefaultPosition, wxSize(500, 20), wxHSCROLL | wxNO_BORDER, "basesWindow");
-    WxScrolledWindowBases1->SetBackgroundColour(viewGrey);
-    WxScrolledWindow1 = new ownRawTracesWindow(
-        WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOW1, wxDefaultPosition, wxSize(470, 190),
-        wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
-    WxScrolledWindow1->SetBackgroundColour(viewGrey);
 
     WxScrolledWindowBases2 =
         new ownBasesWindow(false, true, WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOWBASES2,
@@ -454,26 +428,14 @@ void QuorbelFrame::createNotebook() {
         window->SetSizer(sizer);
         return sizer;
     };
-    // The raw-data page grows with the window as the chromatogram does; the
-    // raw view fits its curves to every new height.
-    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
     boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
     wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
     page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
     page3->Add(WxNoteBookPage3Middle, 1, wxEXPAND, 0);
     page3->Add(WxStaticBitmapP3BackRechts, 0, wxALIGN_BOTTOM, 0);
-    wxBoxSizer* container1 = boxOf(WxNoteBookDataContainer1, wxVERTICAL);
-    container1->Add(WxNoteBookPage1Top, 0, wxEXPAND, 0);
-    container1->Add(WxNoteBookPage1Bottom, 1, wxEXPAND, 0);
     wxBoxSizer* container2 = boxOf(WxNoteBookDataContainer2, wxVERTICAL);
     container2->Add(WxNoteBookPage2Top, 0, wxEXPAND, 0);
     container2->Add(WxNoteBookPage2Middle, 1, wxEXPAND, 0);
-    wxBoxSizer* bottom1 = boxOf(WxNoteBookPage1Bottom, wxHORIZONTAL);
-    bottom1->Add(WxScalaWindow, 0, wxEXPAND, 0);
-    bottom1->Add(WxNoteBookPage1Middle, 1, wxEXPAND, 0);
-    wxBoxSizer* middle1 = boxOf(WxNoteBookPage1Middle, wxVERTICAL);
-    middle1->Add(WxScrolledWindowBases1, 0, wxEXPAND, 0);
-    middle1->Add(WxScrolledWindow1, 1, wxEXPAND, 0);
     wxBoxSizer* middle2 = boxOf(WxNoteBookPage2Middle, wxVERTICAL);
     middle2->Add(WxScrolledWindowBases2, 0, wxEXPAND, 0);
     middle2->Add(WxScrolledWindow2, 1, wxEXPAND, 0);
@@ -495,16 +457,89 @@ void QuorbelFrame::createNotebook() {
     notebookMin.IncTo(WxNoteBook1->CalcSizeFromPage(pageArea));
     WxNoteBook1->SetMinSize(notebookMin);
 
+    followWidth(WxNoteBookPage2Top, WxFileNameC);
+
+    // The pages not in front are built when they are first selected (by
+    // the user, a command or a load), just before the notebook shows them.
+    WxNoteBook1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        buildPage(event.GetSelection());
+    });
+}
+
+void QuorbelFrame::followWidth(wxPanel* top, wxStaticText* cell) {
     // A page header lays out its file name again whenever its width changes.
-    for (const auto& [top, cell] : {std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage1Top, WxFileNameR),
-                                    std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage2Top, WxFileNameC)})
-        top->Bind(wxEVT_SIZE, [this, top = top, cell = cell](wxSizeEvent& event) {
-            event.Skip();
-            layoutPageTop(top, cell);
-        });
+    top->Bind(wxEVT_SIZE, [this, top, cell](wxSizeEvent& event) {
+        event.Skip();
+        layoutPageTop(top, cell);
+    });
+}
+
+void QuorbelFrame::buildPage(int index) {
+    if (index == 0) createRawPage();
+    if (referencePage && index >= 0 && static_cast<std::size_t>(index) < WxNoteBook1->GetPageCount() &&
+        WxNoteBook1->GetPage(static_cast<std::size_t>(index)) == referencePage->page)
+        createReferenceControls();
+}
+
+void QuorbelFrame::createRawPage() {
+    if (WxScrolledWindow1) return;
+    const long pageStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
+    // Header, then the scale beside the ruler and raw view.
+    WxNoteBookDataContainer1 =
+        makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
+    makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
+                {{{ID_WXRADIOBUT1R, "x1", 345, 30}, {ID_WXRADIOBUT2R, "x4", 385, 30},
+                  {ID_WXRADIOBUT3R, "x8", 425, 30}}},
+                {WxNoteBookPage1Top, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+                 WxRadioBut2R, WxRadioBut3R});
+    WxNoteBookPage1Bottom =
+        makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
+        control->Disable();
+
+    WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
+                                       wxSize(30, 190), wxNO_BORDER, "scalaPanel");
+    WxScalaWindow->SetBackgroundColour(viewGrey);
+    WxNoteBookPage1Middle =
+        makePanel(WxNoteBookPage1Bottom, ID_WXNOTEBOOKPAGE1MIDDLE, wxSize(535, 200), wxNO_BORDER);
+    WxScrolledWindowBases1 =
+        new ownBasesWindow(true, false, WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOWBASES1,
+                           wxDefaultPosition, wxSize(500, 20), wxHSCROLL | wxNO_BORDER, "basesWindow");
+    WxScrolledWindowBases1->SetBackgroundColour(viewGrey);
+    WxScrolledWindow1 = new ownRawTracesWindow(
+        WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOW1, wxDefaultPosition, wxSize(470, 190),
+        wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
+    WxScrolledWindow1->SetBackgroundColour(viewGrey);
+
+    auto boxOf = [](wxWindow* window, int orientation) {
+        wxBoxSizer* sizer = new wxBoxSizer(orientation);
+        window->SetSizer(sizer);
+        return sizer;
+    };
+    // The page grows with the window as the chromatogram does; the raw view
+    // fits its curves to every new height.
+    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
+    wxBoxSizer* container1 = boxOf(WxNoteBookDataContainer1, wxVERTICAL);
+    container1->Add(WxNoteBookPage1Top, 0, wxEXPAND, 0);
+    container1->Add(WxNoteBookPage1Bottom, 1, wxEXPAND, 0);
+    wxBoxSizer* bottom1 = boxOf(WxNoteBookPage1Bottom, wxHORIZONTAL);
+    bottom1->Add(WxScalaWindow, 0, wxEXPAND, 0);
+    bottom1->Add(WxNoteBookPage1Middle, 1, wxEXPAND, 0);
+    wxBoxSizer* middle1 = boxOf(WxNoteBookPage1Middle, wxVERTICAL);
+    middle1->Add(WxScrolledWindowBases1, 0, wxEXPAND, 0);
+    middle1->Add(WxScrolledWindow1, 1, wxEXPAND, 0);
+    followWidth(WxNoteBookPage1Top, WxFileNameR);
 
     // The scale panel follows the raw view's vertical factor on every rescale.
     WxScrolledWindow1->setScalaWindow(WxScalaWindow);
+    // The page is laid out at the size the notebook gave it; then it gets
+    // what the window has set so far: colours, texts and the trace shown.
+    WxNoteBookPage1->Layout();
+    applyRawColours();
+    setRawPageTexts(textsLanguage);
+    if (fileWasLoaded && myRead) showRawTrace();
 }
 
 void QuorbelFrame::layoutPageTop(wxWindow* top, wxStaticText* cell) {

@@ -422,6 +422,8 @@ private:
     bool placeMaximised = false;
 
     void createReferencePage();
+    // The record chooser of the Reference page from the loaded reference.
+    void fillRecordChoice();
     void setReferenceTexts(int language);
     void alignShownRead();
     void alignmentFinished(std::shared_ptr<ReferencePage::Job> job);
@@ -432,6 +434,27 @@ private:
 
     void createToolBar();
     void createNotebook();
+    // Builds the content of notebook page `index` unless it is built: the
+    // raw-data page and the Reference page are built on their first
+    // showing, with what the window holds by then.
+    void buildPage(int index);
+    void createRawPage();
+    void createReferenceControls();
+    // A page header lays out its file name whenever its width changes.
+    void followWidth(wxPanel* top, wxStaticText* cell);
+    // The raw-data page's part of showing `myRead`; nothing while the page
+    // is not built.
+    void showRawTrace();
+    // The name of the file shown, as the page headers show it.
+    wxString shownFileName;
+    // The raw-data page's texts in language 0, 1 or 2.
+    void setRawPageTexts(int language);
+    // The colours the views were last given (empty names: none yet), for a
+    // page built afterwards.
+    wxString viewColours[5];
+    wxString viewBackground;
+    bool viewColoursGiven = false;
+    void applyRawColours();
     void createFooter();
     void createInformationTexts();
     // A text of the information page's panel. When the panel's font was

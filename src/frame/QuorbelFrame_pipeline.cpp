@@ -218,28 +218,22 @@ void QuorbelFrame::showOutOfMemory(const wxString& path) {
     showFileProblem(message, path);
 }
 
-void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
-    WxStaticBitmapWelcome->Hide();
-    if (!recordCurrent || !shownRead) shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
-
+void QuorbelFrame::showRawTrace() {
+    if (!WxScrolledWindow1 || !myRead || !shownRead) return;
     if (myRead->isScf) {
         for (wxWindow* control : std::initializer_list<wxWindow*>{
                  WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
             control->Disable();
         // No raw data: the page names no file and shows nothing.
         showFileName(WxFileNameR, "-");
-        fileWasLoaded = true;
-        PrintScf(textPanel);
         WxScrolledWindowBases1->isScf();
         WxScrolledWindow1->isScf();
         WxScalaWindow->drawScala(false);
     } else if (myRead->isAbi) {
-        showFileName(WxFileNameR, fileName);
+        showFileName(WxFileNameR, shownFileName);
         for (wxWindow* control : std::initializer_list<wxWindow*>{
                  WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
             control->Enable();
-        fileWasLoaded = true;
-        PrintAbi(textPanel);
         WxScrolledWindow1->Enable();
         WxScrolledWindowBases1->Enable();
 
@@ -255,6 +249,21 @@ void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
         WxScalaWindow->drawScala(true);
         WxRadioBut1R->SetValue(true);
     }
+}
+
+void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
+    WxStaticBitmapWelcome->Hide();
+    if (!recordCurrent || !shownRead) shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
+
+    shownFileName = fileName;
+    if (myRead->isScf) {
+        fileWasLoaded = true;
+        PrintScf(textPanel);
+    } else if (myRead->isAbi) {
+        fileWasLoaded = true;
+        PrintAbi(textPanel);
+    }
+    showRawTrace();
 
     // Common steps, from the processed record.
     if (!WxBitmapButtonSave->IsEnabled()) {

@@ -80,8 +80,6 @@ void QuorbelFrame::setTextsInLanguage(int language) {
         {pageTitle(1), {"Chromatogramm", "Chromatogramme", "Chromatogram"}},
         {pageTitle(2), {"Information", "Information", "Information"}},
         {pageTitle(3), {"Referenz", "Référence", "Reference"}},
-        {labelOf(WxFileR), {"Datei:", "Fichier:", "File:"}},
-        {labelOf(WxTextZoomR), {"X-Zoom", "Zoom x", "X-Zoom"}},
         {labelOf(WxFileC), {"Datei:", "Fichier:", "File:"}},
         {labelOf(WxTextZoomC), {"X-Zoom", "Zoom x", "X-Zoom"}},
         {toolTipOf(WxBitmapButtonOpen), {"Öffnen", "Ouvrir", "Open"}},
@@ -115,13 +113,23 @@ void QuorbelFrame::setTextsInLanguage(int language) {
     WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());
     placeAnalysisControls();
     // The file names follow their captions' new widths.
-    layoutPageTop(WxNoteBookPage1Top, WxFileNameR);
+    setRawPageTexts(language);
     layoutPageTop(WxNoteBookPage2Top, WxFileNameC);
     setReferenceTexts(language);
     WxSetChoiceInLanguage(language);
     // The block of the read's figures has texts of the language too.
     showReadFigures(language);
     textsLanguage = language;
+}
+
+void QuorbelFrame::setRawPageTexts(int language) {
+    if (!WxScrolledWindow1 || language < 0 || language > 2) return;
+    const LanguageText texts[] = {
+        {labelOf(WxFileR), {"Datei:", "Fichier:", "File:"}},
+        {labelOf(WxTextZoomR), {"X-Zoom", "Zoom x", "X-Zoom"}},
+    };
+    for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
+    layoutPageTop(WxNoteBookPage1Top, WxFileNameR);
 }
 
 // The language comes from the frame once a trace is shown or once settings
