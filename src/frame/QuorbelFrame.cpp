@@ -122,6 +122,7 @@ void QuorbelFrame::CreateGUIControls() {
     WxBoxSizer1->Add(WxNoteBook1, 1, wxEXPAND, 0);
     createFooter();
     WxBoxSizer1->Add(WxPanel3, 0, wxEXPAND, 0);
+    bindCopyCommands();
 
     SetSizer(WxBoxSizer1);
     WxBoxSizer1->SetSizeHints(this);
@@ -351,27 +352,6 @@ void QuorbelFrame::createNotebook() {
     WxNoteBook1->AddPage(WxNoteBookPage3, "Information", false);
     createReferencePage();
 
-    // Chromatogram page: header, then the base strip above the curves.
-    WxNoteBookDataContainer2 =
-        makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
-    makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
-                {{{ID_WXRADIOBUT1C, "x0.5", 330, 45}, {ID_WXRADIOBUT2C, "x1", 385, 30},
-                  {ID_WXRADIOBUT3C, "x2", 425, 30}}},
-                {WxNoteBookPage2Top, WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C,
-                 WxRadioBut2C, WxRadioBut3C});
-    WxNoteBookPage2Middle =
-        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
-    WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
-                                  wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
-                                  wxDefaultSize, wxALIGN_RIGHT);
-    WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
-    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
-                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
-                                        wxDefaultSize, wxALIGN_RIGHT);
-    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
-    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
-    createAnalysisControls();
-
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
     WxStaticBitmapBackMitte_BITMAP = LUMTRA_PNG(backgroundPagesMitte);
@@ -389,19 +369,6 @@ void QuorbelFrame::createNotebook() {
         new wxStaticBitmap(WxNoteBookPage3, ID_WXSTATICBITMAPP3BACKRECHTS,
                            WxStaticBitmapBackRechts_BITMAP, wxDefaultPosition, wxSize(24, 220), 0);
 
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
-             WxCheckBox1C, WxCheckBoxQualityC})
-        control->Disable();
-
-    WxScrolledWindowBases2 =
-        new ownBasesWindow(false, true, WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOWBASES2,
-                           wxDefaultPosition, wxSize(500, 40), wxHSCROLL | wxNO_BORDER, "basesWindow");
-    WxScrolledWindowBases2->SetBackgroundColour(viewGrey);
-    WxScrolledWindow2 = new ownTracesWindow(WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOW2,
-                                            wxDefaultPosition, wxSize(500, 160),
-                                            wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
-    WxScrolledWindow2->SetBackgroundColour(viewGrey);
     // A view that changed its zoom level itself (Ctrl+wheel) has its radio
     // button follow.
     Bind(lumtraEVT_ZOOM_LEVEL, [this](wxCommandEvent& event) {
@@ -428,17 +395,10 @@ void QuorbelFrame::createNotebook() {
         window->SetSizer(sizer);
         return sizer;
     };
-    boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
     wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
     page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
     page3->Add(WxNoteBookPage3Middle, 1, wxEXPAND, 0);
     page3->Add(WxStaticBitmapP3BackRechts, 0, wxALIGN_BOTTOM, 0);
-    wxBoxSizer* container2 = boxOf(WxNoteBookDataContainer2, wxVERTICAL);
-    container2->Add(WxNoteBookPage2Top, 0, wxEXPAND, 0);
-    container2->Add(WxNoteBookPage2Middle, 1, wxEXPAND, 0);
-    wxBoxSizer* middle2 = boxOf(WxNoteBookPage2Middle, wxVERTICAL);
-    middle2->Add(WxScrolledWindowBases2, 0, wxEXPAND, 0);
-    middle2->Add(WxScrolledWindow2, 1, wxEXPAND, 0);
     wxBoxSizer* middle3 = boxOf(WxNoteBookPage3Middle, wxVERTICAL);
     middle3->Add(WxNoteBookPage3Top, 0, wxEXPAND, 0);
     middle3->Add(textPanel, 1, wxEXPAND, 0);
@@ -456,8 +416,6 @@ void QuorbelFrame::createNotebook() {
     wxSize notebookMin = WxNoteBook1->GetMinSize();
     notebookMin.IncTo(WxNoteBook1->CalcSizeFromPage(pageArea));
     WxNoteBook1->SetMinSize(notebookMin);
-
-    followWidth(WxNoteBookPage2Top, WxFileNameC);
 
     // The pages not in front are built when they are first selected (by
     // the user, a command or a load), just before the notebook shows them.
@@ -477,9 +435,69 @@ void QuorbelFrame::followWidth(wxPanel* top, wxStaticText* cell) {
 
 void QuorbelFrame::buildPage(int index) {
     if (index == 0) createRawPage();
+    if (index == 1) createChromatogramPage();
     if (referencePage && index >= 0 && static_cast<std::size_t>(index) < WxNoteBook1->GetPageCount() &&
         WxNoteBook1->GetPage(static_cast<std::size_t>(index)) == referencePage->page)
         createReferenceControls();
+}
+
+void QuorbelFrame::createChromatogramPage() {
+    if (WxScrolledWindow2) return;
+    const long pageStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
+    // Header, then the base strip above the curves.
+    WxNoteBookDataContainer2 =
+        makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
+    makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
+                {{{ID_WXRADIOBUT1C, "x0.5", 330, 45}, {ID_WXRADIOBUT2C, "x1", 385, 30},
+                  {ID_WXRADIOBUT3C, "x2", 425, 30}}},
+                {WxNoteBookPage2Top, WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C,
+                 WxRadioBut2C, WxRadioBut3C});
+    WxNoteBookPage2Middle =
+        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
+    WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
+                                  wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
+                                  wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
+    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
+                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
+                                        wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
+    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
+    createAnalysisControls();
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
+             WxCheckBox1C, WxCheckBoxQualityC})
+        control->Disable();
+
+    WxScrolledWindowBases2 =
+        new ownBasesWindow(false, true, WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOWBASES2,
+                           wxDefaultPosition, wxSize(500, 40), wxHSCROLL | wxNO_BORDER, "basesWindow");
+    WxScrolledWindowBases2->SetBackgroundColour(viewGrey);
+    WxScrolledWindow2 = new ownTracesWindow(WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOW2,
+                                            wxDefaultPosition, wxSize(500, 160),
+                                            wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
+    WxScrolledWindow2->SetBackgroundColour(viewGrey);
+
+    auto boxOf = [](wxWindow* window, int orientation) {
+        wxBoxSizer* sizer = new wxBoxSizer(orientation);
+        window->SetSizer(sizer);
+        return sizer;
+    };
+    boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
+    wxBoxSizer* container2 = boxOf(WxNoteBookDataContainer2, wxVERTICAL);
+    container2->Add(WxNoteBookPage2Top, 0, wxEXPAND, 0);
+    container2->Add(WxNoteBookPage2Middle, 1, wxEXPAND, 0);
+    wxBoxSizer* middle2 = boxOf(WxNoteBookPage2Middle, wxVERTICAL);
+    middle2->Add(WxScrolledWindowBases2, 0, wxEXPAND, 0);
+    middle2->Add(WxScrolledWindow2, 1, wxEXPAND, 0);
+    followWidth(WxNoteBookPage2Top, WxFileNameC);
+
+    // Laid out at the size the notebook gave the page, then given the
+    // colours and texts set so far (a trace is shown into it afterwards).
+    WxNoteBookPage2->Layout();
+    applyChromatogramColours();
+    setChromatogramTexts(textsLanguage);
 }
 
 void QuorbelFrame::createRawPage() {
@@ -716,6 +734,7 @@ static void prepareToolDialog(Dialog* dialog, ownTracesWindow* traceWindow, int 
 
 WxMySearchDialog* QuorbelFrame::searchDialog() {
     if (!WxSearchDialog) {
+        createChromatogramPage();  // the dialog marks its hits in the view
         WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
                                               wxSize(800, 300),
                                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
@@ -727,6 +746,7 @@ WxMySearchDialog* QuorbelFrame::searchDialog() {
 
 WxMyPrimerDialog* QuorbelFrame::primerDialog() {
     if (!WxPrimerDialog) {
+        createChromatogramPage();
         WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
                                               wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
         prepareToolDialog(WxPrimerDialog, WxScrolledWindow2, toolLanguage, fileWasLoaded, toolBases,

@@ -439,6 +439,7 @@ private:
     // showing, with what the window holds by then.
     void buildPage(int index);
     void createRawPage();
+    void createChromatogramPage();
     void createReferenceControls();
     // A page header lays out its file name whenever its width changes.
     void followWidth(wxPanel* top, wxStaticText* cell);
@@ -455,6 +456,11 @@ private:
     wxString viewBackground;
     bool viewColoursGiven = false;
     void applyRawColours();
+    void applyChromatogramColours();
+    // The chromatogram page's texts in language 0, 1 or 2.
+    void setChromatogramTexts(int language);
+    // Ctrl+C and Ctrl+Shift+C, with the clipboard as the place they write.
+    void bindCopyCommands();
     void createFooter();
     void createInformationTexts();
     // A text of the information page's panel. When the panel's font was

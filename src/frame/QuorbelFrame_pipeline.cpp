@@ -252,6 +252,7 @@ void QuorbelFrame::showRawTrace() {
 }
 
 void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
+    createChromatogramPage();  // the page shows the trace in front
     WxStaticBitmapWelcome->Hide();
     if (!recordCurrent || !shownRead) shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
 

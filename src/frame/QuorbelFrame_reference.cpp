@@ -230,7 +230,7 @@ void QuorbelFrame::alignShownRead() {
     rp.joinFinished();
     rp.alignment.reset();
     rp.current = -1;
-    WxScrolledWindowBases2->setReferenceRow({});
+    if (WxScrolledWindowBases2) WxScrolledWindowBases2->setReferenceRow({});
     if (!rp.file || !fileWasLoaded || !myRead) {
         rp.aligning = false;
         showReferenceSummary();
@@ -293,6 +293,7 @@ void QuorbelFrame::alignmentFinished(std::shared_ptr<ReferencePage::Job> job) {
 
 void QuorbelFrame::showReferenceRow() {
     const ReferencePage& rp = *referencePage;
+    if (!WxScrolledWindowBases2) return;  // no trace is shown yet
     if (!rp.alignment || !rp.alignment->aligned || !shownRead) {
         WxScrolledWindowBases2->setReferenceRow({});
         return;

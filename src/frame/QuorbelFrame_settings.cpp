@@ -49,11 +49,17 @@ void QuorbelFrame::applyColours(const wxString (&base)[5], const wxString& backg
     viewBackground = background;
     viewColoursGiven = true;
     applyRawColours();
+    applyChromatogramColours();
+}
+
+void QuorbelFrame::applyChromatogramColours() {
+    if (!viewColoursGiven || !WxScrolledWindow2) return;
+    const wxString(&base)[5] = viewColours;
     WxScrolledWindow2->setPens(base[0], base[1], base[2], base[3], base[4]);
     WxScrolledWindowBases2->setColours(base[0], base[1], base[2], base[3], base[4]);
     // The background by the same name-to-colour rule as the pens, so the
     // views match the dialog's preview.
-    const wxColour colour(background);
+    const wxColour colour(viewBackground);
     for (wxWindow* view : std::initializer_list<wxWindow*>{WxScrolledWindowBases2, WxScrolledWindow2})
         view->SetBackgroundColour(colour);
 }

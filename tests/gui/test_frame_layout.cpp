@@ -26,6 +26,7 @@
 using frametest::FrameTest;
 
 TEST_F(FrameTest, WindowTreeHasItsIdsAndParents) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     struct Expected {
         wxWindow* window;
         int id;
@@ -129,6 +130,7 @@ TEST_F(FrameTest, PicturesHaveTheirSizes) {
 }
 
 TEST_F(FrameTest, StartsOnTheInformationPageWithTraceControlsDisabled) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     EXPECT_EQ(f.WxNoteBook1->GetSelection(), 2);
     EXPECT_FALSE(f.fileWasLoaded);
@@ -159,6 +161,7 @@ TEST_F(FrameTest, StartsOnTheInformationPageWithTraceControlsDisabled) {
 }
 
 TEST_F(FrameTest, EnglishTextsAndLinkMenu) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     EXPECT_EQ(f.languageSelected, 2);
     EXPECT_EQ(f.abiGeladen, 0);
@@ -203,6 +206,7 @@ TEST_F(FrameTest, WelcomePictureIsCentredOnTheTextPanelAtCreation) {
 }
 
 TEST_F(FrameTest, PageHeadersAndRunInformationSitAtTheirPlaces) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     const std::pair<const wxWindow*, wxPoint> places[] = {
         {f.WxFileR, {30, 8}},        {f.WxFileNameR, {70, 8}},    {f.WxTextZoomR, {280, 8}},
@@ -236,6 +240,7 @@ TEST_F(FrameTest, PageHeadersAndRunInformationSitAtTheirPlaces) {
 // In every language the file name starts after its caption's text with a
 // gap, on both pages, and the zoom controls keep their places.
 TEST_F(FrameTest, FileNameStartsAfterItsCaptionInEveryLanguage) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     const wxString path = frametest::scratchPath("310.ab1");
     ASSERT_TRUE(fixtures::smallAbifTrace().write(path.ToStdString()));
@@ -398,6 +403,7 @@ TEST_F(FrameTest, CloseRequestDestroysTheFrame) {
 }
 
 TEST_F(FrameTest, DefaultColoursReachEveryViewBeforeATraceIsShown) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     f.WxSetColours();
     // The views turn the names into colours as the toolkit's wxColour does.

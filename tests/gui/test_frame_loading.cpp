@@ -200,6 +200,7 @@ void expectAbiInformation(QuorbelFrame& f, const wxString& spacing = "-") {
 }
 
 TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const struct {
         const char* version;
         uint32_t sampleSize;
@@ -223,6 +224,7 @@ TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
 }
 
 TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString path = frametest::scratchPath("run7.ab1");
     // G+C and A+T, lower-case calls included; N counts in neither.
     ASSERT_TRUE(fixtures::smallAbifTrace("ACGTNACGTAcctTTC", 200).write(path.ToStdString()));
@@ -339,6 +341,7 @@ TEST_F(FrameTest, QualityRowAndTitleFollowTheLoadedFile) {
 // until the user switches it off, which then holds for the next reads; off
 // and disabled for a read without values.
 TEST_F(FrameTest, QualityBoxFollowsTheReadAndTheUsersChoice) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     fixtures::AbifBuilder noValues;
     noValues.shorts("DATA", 9, {1, 2, 3}).filterWheel("GATC").chars("PBAS", 1, "GAT");
     const wxString withValues = frametest::scratchPath("values.ab1");
@@ -408,6 +411,7 @@ TEST_F(FrameTest, QualityBarsOfAmbiguityCodesFollowTheFilesValues) {
 
 // The box's text and Ctrl+G's question in the three languages.
 TEST_F(FrameTest, QualityBoxAndGoToBaseSpeakTheLanguage) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const char* const texts[][3] = {{"Qualit\xc3\xa4t", "Gehe zu Base", "Basennummer (1 - %d):"},
                                     {"Qualit\xc3\xa9", "Aller \xc3\xa0 la base", "Num\xc3\xa9ro de la base (1 - %d) :"},
                                     {"Quality", "Go to base", "Base number (1 - %d):"}};
@@ -450,6 +454,7 @@ TEST_F(FrameTest, OpenCommandReadsAbifTwiceAndLaterDropsOnce) {
 }
 
 TEST_F(FrameTest, ScfAfterAbifClearsTheRawPageAndEveryAbifRow) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString abif = frametest::scratchPath("a.ab1");
     const wxString scf = frametest::scratchPath("b.scf");
     ASSERT_TRUE(fixtures::smallAbifTrace().write(abif.ToStdString()));
@@ -619,6 +624,7 @@ void expectHeaderTidy(const wxWindow* top, const wxWindow* cell) {
 // A file name takes the room its header has to spare and is cut only where
 // that ends; a short one leaves the header as laid out.
 TEST_F(FrameTest, FileNamesUseTheRoomTheHeaderHas) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString longName = "226032_C-ME-18_pCAGseqF_G03_second_run_of_the_day.ab1";
     ASSERT_TRUE(fixtures::smallAbifTrace().write(frametest::scratchPath(longName).ToStdString()));
     ASSERT_TRUE(fixtures::smallAbifTrace().write(frametest::scratchPath("b.ab1").ToStdString()));
@@ -740,6 +746,7 @@ INSTANTIATE_TEST_SUITE_P(Biopython, RealTraceTest,
                          });
 
 TEST_F(FrameTest, ScfWrittenByAnotherProgramFromARealTrace) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     REQUIRE_REAL_TRACE(abif, "3730.ab1");
     for (const char* version : {"-2", "-3"}) {
         SCOPED_TRACE(version);

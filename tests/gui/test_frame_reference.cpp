@@ -34,6 +34,8 @@ protected:
         trace = frametest::realTrace("3730.ab1");
         if (trace.empty()) return false;
         frame->LoadFileIntoRead(trace);
+        // The page the reference is dropped on has been shown.
+        frametest::showEveryPage(*frame);
         class read container;
         if (container.transformFile(trace.fn_str()) == 0) return false;
         input = align::readInputOf(container.calcRead);
@@ -326,6 +328,7 @@ TEST_F(ReferencePageTest, ALongAlignmentRunsBesideTheWindowAndShowsProgress) {
     ASSERT_TRUE(b.write(path.ToStdString()));
     frame->LoadFileIntoRead(path);
     ASSERT_TRUE(frame->fileWasLoaded);
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     ReferencePage& rp = page();
     ASSERT_TRUE(frame->loadReference(frametest::writeFile("big.fa", fastaOf("big", reference))));
     // Nothing shows before the first half second has passed.
