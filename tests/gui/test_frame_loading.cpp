@@ -239,6 +239,34 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
 }
 
+// The raw-data page is built when it is first shown, here after a load and
+// a change of language that came after it: it shows the trace, the header and the zoom as a
+// page built at the start and filled by the load would.
+TEST_F(FrameTest, TheRawPageFirstShownAfterALoadShowsTheTraceInTheLanguage) {
+    QuorbelFrame& f = *frame;
+    const wxString path = frametest::scratchPath("run8.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace("ACGTNACGTAcctTTC", 200).write(path.ToStdString()));
+    f.LoadFileIntoRead(path);
+    ASSERT_TRUE(f.fileWasLoaded);
+    f.languageSelected = 1;
+    f.WxSetLabelsInLanguage();
+    f.WxNoteBook1->SetSelection(0);
+    guitest::settle();
+    expectRawPageShows(f, "run8.ab1");
+    EXPECT_EQ(f.WxFileR->GetLabel(), "Fichier:");
+    EXPECT_EQ(f.WxTextZoomR->GetLabel(), "Zoom x");
+    // The page fills the notebook's page area, as the pages shown before.
+    EXPECT_EQ(f.WxNoteBookDataContainer1->GetSize(), f.WxNoteBookPage1->GetClientSize());
+    EXPECT_GT(f.WxScrolledWindow1->GetClientSize().GetHeight(), 100);
+    // An SCF read afterwards blanks the page that is built now.
+    const wxString scf = frametest::scratchPath("run8.scf");
+    ASSERT_TRUE(fixtures::smallScfTrace().write(scf.ToStdString()));
+    f.LoadFileIntoRead(scf);
+    EXPECT_FALSE(f.WxRadioBut1R->IsEnabled());
+    EXPECT_EQ(f.WxFileNameR->GetLabelText(), "-");
+    EXPECT_FALSE(f.WxScalaWindow->drawScale);
+}
+
 // The second pass of an ABIF load reads the file again only when it changed
 // since the first (its size, or its modification time at the same size):
 // an unchanged file keeps the container and the one record the views share.
