@@ -89,6 +89,7 @@ bool QuorbelFrameApp::OnInit() {
     const bool exitAfterPaint = std::getenv("LUMTRA_FIRST_PAINT_EXIT") != nullptr;
     FirstPaint* firstPaint =
         exitAfterPaint || std::getenv("LUMTRA_FIRST_PAINT") ? new FirstPaint(frame, exitAfterPaint) : nullptr;
+    if (!firstFileArgument.empty()) frame->prepareForTrace();
     // On the screen before anything can bring up a box, so that a box about
     // the command line's file is centred on the window.
     frame->showInPlace();

@@ -500,6 +500,11 @@ void QuorbelFrame::createChromatogramPage() {
     setChromatogramTexts(textsLanguage);
 }
 
+void QuorbelFrame::prepareForTrace() {
+    createChromatogramPage();
+    createInformationCells();
+}
+
 void QuorbelFrame::createRawPage() {
     if (WxScrolledWindow1) return;
     const long pageStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
@@ -641,6 +646,19 @@ void QuorbelFrame::createInformationTexts() {
         textPanel->SetFont(font);
         informationFont = font;
     }
+    // The grid with a margin below and right of it is what scrolls. Its
+    // texts are all empty until a trace is shown and are made then; the
+    // grid reaches the right edge of the read's figures (750 + 230) and the
+    // bottom of the quality row's values (at 205, at least a line high).
+    int lineHeight = 0;
+    textPanel->GetTextExtent("Xg", nullptr, &lineHeight, nullptr, nullptr, &font);
+    constexpr int margin = 10;
+    const wxSize grid(980, 205 + std::max(15, lineHeight));
+    static_cast<wxScrolledWindow*>(textPanel)->SetVirtualSize(grid.x + margin, grid.y + margin);
+}
+
+void QuorbelFrame::createInformationCells() {
+    if (labelTTOP) return;
     auto text = [this](int x, int y, int width) { return newInformationText(wxPoint(x, y), wxSize(width, 15)); };
     // A value of fixed width, as makeCell makes them.
     auto valueCell = [this](const wxPoint& pos, const wxSize& size) {
@@ -671,12 +689,6 @@ void QuorbelFrame::createInformationTexts() {
     labelORDR = text(columnX[2], 55 + 15 * 10, columnWidth[2]);
     textORDR = valueCell(wxPoint(columnX[3], 55 + 15 * 10), wxSize(columnWidth[3], 15));
     createFigureTexts();
-    // The grid with a margin below and right of it is what scrolls.
-    constexpr int margin = 10;
-    wxSize grid(0, 0);
-    for (wxWindow* cell : textPanel->GetChildren())
-        grid.IncTo(wxSize(cell->GetRect().GetRight() + 1, cell->GetRect().GetBottom() + 1));
-    static_cast<wxScrolledWindow*>(textPanel)->SetVirtualSize(grid.x + margin, grid.y + margin);
 }
 
 wxStaticText* QuorbelFrame::newInformationText(const wxPoint& pos, const wxSize& size, long style) {
@@ -684,7 +696,9 @@ wxStaticText* QuorbelFrame::newInformationText(const wxPoint& pos, const wxSize&
     // The window's own font member, without the toolkit: the control does
     // not exist yet, and making it applies the font to it.
     if (informationFont.IsOk()) text->wxWindowBase::SetFont(informationFont);
-    text->Create(textPanel, wxID_ANY, wxEmptyString, pos, size, style);
+    // Places on the grid, whatever part of it the panel is scrolled to.
+    const wxPoint place = static_cast<wxScrolledWindow*>(textPanel)->CalcScrolledPosition(pos);
+    text->Create(textPanel, wxID_ANY, wxEmptyString, place, size, style);
     // A size measured while the control was made, before it had the font,
     // is not kept.
     text->InvalidateBestSize();

@@ -125,6 +125,11 @@ public:
     };
 
     void CreateGUIControls();
+    // Builds now what showing a trace needs (the chromatogram page, the
+    // information page's texts): start-up calls it before the window is
+    // shown when it has a file to load, since controls made in a window on
+    // the screen cost more than before.
+    void prepareForTrace();
 
     // Start-up: finds the program's folder (see QuorbelApp.cpp for the order
     // of the sources). Always returns false; nobody reads the result.
@@ -462,7 +467,11 @@ private:
     // Ctrl+C and Ctrl+Shift+C, with the clipboard as the place they write.
     void bindCopyCommands();
     void createFooter();
+    // The information page's font and scrolling grid; its texts, made by
+    // createInformationCells when the first trace is shown (all of them are
+    // empty before).
     void createInformationTexts();
+    void createInformationCells();
     // A text of the information page's panel. When the panel's font was
     // made smaller, the text gets it before the toolkit makes the control:
     // inherited afterwards, the toolkit would first work out the default

@@ -323,6 +323,7 @@ void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
 }
 
 void QuorbelFrame::clearText() {
+    createInformationCells();
     for (wxStaticText* control :
          {labelCOMM, textCOMM, labelAVGB, textAVGB, labelNAME, textNAME, labelSPAC, textSPAC,
           labelSCNR, textSCNR, labelDYEP, textDYEP, labelMACH, textMACH, labelMTXF, textMTXF,
@@ -334,6 +335,7 @@ void QuorbelFrame::clearText() {
 }
 
 void QuorbelFrame::printQuality() {
+    createInformationCells();
     labelQUAL->SetLabelText(wxEmptyString);
     showCellText(textQUAL, wxEmptyString);
     if (!myRead) return;
@@ -362,6 +364,7 @@ void QuorbelFrame::fitLeftValues(const std::array<bool, 10>& rightUsed) {
 }
 
 void QuorbelFrame::PrintAbi(wxWindow*) {
+    createInformationCells();
     if (fileWasLoaded) clearText();
     fitLeftValues({true, true, true, true, true, true, true, true, true, true});
     labelTTOP->SetLabelText("ABI INFORMATION ");
@@ -417,6 +420,7 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {
+    createInformationCells();
     if (fileWasLoaded) clearText();
     labelTTOP->SetLabelText("SCF INFORMATION ");
     labelTSUB->SetLabelText("=================");

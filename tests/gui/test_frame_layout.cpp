@@ -156,8 +156,11 @@ TEST_F(FrameTest, StartsOnTheInformationPageWithTraceControlsDisabled) {
     EXPECT_FALSE(f.WxScrolledWindow1->paintIt);
     EXPECT_FALSE(f.WxScalaWindow->drawScale);
     EXPECT_TRUE(f.WxStaticBitmapWelcome->IsShown());
-    EXPECT_EQ(f.labelTTOP->GetLabel(), "");
-    EXPECT_EQ(f.textCont->GetLabel(), "");
+    // The information page shows the picture and no text.
+    for (wxWindow* child : f.textPanel->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+            EXPECT_EQ(text->GetLabel(), "");
+        }
 }
 
 TEST_F(FrameTest, EnglishTextsAndLinkMenu) {
@@ -207,6 +210,7 @@ TEST_F(FrameTest, WelcomePictureIsCentredOnTheTextPanelAtCreation) {
 
 TEST_F(FrameTest, PageHeadersAndRunInformationSitAtTheirPlaces) {
     frametest::showEveryPage(*frame);  // the pages are built when first shown
+    frame->clearText();  // the information texts, made as the first trace makes them
     QuorbelFrame& f = *frame;
     const std::pair<const wxWindow*, wxPoint> places[] = {
         {f.WxFileR, {30, 8}},        {f.WxFileNameR, {70, 8}},    {f.WxTextZoomR, {280, 8}},
@@ -485,6 +489,7 @@ TEST_F(FrameTest, OpensTallEnoughForWholePages) {
     // fit into the window as it opens.
     guitest::settle();
     frame->WxNoteBook1->SetSelection(2);
+    frame->clearText();  // the information texts, made as the first trace makes them
     guitest::settle();
     const wxRect lastRow = frame->textLANE->GetRect();
     EXPECT_LE(lastRow.GetBottom(), frame->textPanel->GetClientSize().GetHeight())
@@ -497,6 +502,9 @@ TEST_F(FrameTest, OpensTallEnoughForWholePages) {
 // scrolls to them.
 TEST_F(FrameTest, InformationRowsFitOrScrollAtEveryHeight) {
     frame->WxNoteBook1->SetSelection(2);
+    // The information texts, made as the first trace makes them; the panel
+    // scrolls as far as they reach from the start.
+    frame->clearText();
     for (int height : {frame->GetMinSize().GetHeight(), frame->GetMinSize().GetHeight() + 40, 700}) {
         SCOPED_TRACE(height);
         frame->SetSize(frame->GetSize().GetWidth(), height);
