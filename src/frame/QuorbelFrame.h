@@ -488,6 +488,8 @@ private:
     bool toolReverse = false;
     int toolLanguage = 2;
     wxString saveProposal;
+    // The language whose entries the link menu holds; -1 before the first.
+    int choiceLanguage = -1;
     // Where the file dialogs start: the shown file's folder (absolute), and
     // the folder of the last save, once there was one.
     wxString shownFolder;

@@ -179,6 +179,10 @@ void QuorbelFrame::WxSetChoiceInLanguage(int language) {
         {"Lumtra homepage", "Demo request", "Contact", "Forum", "Feedback"},
     };
     const int row = language == 0 || language == 1 ? language : 2;
+    // The menu holds the entries of the language with the first selected
+    // already (the last one the tool bar measured at start): nothing to do.
+    if (row == choiceLanguage && WxUsefulLinksChoice->GetSelection() == 0) return;
+    choiceLanguage = row;
     WxUsefulLinksChoice->Clear();
     for (const char* entry : entries[row]) WxUsefulLinksChoice->Append(tr(entry));
     WxUsefulLinksChoice->SetStringSelection(tr(entries[row][0]));
