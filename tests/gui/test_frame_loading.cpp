@@ -749,6 +749,8 @@ TEST_P(RealTraceTest, AbifFromASequencerFillsAllPages) {
     REQUIRE_REAL_TRACE(path, GetParam().file);
     frame->abiGeladen = 0;
     frame->LoadFileIntoRead(path);
+    // The raw-data page, built when first shown, shows the trace loaded before.
+    frametest::showEveryPage(*frame);
     ASSERT_TRUE(traceFacts(*frame).isAbi);
     EXPECT_GT(traceFacts(*frame).calc.samples, 1000u);
     EXPECT_GT(traceFacts(*frame).calc.bases, 100u);
