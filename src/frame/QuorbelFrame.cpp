@@ -150,7 +150,6 @@ void QuorbelFrame::CreateGUIControls() {
     fileWasLoaded = false;
 
     WxSetLabelsInLanguage();
-    WxStaticBitmapPrintLogo_BITMAP = LUMTRA_PNG(Lumtraklein);
 
     wxAcceleratorEntry shortcuts[] = {
         {wxACCEL_CTRL, 'O', ID_WXBITMAPBUTTONOPEN},
@@ -498,6 +497,11 @@ void QuorbelFrame::createChromatogramPage() {
     WxNoteBookPage2->Layout();
     applyChromatogramColours();
     setChromatogramTexts(textsLanguage);
+}
+
+const wxBitmap& QuorbelFrame::printLogo() {
+    if (!WxStaticBitmapPrintLogo_BITMAP.IsOk()) WxStaticBitmapPrintLogo_BITMAP = LUMTRA_PNG(Lumtraklein);
+    return WxStaticBitmapPrintLogo_BITMAP;
 }
 
 void QuorbelFrame::prepareForTrace() {

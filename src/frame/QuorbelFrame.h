@@ -302,6 +302,9 @@ public:
     wxBitmap WxStaticBitmapBackRechts_BITMAP;
     wxBitmap WxStaticBitmapWelcome_BITMAP;
     wxBitmap WxStaticBitmapPrintLogo_BITMAP;
+    // The printout's logo, read from its picture on first use (the first
+    // trace shown); none before.
+    const wxBitmap& printLogo();
 
     // Bands.
     wxBoxSizer* WxBoxSizer1 = nullptr;

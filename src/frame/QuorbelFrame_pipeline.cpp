@@ -308,7 +308,7 @@ void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
         if (WxNoteBook1->GetSelection() == 1) WxScrolledWindow2->SetFocus();
     });
 
-    printout->setValues(printSourceOf(shownRead), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    printout->setValues(printSourceOf(shownRead), printLogo(), fileName);
     printout->setPageSetup(&pageSetupData);
 
     // The tool dialogs show the new read forward.

@@ -116,7 +116,7 @@ TEST_F(FrameTest, PicturesHaveTheirSizes) {
         {&f.WxStaticBitmapNavLinks_BITMAP, 64, 60},    {&f.WxStaticBitmapNavRechts_BITMAP, 65, 60},
         {&f.WxStaticBitmapBackLinks_BITMAP, 95, 224},  {&f.WxStaticBitmapBackMitte_BITMAP, 1024, 10},
         {&f.WxStaticBitmapBackRechts_BITMAP, 24, 224}, {&f.WxStaticBitmapWelcome_BITMAP, 450, 188},
-        {&f.WxStaticBitmapPrintLogo_BITMAP, 426, 195},
+        {&f.printLogo(), 426, 195},
     };
     for (const Expected& e : pictures) {
         EXPECT_EQ(e.bitmap->GetWidth(), e.width);
