@@ -30,29 +30,32 @@ std::string firstFileArgument;
 // digits) once the page in front has painted for the first time, after the
 // file of the command line was loaded; with LUMTRA_FIRST_PAINT_EXIT it then
 // closes. bench/startup.sh measures start-up with it; the end-to-end tests
-// wait for the line instead of a fixed time. It watches both pages that can
-// be in front from before the window is shown, since the information page
-// may paint while start-up waits for the window to reach the screen. It
-// lives as long as the program.
+// wait for the line instead of a fixed time. It watches the information page
+// from before the window is shown, since that page may paint while start-up
+// waits for the window to reach the screen, and the chromatogram once a
+// trace is shown in it (the page is built for the trace, and nothing paints
+// between that and the end of start-up). It lives as long as the program.
 class FirstPaint {
 public:
     FirstPaint(QuorbelFrame* window, bool exitAfterPaint) : frame(window), thenExit(exitAfterPaint) {
-        for (wxWindow* page : {static_cast<wxWindow*>(frame->textPanel),
-                               static_cast<wxWindow*>(frame->WxScrolledWindow2)})
-            page->Bind(wxEVT_PAINT, [this, page](wxPaintEvent& event) {
-                event.Skip();  // the window's own handler paints
-                if (page == frame->textPanel) textPanelPainted = true;
-                if (done && page == front()) report();
-            });
+        watch(frame->textPanel);
     }
     // The command line's file is loaded: the page in front now counts. The
     // information page in front has its picture already when it painted.
     void startUpDone() {
         done = true;
         if (front() == frame->textPanel && textPanelPainted) report();
+        else if (front()) watch(front());
     }
 
 private:
+    void watch(wxWindow* page) {
+        page->Bind(wxEVT_PAINT, [this, page](wxPaintEvent& event) {
+            event.Skip();  // the window's own handler paints
+            if (page == frame->textPanel) textPanelPainted = true;
+            if (done && page == front()) report();
+        });
+    }
     wxWindow* front() const {
         return frame->fileWasLoaded ? static_cast<wxWindow*>(frame->WxScrolledWindow2)
                                     : static_cast<wxWindow*>(frame->textPanel);
@@ -86,6 +89,7 @@ bool QuorbelFrameApp::OnInit() {
     const bool exitAfterPaint = std::getenv("LUMTRA_FIRST_PAINT_EXIT") != nullptr;
     FirstPaint* firstPaint =
         exitAfterPaint || std::getenv("LUMTRA_FIRST_PAINT") ? new FirstPaint(frame, exitAfterPaint) : nullptr;
+    if (!firstFileArgument.empty()) frame->prepareForTrace();
     // On the screen before anything can bring up a box, so that a box about
     // the command line's file is centred on the window.
     frame->showInPlace();

@@ -122,6 +122,7 @@ void QuorbelFrame::CreateGUIControls() {
     WxBoxSizer1->Add(WxNoteBook1, 1, wxEXPAND, 0);
     createFooter();
     WxBoxSizer1->Add(WxPanel3, 0, wxEXPAND, 0);
+    bindCopyCommands();
 
     SetSizer(WxBoxSizer1);
     WxBoxSizer1->SetSizeHints(this);
@@ -149,7 +150,6 @@ void QuorbelFrame::CreateGUIControls() {
     fileWasLoaded = false;
 
     WxSetLabelsInLanguage();
-    WxStaticBitmapPrintLogo_BITMAP = LUMTRA_PNG(Lumtraklein);
 
     wxAcceleratorEntry shortcuts[] = {
         {wxACCEL_CTRL, 'O', ID_WXBITMAPBUTTONOPEN},
@@ -351,38 +351,6 @@ void QuorbelFrame::createNotebook() {
     WxNoteBook1->AddPage(WxNoteBookPage3, "Information", false);
     createReferencePage();
 
-    // Raw-data page: header, then the scale beside the ruler and raw view.
-    WxNoteBookDataContainer1 =
-        makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
-    makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
-                {{{ID_WXRADIOBUT1R, "x1", 345, 30}, {ID_WXRADIOBUT2R, "x4", 385, 30},
-                  {ID_WXRADIOBUT3R, "x8", 425, 30}}},
-                {WxNoteBookPage1Top, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
-                 WxRadioBut2R, WxRadioBut3R});
-    WxNoteBookPage1Bottom =
-        makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
-
-    // Chromatogram page: header, then the base strip above the curves.
-    WxNoteBookDataContainer2 =
-        makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
-    makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
-                {{{ID_WXRADIOBUT1C, "x0.5", 330, 45}, {ID_WXRADIOBUT2C, "x1", 385, 30},
-                  {ID_WXRADIOBUT3C, "x2", 425, 30}}},
-                {WxNoteBookPage2Top, WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C,
-                 WxRadioBut2C, WxRadioBut3C});
-    WxNoteBookPage2Middle =
-        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
-    WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
-                                  wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
-                                  wxDefaultSize, wxALIGN_RIGHT);
-    WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
-    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
-                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
-                                        wxDefaultSize, wxALIGN_RIGHT);
-    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
-    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
-    createAnalysisControls();
-
     // Information page: decorations left, right and below the text panel.
     WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
     WxStaticBitmapBackMitte_BITMAP = LUMTRA_PNG(backgroundPagesMitte);
@@ -400,34 +368,6 @@ void QuorbelFrame::createNotebook() {
         new wxStaticBitmap(WxNoteBookPage3, ID_WXSTATICBITMAPP3BACKRECHTS,
                            WxStaticBitmapBackRechts_BITMAP, wxDefaultPosition, wxSize(24, 220), 0);
 
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
-             WxCheckBox1C, WxCheckBoxQualityC, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
-             WxRadioBut2R, WxRadioBut3R})
-        control->Disable();
-
-    WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
-                                       wxSize(30, 190), wxNO_BORDER, "scalaPanel");
-    WxScalaWindow->SetBackgroundColour(viewGrey);
-    WxNoteBookPage1Middle =
-        makePanel(WxNoteBookPage1Bottom, ID_WXNOTEBOOKPAGE1MIDDLE, wxSize(535, 200), wxNO_BORDER);
-    WxScrolledWindowBases1 =
-        new ownBasesWindow(true, false, WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOWBASES1,
-                           wxDefaultPosition, wxSize(500, 20), wxHSCROLL | wxNO_BORDER, "basesWindow");
-    WxScrolledWindowBases1->SetBackgroundColour(viewGrey);
-    WxScrolledWindow1 = new ownRawTracesWindow(
-        WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOW1, wxDefaultPosition, wxSize(470, 190),
-        wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
-    WxScrolledWindow1->SetBackgroundColour(viewGrey);
-
-    WxScrolledWindowBases2 =
-        new ownBasesWindow(false, true, WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOWBASES2,
-                           wxDefaultPosition, wxSize(500, 40), wxHSCROLL | wxNO_BORDER, "basesWindow");
-    WxScrolledWindowBases2->SetBackgroundColour(viewGrey);
-    WxScrolledWindow2 = new ownTracesWindow(WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOW2,
-                                            wxDefaultPosition, wxSize(500, 160),
-                                            wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
-    WxScrolledWindow2->SetBackgroundColour(viewGrey);
     // A view that changed its zoom level itself (Ctrl+wheel) has its radio
     // button follow.
     Bind(lumtraEVT_ZOOM_LEVEL, [this](wxCommandEvent& event) {
@@ -454,29 +394,10 @@ void QuorbelFrame::createNotebook() {
         window->SetSizer(sizer);
         return sizer;
     };
-    // The raw-data page grows with the window as the chromatogram does; the
-    // raw view fits its curves to every new height.
-    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
-    boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
     wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
     page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
     page3->Add(WxNoteBookPage3Middle, 1, wxEXPAND, 0);
     page3->Add(WxStaticBitmapP3BackRechts, 0, wxALIGN_BOTTOM, 0);
-    wxBoxSizer* container1 = boxOf(WxNoteBookDataContainer1, wxVERTICAL);
-    container1->Add(WxNoteBookPage1Top, 0, wxEXPAND, 0);
-    container1->Add(WxNoteBookPage1Bottom, 1, wxEXPAND, 0);
-    wxBoxSizer* container2 = boxOf(WxNoteBookDataContainer2, wxVERTICAL);
-    container2->Add(WxNoteBookPage2Top, 0, wxEXPAND, 0);
-    container2->Add(WxNoteBookPage2Middle, 1, wxEXPAND, 0);
-    wxBoxSizer* bottom1 = boxOf(WxNoteBookPage1Bottom, wxHORIZONTAL);
-    bottom1->Add(WxScalaWindow, 0, wxEXPAND, 0);
-    bottom1->Add(WxNoteBookPage1Middle, 1, wxEXPAND, 0);
-    wxBoxSizer* middle1 = boxOf(WxNoteBookPage1Middle, wxVERTICAL);
-    middle1->Add(WxScrolledWindowBases1, 0, wxEXPAND, 0);
-    middle1->Add(WxScrolledWindow1, 1, wxEXPAND, 0);
-    wxBoxSizer* middle2 = boxOf(WxNoteBookPage2Middle, wxVERTICAL);
-    middle2->Add(WxScrolledWindowBases2, 0, wxEXPAND, 0);
-    middle2->Add(WxScrolledWindow2, 1, wxEXPAND, 0);
     wxBoxSizer* middle3 = boxOf(WxNoteBookPage3Middle, wxVERTICAL);
     middle3->Add(WxNoteBookPage3Top, 0, wxEXPAND, 0);
     middle3->Add(textPanel, 1, wxEXPAND, 0);
@@ -495,16 +416,157 @@ void QuorbelFrame::createNotebook() {
     notebookMin.IncTo(WxNoteBook1->CalcSizeFromPage(pageArea));
     WxNoteBook1->SetMinSize(notebookMin);
 
+    // The pages not in front are built when they are first selected (by
+    // the user, a command or a load), just before the notebook shows them.
+    WxNoteBook1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        buildPage(event.GetSelection());
+    });
+}
+
+void QuorbelFrame::followWidth(wxPanel* top, wxStaticText* cell) {
     // A page header lays out its file name again whenever its width changes.
-    for (const auto& [top, cell] : {std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage1Top, WxFileNameR),
-                                    std::pair<wxPanel*, wxStaticText*>(WxNoteBookPage2Top, WxFileNameC)})
-        top->Bind(wxEVT_SIZE, [this, top = top, cell = cell](wxSizeEvent& event) {
-            event.Skip();
-            layoutPageTop(top, cell);
-        });
+    top->Bind(wxEVT_SIZE, [this, top, cell](wxSizeEvent& event) {
+        event.Skip();
+        layoutPageTop(top, cell);
+    });
+}
+
+void QuorbelFrame::buildPage(int index) {
+    if (index == 0) createRawPage();
+    if (index == 1) createChromatogramPage();
+    if (referencePage && index >= 0 && static_cast<std::size_t>(index) < WxNoteBook1->GetPageCount() &&
+        WxNoteBook1->GetPage(static_cast<std::size_t>(index)) == referencePage->page)
+        createReferenceControls();
+}
+
+void QuorbelFrame::createChromatogramPage() {
+    if (WxScrolledWindow2) return;
+    const long pageStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
+    // Header, then the base strip above the curves.
+    WxNoteBookDataContainer2 =
+        makePanel(WxNoteBookPage2, ID_WXNOTEBOOKDATACONTAINER2, wxSize(585, 230), pageStyle);
+    makePageTop(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2TOP,
+                {{{ID_WXRADIOBUT1C, "x0.5", 330, 45}, {ID_WXRADIOBUT2C, "x1", 385, 30},
+                  {ID_WXRADIOBUT3C, "x2", 425, 30}}},
+                {WxNoteBookPage2Top, WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C,
+                 WxRadioBut2C, WxRadioBut3C});
+    WxNoteBookPage2Middle =
+        makePanel(WxNoteBookDataContainer2, ID_WXNOTEBOOKPAGE2MIDDLE, wxSize(466, 200), wxSUNKEN_BORDER);
+    WxCheckBox1C = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOX1C,
+                                  wxString::FromUTF8("Revers komplement\xc3\xa4r"), wxPoint(500, 9),
+                                  wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBox1C->SetSize(atLeastBestSize(WxCheckBox1C, wxSize(130, 12)));
+    WxCheckBoxQualityC = new wxCheckBox(WxNoteBookPage2Top, ID_WXCHECKBOXQUALITYC, "Quality",
+                                        wxPoint(WxCheckBox1C->GetRect().GetRight() + 16, 9),
+                                        wxDefaultSize, wxALIGN_RIGHT);
+    WxCheckBoxQualityC->SetSize(atLeastBestSize(WxCheckBoxQualityC, wxSize(90, 12)));
+    WxCheckBoxQualityC->Bind(wxEVT_CHECKBOX, &QuorbelFrame::WxCheckBoxQualityClicked, this);
+    createAnalysisControls();
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxFileC, WxFileNameC, WxTextZoomC, WxRadioBut1C, WxRadioBut2C, WxRadioBut3C,
+             WxCheckBox1C, WxCheckBoxQualityC})
+        control->Disable();
+
+    WxScrolledWindowBases2 =
+        new ownBasesWindow(false, true, WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOWBASES2,
+                           wxDefaultPosition, wxSize(500, 40), wxHSCROLL | wxNO_BORDER, "basesWindow");
+    WxScrolledWindowBases2->SetBackgroundColour(viewGrey);
+    WxScrolledWindow2 = new ownTracesWindow(WxNoteBookPage2Middle, ID_WXSCROLLEDWINDOW2,
+                                            wxDefaultPosition, wxSize(500, 160),
+                                            wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
+    WxScrolledWindow2->SetBackgroundColour(viewGrey);
+
+    auto boxOf = [](wxWindow* window, int orientation) {
+        wxBoxSizer* sizer = new wxBoxSizer(orientation);
+        window->SetSizer(sizer);
+        return sizer;
+    };
+    boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
+    wxBoxSizer* container2 = boxOf(WxNoteBookDataContainer2, wxVERTICAL);
+    container2->Add(WxNoteBookPage2Top, 0, wxEXPAND, 0);
+    container2->Add(WxNoteBookPage2Middle, 1, wxEXPAND, 0);
+    wxBoxSizer* middle2 = boxOf(WxNoteBookPage2Middle, wxVERTICAL);
+    middle2->Add(WxScrolledWindowBases2, 0, wxEXPAND, 0);
+    middle2->Add(WxScrolledWindow2, 1, wxEXPAND, 0);
+    followWidth(WxNoteBookPage2Top, WxFileNameC);
+
+    // Laid out at the size the notebook gave the page, then given the
+    // colours and texts set so far (a trace is shown into it afterwards).
+    WxNoteBookPage2->Layout();
+    applyChromatogramColours();
+    setChromatogramTexts(textsLanguage);
+}
+
+const wxBitmap& QuorbelFrame::printLogo() {
+    if (!WxStaticBitmapPrintLogo_BITMAP.IsOk()) WxStaticBitmapPrintLogo_BITMAP = LUMTRA_PNG(Lumtraklein);
+    return WxStaticBitmapPrintLogo_BITMAP;
+}
+
+void QuorbelFrame::prepareForTrace() {
+    createChromatogramPage();
+    createInformationCells();
+}
+
+void QuorbelFrame::createRawPage() {
+    if (WxScrolledWindow1) return;
+    const long pageStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
+    // Header, then the scale beside the ruler and raw view.
+    WxNoteBookDataContainer1 =
+        makePanel(WxNoteBookPage1, ID_WXNOTEBOOKDATACONTAINER1, wxSize(585, 230), pageStyle);
+    makePageTop(WxNoteBookDataContainer1, ID_WXNOTEBOOKPAGE1TOP,
+                {{{ID_WXRADIOBUT1R, "x1", 345, 30}, {ID_WXRADIOBUT2R, "x4", 385, 30},
+                  {ID_WXRADIOBUT3R, "x8", 425, 30}}},
+                {WxNoteBookPage1Top, WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R,
+                 WxRadioBut2R, WxRadioBut3R});
+    WxNoteBookPage1Bottom =
+        makePanel(WxNoteBookDataContainer1, wxID_ANY, wxSize(585, 200), wxSUNKEN_BORDER);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
+        control->Disable();
+
+    WxScalaWindow = new ownScalaWindow(WxNoteBookPage1Bottom, wxID_ANY, wxDefaultPosition,
+                                       wxSize(30, 190), wxNO_BORDER, "scalaPanel");
+    WxScalaWindow->SetBackgroundColour(viewGrey);
+    WxNoteBookPage1Middle =
+        makePanel(WxNoteBookPage1Bottom, ID_WXNOTEBOOKPAGE1MIDDLE, wxSize(535, 200), wxNO_BORDER);
+    WxScrolledWindowBases1 =
+        new ownBasesWindow(true, false, WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOWBASES1,
+                           wxDefaultPosition, wxSize(500, 20), wxHSCROLL | wxNO_BORDER, "basesWindow");
+    WxScrolledWindowBases1->SetBackgroundColour(viewGrey);
+    WxScrolledWindow1 = new ownRawTracesWindow(
+        WxNoteBookPage1Middle, ID_WXSCROLLEDWINDOW1, wxDefaultPosition, wxSize(470, 190),
+        wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
+    WxScrolledWindow1->SetBackgroundColour(viewGrey);
+
+    auto boxOf = [](wxWindow* window, int orientation) {
+        wxBoxSizer* sizer = new wxBoxSizer(orientation);
+        window->SetSizer(sizer);
+        return sizer;
+    };
+    // The page grows with the window as the chromatogram does; the raw view
+    // fits its curves to every new height.
+    boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
+    wxBoxSizer* container1 = boxOf(WxNoteBookDataContainer1, wxVERTICAL);
+    container1->Add(WxNoteBookPage1Top, 0, wxEXPAND, 0);
+    container1->Add(WxNoteBookPage1Bottom, 1, wxEXPAND, 0);
+    wxBoxSizer* bottom1 = boxOf(WxNoteBookPage1Bottom, wxHORIZONTAL);
+    bottom1->Add(WxScalaWindow, 0, wxEXPAND, 0);
+    bottom1->Add(WxNoteBookPage1Middle, 1, wxEXPAND, 0);
+    wxBoxSizer* middle1 = boxOf(WxNoteBookPage1Middle, wxVERTICAL);
+    middle1->Add(WxScrolledWindowBases1, 0, wxEXPAND, 0);
+    middle1->Add(WxScrolledWindow1, 1, wxEXPAND, 0);
+    followWidth(WxNoteBookPage1Top, WxFileNameR);
 
     // The scale panel follows the raw view's vertical factor on every rescale.
     WxScrolledWindow1->setScalaWindow(WxScalaWindow);
+    // The page is laid out at the size the notebook gave it; then it gets
+    // what the window has set so far: colours, texts and the trace shown.
+    WxNoteBookPage1->Layout();
+    applyRawColours();
+    setRawPageTexts(textsLanguage);
+    if (fileWasLoaded && myRead) showRawTrace();
 }
 
 void QuorbelFrame::layoutPageTop(wxWindow* top, wxStaticText* cell) {
@@ -588,6 +650,19 @@ void QuorbelFrame::createInformationTexts() {
         textPanel->SetFont(font);
         informationFont = font;
     }
+    // The grid with a margin below and right of it is what scrolls. Its
+    // texts are all empty until a trace is shown and are made then; the
+    // grid reaches the right edge of the read's figures (750 + 230) and the
+    // bottom of the quality row's values (at 205, at least a line high).
+    int lineHeight = 0;
+    textPanel->GetTextExtent("Xg", nullptr, &lineHeight, nullptr, nullptr, &font);
+    constexpr int margin = 10;
+    const wxSize grid(980, 205 + std::max(15, lineHeight));
+    static_cast<wxScrolledWindow*>(textPanel)->SetVirtualSize(grid.x + margin, grid.y + margin);
+}
+
+void QuorbelFrame::createInformationCells() {
+    if (labelTTOP) return;
     auto text = [this](int x, int y, int width) { return newInformationText(wxPoint(x, y), wxSize(width, 15)); };
     // A value of fixed width, as makeCell makes them.
     auto valueCell = [this](const wxPoint& pos, const wxSize& size) {
@@ -618,12 +693,6 @@ void QuorbelFrame::createInformationTexts() {
     labelORDR = text(columnX[2], 55 + 15 * 10, columnWidth[2]);
     textORDR = valueCell(wxPoint(columnX[3], 55 + 15 * 10), wxSize(columnWidth[3], 15));
     createFigureTexts();
-    // The grid with a margin below and right of it is what scrolls.
-    constexpr int margin = 10;
-    wxSize grid(0, 0);
-    for (wxWindow* cell : textPanel->GetChildren())
-        grid.IncTo(wxSize(cell->GetRect().GetRight() + 1, cell->GetRect().GetBottom() + 1));
-    static_cast<wxScrolledWindow*>(textPanel)->SetVirtualSize(grid.x + margin, grid.y + margin);
 }
 
 wxStaticText* QuorbelFrame::newInformationText(const wxPoint& pos, const wxSize& size, long style) {
@@ -631,7 +700,9 @@ wxStaticText* QuorbelFrame::newInformationText(const wxPoint& pos, const wxSize&
     // The window's own font member, without the toolkit: the control does
     // not exist yet, and making it applies the font to it.
     if (informationFont.IsOk()) text->wxWindowBase::SetFont(informationFont);
-    text->Create(textPanel, wxID_ANY, wxEmptyString, pos, size, style);
+    // Places on the grid, whatever part of it the panel is scrolled to.
+    const wxPoint place = static_cast<wxScrolledWindow*>(textPanel)->CalcScrolledPosition(pos);
+    text->Create(textPanel, wxID_ANY, wxEmptyString, place, size, style);
     // A size measured while the control was made, before it had the font,
     // is not kept.
     text->InvalidateBestSize();
@@ -681,6 +752,7 @@ static void prepareToolDialog(Dialog* dialog, ownTracesWindow* traceWindow, int 
 
 WxMySearchDialog* QuorbelFrame::searchDialog() {
     if (!WxSearchDialog) {
+        createChromatogramPage();  // the dialog marks its hits in the view
         WxSearchDialog = new WxMySearchDialog(this, wxID_ANY, "Sequence search", wxDefaultPosition,
                                               wxSize(800, 300),
                                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
@@ -692,6 +764,7 @@ WxMySearchDialog* QuorbelFrame::searchDialog() {
 
 WxMyPrimerDialog* QuorbelFrame::primerDialog() {
     if (!WxPrimerDialog) {
+        createChromatogramPage();
         WxPrimerDialog = new WxMyPrimerDialog(this, wxID_ANY, "Primer design", wxDefaultPosition,
                                               wxSize(800, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
         prepareToolDialog(WxPrimerDialog, WxScrolledWindow2, toolLanguage, fileWasLoaded, toolBases,

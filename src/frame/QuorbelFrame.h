@@ -125,6 +125,11 @@ public:
     };
 
     void CreateGUIControls();
+    // Builds now what showing a trace needs (the chromatogram page, the
+    // information page's texts): start-up calls it before the window is
+    // shown when it has a file to load, since controls made in a window on
+    // the screen cost more than before.
+    void prepareForTrace();
 
     // Start-up: finds the program's folder (see QuorbelApp.cpp for the order
     // of the sources). Always returns false; nobody reads the result.
@@ -297,6 +302,9 @@ public:
     wxBitmap WxStaticBitmapBackRechts_BITMAP;
     wxBitmap WxStaticBitmapWelcome_BITMAP;
     wxBitmap WxStaticBitmapPrintLogo_BITMAP;
+    // The printout's logo, read from its picture on first use (the first
+    // trace shown); none before.
+    const wxBitmap& printLogo();
 
     // Bands.
     wxBoxSizer* WxBoxSizer1 = nullptr;
@@ -422,6 +430,8 @@ private:
     bool placeMaximised = false;
 
     void createReferencePage();
+    // The record chooser of the Reference page from the loaded reference.
+    void fillRecordChoice();
     void setReferenceTexts(int language);
     void alignShownRead();
     void alignmentFinished(std::shared_ptr<ReferencePage::Job> job);
@@ -432,8 +442,39 @@ private:
 
     void createToolBar();
     void createNotebook();
+    // Builds the content of notebook page `index` unless it is built: the
+    // raw-data page and the Reference page are built on their first
+    // showing, with what the window holds by then.
+    void buildPage(int index);
+    void createRawPage();
+    void createChromatogramPage();
+    void createReferenceControls();
+    // A page header lays out its file name whenever its width changes.
+    void followWidth(wxPanel* top, wxStaticText* cell);
+    // The raw-data page's part of showing `myRead`; nothing while the page
+    // is not built.
+    void showRawTrace();
+    // The name of the file shown, as the page headers show it.
+    wxString shownFileName;
+    // The raw-data page's texts in language 0, 1 or 2.
+    void setRawPageTexts(int language);
+    // The colours the views were last given (empty names: none yet), for a
+    // page built afterwards.
+    wxString viewColours[5];
+    wxString viewBackground;
+    bool viewColoursGiven = false;
+    void applyRawColours();
+    void applyChromatogramColours();
+    // The chromatogram page's texts in language 0, 1 or 2.
+    void setChromatogramTexts(int language);
+    // Ctrl+C and Ctrl+Shift+C, with the clipboard as the place they write.
+    void bindCopyCommands();
     void createFooter();
+    // The information page's font and scrolling grid; its texts, made by
+    // createInformationCells when the first trace is shown (all of them are
+    // empty before).
     void createInformationTexts();
+    void createInformationCells();
     // A text of the information page's panel. When the panel's font was
     // made smaller, the text gets it before the toolkit makes the control:
     // inherited afterwards, the toolkit would first work out the default
@@ -450,6 +491,8 @@ private:
     bool toolReverse = false;
     int toolLanguage = 2;
     wxString saveProposal;
+    // The language whose entries the link menu holds; -1 before the first.
+    int choiceLanguage = -1;
     // Where the file dialogs start: the shown file's folder (absolute), and
     // the folder of the last save, once there was one.
     wxString shownFolder;

@@ -66,6 +66,9 @@ void QuorbelFrame::createAnalysisControls() {
     for (wxWindow* control : std::initializer_list<wxWindow*>{WxCheckBoxTrimC, WxCheckBoxMixedC,
                                                               WxButtonAnalysisC})
         control->Disable();
+}
+
+void QuorbelFrame::bindCopyCommands() {
     Bind(wxEVT_MENU, &QuorbelFrame::WxCopyRead, this, ID_COPYREAD);
     Bind(wxEVT_MENU, &QuorbelFrame::WxCopyView, this, ID_COPYVIEW);
     clipboardWriter = writeToClipboard;
@@ -219,7 +222,7 @@ void QuorbelFrame::showReadFigures(int language) {
 }
 
 wxString QuorbelFrame::readCopyText() const {
-    if (!fileWasLoaded || !myRead || !shownRead) return wxString();
+    if (!fileWasLoaded || !myRead || !shownRead || !WxScrolledWindow2) return wxString();
     const std::string& bases = shownRead->bases;
     int first = 1, last = static_cast<int>(bases.size());
     if (WxCheckBoxTrimC->GetValue()) {
@@ -233,7 +236,7 @@ wxString QuorbelFrame::readCopyText() const {
 }
 
 wxString QuorbelFrame::viewCopyText() const {
-    if (!fileWasLoaded || !myRead || !shownRead) return wxString();
+    if (!fileWasLoaded || !myRead || !shownRead || !WxScrolledWindow2) return wxString();
     const wxRect view = WxScrolledWindow2->visibleArea();
     // The bases in view, counted in the direction shown, then in the file's.
     const std::pair<int, int> shown =

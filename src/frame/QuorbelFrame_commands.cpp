@@ -119,6 +119,7 @@ void placeBesideWindow(wxWindow& frame, wxWindow& dialog) {
 // direction stay fixed while it marks hits in the view.
 template <typename Dialog>
 void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
+    frame.WxNoteBook1->SetSelection(1);
     wxWindow* const locked[] = {frame.WxRadioBut1C, frame.WxRadioBut2C, frame.WxRadioBut3C,
                                 frame.WxCheckBox1C};
     for (wxWindow* control : locked) control->Disable();
@@ -126,7 +127,6 @@ void runToolDialog(QuorbelFrame& frame, Dialog* dialog) {
     // state it had, not simply "enabled".
     const bool qualityEnabled = frame.WxCheckBoxQualityC->IsEnabled();
     frame.WxCheckBoxQualityC->Disable();
-    frame.WxNoteBook1->SetSelection(1);
     dialog->restartDialog();
     placeBesideWindow(frame, *dialog);
     if (dialog->ShowModal() == wxID_CANCEL) {

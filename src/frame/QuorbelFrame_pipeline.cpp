@@ -218,28 +218,22 @@ void QuorbelFrame::showOutOfMemory(const wxString& path) {
     showFileProblem(message, path);
 }
 
-void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
-    WxStaticBitmapWelcome->Hide();
-    if (!recordCurrent || !shownRead) shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
-
+void QuorbelFrame::showRawTrace() {
+    if (!WxScrolledWindow1 || !myRead || !shownRead) return;
     if (myRead->isScf) {
         for (wxWindow* control : std::initializer_list<wxWindow*>{
                  WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
             control->Disable();
         // No raw data: the page names no file and shows nothing.
         showFileName(WxFileNameR, "-");
-        fileWasLoaded = true;
-        PrintScf(textPanel);
         WxScrolledWindowBases1->isScf();
         WxScrolledWindow1->isScf();
         WxScalaWindow->drawScala(false);
     } else if (myRead->isAbi) {
-        showFileName(WxFileNameR, fileName);
+        showFileName(WxFileNameR, shownFileName);
         for (wxWindow* control : std::initializer_list<wxWindow*>{
                  WxFileR, WxFileNameR, WxTextZoomR, WxRadioBut1R, WxRadioBut2R, WxRadioBut3R})
             control->Enable();
-        fileWasLoaded = true;
-        PrintAbi(textPanel);
         WxScrolledWindow1->Enable();
         WxScrolledWindowBases1->Enable();
 
@@ -255,6 +249,22 @@ void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
         WxScalaWindow->drawScala(true);
         WxRadioBut1R->SetValue(true);
     }
+}
+
+void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
+    createChromatogramPage();  // the page shows the trace in front
+    WxStaticBitmapWelcome->Hide();
+    if (!recordCurrent || !shownRead) shownRead = std::make_shared<const ShownRead>(shownReadOf(*myRead));
+
+    shownFileName = fileName;
+    if (myRead->isScf) {
+        fileWasLoaded = true;
+        PrintScf(textPanel);
+    } else if (myRead->isAbi) {
+        fileWasLoaded = true;
+        PrintAbi(textPanel);
+    }
+    showRawTrace();
 
     // Common steps, from the processed record.
     if (!WxBitmapButtonSave->IsEnabled()) {
@@ -298,7 +308,7 @@ void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
         if (WxNoteBook1->GetSelection() == 1) WxScrolledWindow2->SetFocus();
     });
 
-    printout->setValues(printSourceOf(shownRead), WxStaticBitmapPrintLogo_BITMAP, fileName);
+    printout->setValues(printSourceOf(shownRead), printLogo(), fileName);
     printout->setPageSetup(&pageSetupData);
 
     // The tool dialogs show the new read forward.
@@ -313,6 +323,7 @@ void QuorbelFrame::showTrace(const wxString& fileName, bool recordCurrent) {
 }
 
 void QuorbelFrame::clearText() {
+    createInformationCells();
     for (wxStaticText* control :
          {labelCOMM, textCOMM, labelAVGB, textAVGB, labelNAME, textNAME, labelSPAC, textSPAC,
           labelSCNR, textSCNR, labelDYEP, textDYEP, labelMACH, textMACH, labelMTXF, textMTXF,
@@ -324,6 +335,7 @@ void QuorbelFrame::clearText() {
 }
 
 void QuorbelFrame::printQuality() {
+    createInformationCells();
     labelQUAL->SetLabelText(wxEmptyString);
     showCellText(textQUAL, wxEmptyString);
     if (!myRead) return;
@@ -352,6 +364,7 @@ void QuorbelFrame::fitLeftValues(const std::array<bool, 10>& rightUsed) {
 }
 
 void QuorbelFrame::PrintAbi(wxWindow*) {
+    createInformationCells();
     if (fileWasLoaded) clearText();
     fitLeftValues({true, true, true, true, true, true, true, true, true, true});
     labelTTOP->SetLabelText("ABI INFORMATION ");
@@ -407,6 +420,7 @@ void QuorbelFrame::PrintAbi(wxWindow*) {
 }
 
 void QuorbelFrame::PrintScf(wxWindow*) {
+    createInformationCells();
     if (fileWasLoaded) clearText();
     labelTTOP->SetLabelText("SCF INFORMATION ");
     labelTSUB->SetLabelText("=================");

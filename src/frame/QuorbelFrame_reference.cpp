@@ -108,7 +108,13 @@ void QuorbelFrame::createReferencePage() {
                           wxTAB_TRAVERSAL | wxNO_BORDER, "referencePage");
     rp.page->SetBackgroundColour(*wxWHITE);
     WxNoteBook1->AddPage(rp.page, "Referenz", false);
+    rp.progressTimer = std::make_unique<wxTimer>(this, ID_WXTIMERALIGNPROGRESS);
+    Bind(wxEVT_TIMER, &QuorbelFrame::WxAlignProgressTick, this, ID_WXTIMERALIGNPROGRESS);
+}
 
+void QuorbelFrame::createReferenceControls() {
+    ReferencePage& rp = *referencePage;
+    if (rp.table) return;
     rp.loadButton = new wxButton(rp.page, ID_WXBUTTONLOADREFERENCE, "Referenz laden...");
     rp.recordLabel = new wxStaticText(rp.page, wxID_ANY, "Eintrag:");
     rp.recordChoice = new wxChoice(rp.page, ID_WXCHOICEREFERENCERECORD);
@@ -143,15 +149,27 @@ void QuorbelFrame::createReferencePage() {
         target->DragAcceptFiles(true);
         target->Bind(wxEVT_DROP_FILES, &QuorbelFrame::WxReferenceDropped, this);
     }
-    rp.progressTimer = std::make_unique<wxTimer>(this, ID_WXTIMERALIGNPROGRESS);
-    Bind(wxEVT_TIMER, &QuorbelFrame::WxAlignProgressTick, this, ID_WXTIMERALIGNPROGRESS);
-    showReferenceSummary();
+    // What the page holds by now: the reference's records, the texts of
+    // the language (which also fill the summary and the differences).
+    fillRecordChoice();
+    setReferenceTexts(rp.language);
+}
+
+void QuorbelFrame::fillRecordChoice() {
+    ReferencePage& rp = *referencePage;
+    if (!rp.recordChoice || !rp.file) return;
+    rp.recordChoice->Clear();
+    for (const align::ReferenceRecord& record : rp.file->records)
+        rp.recordChoice->Append(wxString::FromUTF8(record.name.c_str()));
+    rp.recordChoice->SetSelection(rp.record);
+    rp.recordChoice->Enable(rp.file->records.size() > 1);
 }
 
 void QuorbelFrame::setReferenceTexts(int language) {
     if (!referencePage || language < 0 || language > 2) return;
     ReferencePage& rp = *referencePage;
     rp.language = language;
+    if (!rp.table) return;
     rp.loadButton->SetLabel(textOf(kLoad, language));
     rp.recordLabel->SetLabel(textOf(kRecord, language));
     rp.progressText->SetLabel(textOf(kAligning, language));
@@ -178,11 +196,7 @@ bool QuorbelFrame::loadReference(const wxString& path) {
     rp.file = std::move(file);
     rp.path = path;
     rp.record = 0;
-    rp.recordChoice->Clear();
-    for (const align::ReferenceRecord& record : rp.file->records)
-        rp.recordChoice->Append(wxString::FromUTF8(record.name.c_str()));
-    rp.recordChoice->SetSelection(0);
-    rp.recordChoice->Enable(rp.file->records.size() > 1);
+    fillRecordChoice();
     alignShownRead();
     return true;
 }
@@ -216,7 +230,7 @@ void QuorbelFrame::alignShownRead() {
     rp.joinFinished();
     rp.alignment.reset();
     rp.current = -1;
-    WxScrolledWindowBases2->setReferenceRow({});
+    if (WxScrolledWindowBases2) WxScrolledWindowBases2->setReferenceRow({});
     if (!rp.file || !fileWasLoaded || !myRead) {
         rp.aligning = false;
         showReferenceSummary();
@@ -247,6 +261,11 @@ void QuorbelFrame::alignShownRead() {
 void QuorbelFrame::WxAlignProgressTick(wxTimerEvent&) {
     ReferencePage& rp = *referencePage;
     if (!rp.aligning) return;
+    // A page not built yet shows the progress once it is.
+    if (!rp.table) {
+        rp.progressTimer->StartOnce(100);
+        return;
+    }
     rp.progress->Show();
     rp.progressText->Show();
     rp.progress->Pulse();
@@ -260,18 +279,21 @@ void QuorbelFrame::alignmentFinished(std::shared_ptr<ReferencePage::Job> job) {
     if (job->generation != rp.generation) return;
     rp.aligning = false;
     rp.progressTimer->Stop();
-    rp.progress->Hide();
-    rp.progressText->Hide();
+    if (rp.table) {
+        rp.progress->Hide();
+        rp.progressText->Hide();
+    }
     rp.alignment = std::make_shared<const align::Alignment>(std::move(job->result));
     rp.current = -1;
     showReferenceRow();
     showReferenceSummary();
     fillDifferenceTable();
-    rp.page->Layout();
+    if (rp.table) rp.page->Layout();
 }
 
 void QuorbelFrame::showReferenceRow() {
     const ReferencePage& rp = *referencePage;
+    if (!WxScrolledWindowBases2) return;  // no trace is shown yet
     if (!rp.alignment || !rp.alignment->aligned || !shownRead) {
         WxScrolledWindowBases2->setReferenceRow({});
         return;
@@ -310,6 +332,7 @@ void QuorbelFrame::showReferenceRow() {
 
 void QuorbelFrame::showReferenceSummary() {
     const ReferencePage& rp = *referencePage;
+    if (!rp.summary) return;  // the page is not built yet
     const int language = rp.language;
     wxString text;
     if (!rp.loadProblem.empty()) text = textOf(kCannotRead, language) + rp.loadProblem + "\n";
@@ -348,6 +371,7 @@ void QuorbelFrame::showReferenceSummary() {
 
 void QuorbelFrame::fillDifferenceTable() {
     ReferencePage& rp = *referencePage;
+    if (!rp.table) return;
     // Emptying an empty list still has it measure its lines again.
     if (rp.table->GetItemCount() > 0) rp.table->DeleteAllItems();
     if (!rp.alignment || !rp.alignment->aligned) return;
@@ -374,6 +398,7 @@ void QuorbelFrame::showDifference(int index) {
                                 WxScrolledWindowBases2->reverseDirection);
     WxNoteBook1->SetSelection(1);
     WxScrolledWindow2->scrollToPosition(span.first, span.second);
+    if (!rp.table) return;
     rp.table->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     rp.table->EnsureVisible(index);

@@ -45,16 +45,33 @@ wxString QuorbelFrame::settingsFileToWrite() const {
 }
 
 void QuorbelFrame::applyColours(const wxString (&base)[5], const wxString& background) {
-    WxScrolledWindow1->setPens(base[0], base[1], base[2], base[3], base[4]);
-    WxScrolledWindowBases1->setColours(base[0], base[1], base[2], base[3], base[4]);
+    for (int channel = 0; channel < 5; ++channel) viewColours[channel] = base[channel];
+    viewBackground = background;
+    viewColoursGiven = true;
+    applyRawColours();
+    applyChromatogramColours();
+}
+
+void QuorbelFrame::applyChromatogramColours() {
+    if (!viewColoursGiven || !WxScrolledWindow2) return;
+    const wxString(&base)[5] = viewColours;
     WxScrolledWindow2->setPens(base[0], base[1], base[2], base[3], base[4]);
     WxScrolledWindowBases2->setColours(base[0], base[1], base[2], base[3], base[4]);
     // The background by the same name-to-colour rule as the pens, so the
     // views match the dialog's preview.
-    const wxColour colour(background);
-    for (wxWindow* view : std::initializer_list<wxWindow*>{
-             WxScrolledWindowBases1, WxScrolledWindowBases2, WxScrolledWindow1, WxScrolledWindow2,
-             WxScalaWindow})
+    const wxColour colour(viewBackground);
+    for (wxWindow* view : std::initializer_list<wxWindow*>{WxScrolledWindowBases2, WxScrolledWindow2})
+        view->SetBackgroundColour(colour);
+}
+
+void QuorbelFrame::applyRawColours() {
+    if (!viewColoursGiven || !WxScrolledWindow1) return;
+    const wxString(&base)[5] = viewColours;
+    WxScrolledWindow1->setPens(base[0], base[1], base[2], base[3], base[4]);
+    WxScrolledWindowBases1->setColours(base[0], base[1], base[2], base[3], base[4]);
+    const wxColour colour(viewBackground);
+    for (wxWindow* view : std::initializer_list<wxWindow*>{WxScrolledWindowBases1, WxScrolledWindow1,
+                                                           WxScalaWindow})
         view->SetBackgroundColour(colour);
 }
 

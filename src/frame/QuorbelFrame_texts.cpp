@@ -74,16 +74,13 @@ void QuorbelFrame::setTextsInLanguage(int language) {
         return [this, page](const wxString& text) { WxNoteBook1->SetPageText(page, text); };
     };
     // Set in this order. A new language-dependent text of the frame joins
-    // this table as one more row.
+    // this table as one more row, or its page's table (a page not built
+    // yet gets its texts when it is).
     const LanguageText texts[] = {
         {pageTitle(0), {"Rohdaten", "Données brutes", "Rawdata"}},
         {pageTitle(1), {"Chromatogramm", "Chromatogramme", "Chromatogram"}},
         {pageTitle(2), {"Information", "Information", "Information"}},
         {pageTitle(3), {"Referenz", "Référence", "Reference"}},
-        {labelOf(WxFileR), {"Datei:", "Fichier:", "File:"}},
-        {labelOf(WxTextZoomR), {"X-Zoom", "Zoom x", "X-Zoom"}},
-        {labelOf(WxFileC), {"Datei:", "Fichier:", "File:"}},
-        {labelOf(WxTextZoomC), {"X-Zoom", "Zoom x", "X-Zoom"}},
         {toolTipOf(WxBitmapButtonOpen), {"Öffnen", "Ouvrir", "Open"}},
         {toolTipOf(WxBitmapButtonSave), {"Speichern", "Sauvegarder", "Save"}},
         {toolTipOf(WxBitmapButtonOption), {"Einstellungen", "Configuration", "Configuration"}},
@@ -93,6 +90,33 @@ void QuorbelFrame::setTextsInLanguage(int language) {
          {"Sequenzsuche", "Recherche de séquence", "Sequence search"}},
         {toolTipOf(WxBitmapButtonPrimer), {"Primer check", "Recherche de primer", "Primer search"}},
         {toolTipOf(WxButtonGoToLink), {"Öffne Link", "Aller à", "Goto Link"}},
+    };
+    for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
+    setRawPageTexts(language);
+    setChromatogramTexts(language);
+    setReferenceTexts(language);
+    WxSetChoiceInLanguage(language);
+    // The block of the read's figures has texts of the language too.
+    showReadFigures(language);
+    textsLanguage = language;
+}
+
+void QuorbelFrame::setRawPageTexts(int language) {
+    if (!WxScrolledWindow1 || language < 0 || language > 2) return;
+    const LanguageText texts[] = {
+        {labelOf(WxFileR), {"Datei:", "Fichier:", "File:"}},
+        {labelOf(WxTextZoomR), {"X-Zoom", "Zoom x", "X-Zoom"}},
+    };
+    for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
+    // The file name follows its caption's new width.
+    layoutPageTop(WxNoteBookPage1Top, WxFileNameR);
+}
+
+void QuorbelFrame::setChromatogramTexts(int language) {
+    if (!WxScrolledWindow2 || language < 0 || language > 2) return;
+    const LanguageText texts[] = {
+        {labelOf(WxFileC), {"Datei:", "Fichier:", "File:"}},
+        {labelOf(WxTextZoomC), {"X-Zoom", "Zoom x", "X-Zoom"}},
         // The French and English captions end in a space, the German not.
         {labelOf(WxCheckBox1C),
          {"Revers komplementär", "Complément reverse ", "Reverse complement "}},
@@ -114,14 +138,8 @@ void QuorbelFrame::setTextsInLanguage(int language) {
     for (const LanguageText& entry : texts) entry.set(tr(entry.text[language]));
     WxCheckBoxQualityC->SetSize(WxCheckBoxQualityC->GetBestSize());
     placeAnalysisControls();
-    // The file names follow their captions' new widths.
-    layoutPageTop(WxNoteBookPage1Top, WxFileNameR);
+    // The file name follows its caption's new width.
     layoutPageTop(WxNoteBookPage2Top, WxFileNameC);
-    setReferenceTexts(language);
-    WxSetChoiceInLanguage(language);
-    // The block of the read's figures has texts of the language too.
-    showReadFigures(language);
-    textsLanguage = language;
 }
 
 // The language comes from the frame once a trace is shown or once settings
@@ -161,6 +179,10 @@ void QuorbelFrame::WxSetChoiceInLanguage(int language) {
         {"Lumtra homepage", "Demo request", "Contact", "Forum", "Feedback"},
     };
     const int row = language == 0 || language == 1 ? language : 2;
+    // The menu holds the entries of the language with the first selected
+    // already (the last one the tool bar measured at start): nothing to do.
+    if (row == choiceLanguage && WxUsefulLinksChoice->GetSelection() == 0) return;
+    choiceLanguage = row;
     WxUsefulLinksChoice->Clear();
     for (const char* entry : entries[row]) WxUsefulLinksChoice->Append(tr(entry));
     WxUsefulLinksChoice->SetStringSelection(tr(entries[row][0]));

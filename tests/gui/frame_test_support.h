@@ -86,6 +86,16 @@ protected:
     std::unique_ptr<QuorbelFrame, FrameDestroyer> frame;
 };
 
+// Shows every notebook page once, as a user going through the tabs does,
+// and brings back the page that was in front: the window builds a page on
+// its first showing, and tests of a page's controls need them built.
+inline void showEveryPage(QuorbelFrame& frame) {
+    wxNotebook& book = *frame.WxNoteBook1;
+    const int front = book.GetSelection();
+    for (size_t page = 0; page < book.GetPageCount(); ++page) book.SetSelection(page);
+    if (front != wxNOT_FOUND) book.SetSelection(static_cast<size_t>(front));
+}
+
 // Folder for files the tests write; one per test process, removed when
 // the process ends.
 inline wxString scratchDir() {

@@ -160,6 +160,7 @@ TEST_F(FrameTest, OfSeveralDroppedFilesOnlyTheFirstLoads) {
 }
 
 TEST_F(FrameTest, ZoomButtonsSetTheLevelsOfTheirView) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     frame->LoadFileIntoRead(writeAbif("zoom.ab1"));
     const struct {
         wxRadioButton* radio;
@@ -476,6 +477,7 @@ TEST_F(FrameTest, OpenDialogListsTraceFilesOfAnyLetterCase) {
 }
 
 TEST_F(FrameTest, UnusableFileAfterATraceLeavesTheTraceUnderItsOwnName) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString good = writeAbif("good.ab1", "GGGAAACCCTTT");
     frame->LoadFileIntoRead(good);
     const std::vector<wxPoint> shownG = frame->WxScrolledWindow2->pointsG;
@@ -584,6 +586,7 @@ TEST_F(FrameTest, NamedPipesAreNotOpenedFromAnyWay) {
 }
 
 TEST_F(FrameTest, UnusableFirstFileShowsTheBoxAndNothingElse) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString noTrace = frametest::writeFile("first.scf", "no magic here");
     const wxString cut = writeCut("first.ab1", 300);
     const wxString missing = frametest::scratchPath("missing.scf");
@@ -687,6 +690,7 @@ TEST_F(FrameTest, DamagedRealTracesNeverBringTheWindowDown) {
 // Raw data without processed data or base calls (a fragment-analysis file)
 // is a trace: the raw-data page shows it, with no message.
 TEST_F(FrameTest, RealFileWithRawDataOnlyLoads) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     REQUIRE_REAL_TRACE(path, "test.fsa");
     frame->LoadFileIntoRead(path);
     ASSERT_TRUE(frame->fileWasLoaded);

@@ -26,6 +26,7 @@
 using frametest::FrameTest;
 
 TEST_F(FrameTest, WindowTreeHasItsIdsAndParents) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     struct Expected {
         wxWindow* window;
         int id;
@@ -115,7 +116,7 @@ TEST_F(FrameTest, PicturesHaveTheirSizes) {
         {&f.WxStaticBitmapNavLinks_BITMAP, 64, 60},    {&f.WxStaticBitmapNavRechts_BITMAP, 65, 60},
         {&f.WxStaticBitmapBackLinks_BITMAP, 95, 224},  {&f.WxStaticBitmapBackMitte_BITMAP, 1024, 10},
         {&f.WxStaticBitmapBackRechts_BITMAP, 24, 224}, {&f.WxStaticBitmapWelcome_BITMAP, 450, 188},
-        {&f.WxStaticBitmapPrintLogo_BITMAP, 426, 195},
+        {&f.printLogo(), 426, 195},
     };
     for (const Expected& e : pictures) {
         EXPECT_EQ(e.bitmap->GetWidth(), e.width);
@@ -129,6 +130,7 @@ TEST_F(FrameTest, PicturesHaveTheirSizes) {
 }
 
 TEST_F(FrameTest, StartsOnTheInformationPageWithTraceControlsDisabled) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     EXPECT_EQ(f.WxNoteBook1->GetSelection(), 2);
     EXPECT_FALSE(f.fileWasLoaded);
@@ -154,11 +156,15 @@ TEST_F(FrameTest, StartsOnTheInformationPageWithTraceControlsDisabled) {
     EXPECT_FALSE(f.WxScrolledWindow1->paintIt);
     EXPECT_FALSE(f.WxScalaWindow->drawScale);
     EXPECT_TRUE(f.WxStaticBitmapWelcome->IsShown());
-    EXPECT_EQ(f.labelTTOP->GetLabel(), "");
-    EXPECT_EQ(f.textCont->GetLabel(), "");
+    // The information page shows the picture and no text.
+    for (wxWindow* child : f.textPanel->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+            EXPECT_EQ(text->GetLabel(), "");
+        }
 }
 
 TEST_F(FrameTest, EnglishTextsAndLinkMenu) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     EXPECT_EQ(f.languageSelected, 2);
     EXPECT_EQ(f.abiGeladen, 0);
@@ -203,6 +209,8 @@ TEST_F(FrameTest, WelcomePictureIsCentredOnTheTextPanelAtCreation) {
 }
 
 TEST_F(FrameTest, PageHeadersAndRunInformationSitAtTheirPlaces) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
+    frame->clearText();  // the information texts, made as the first trace makes them
     QuorbelFrame& f = *frame;
     const std::pair<const wxWindow*, wxPoint> places[] = {
         {f.WxFileR, {30, 8}},        {f.WxFileNameR, {70, 8}},    {f.WxTextZoomR, {280, 8}},
@@ -236,6 +244,7 @@ TEST_F(FrameTest, PageHeadersAndRunInformationSitAtTheirPlaces) {
 // In every language the file name starts after its caption's text with a
 // gap, on both pages, and the zoom controls keep their places.
 TEST_F(FrameTest, FileNameStartsAfterItsCaptionInEveryLanguage) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     const wxString path = frametest::scratchPath("310.ab1");
     ASSERT_TRUE(fixtures::smallAbifTrace().write(path.ToStdString()));
@@ -398,6 +407,7 @@ TEST_F(FrameTest, CloseRequestDestroysTheFrame) {
 }
 
 TEST_F(FrameTest, DefaultColoursReachEveryViewBeforeATraceIsShown) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     QuorbelFrame& f = *frame;
     f.WxSetColours();
     // The views turn the names into colours as the toolkit's wxColour does.
@@ -479,6 +489,7 @@ TEST_F(FrameTest, OpensTallEnoughForWholePages) {
     // fit into the window as it opens.
     guitest::settle();
     frame->WxNoteBook1->SetSelection(2);
+    frame->clearText();  // the information texts, made as the first trace makes them
     guitest::settle();
     const wxRect lastRow = frame->textLANE->GetRect();
     EXPECT_LE(lastRow.GetBottom(), frame->textPanel->GetClientSize().GetHeight())
@@ -491,6 +502,9 @@ TEST_F(FrameTest, OpensTallEnoughForWholePages) {
 // scrolls to them.
 TEST_F(FrameTest, InformationRowsFitOrScrollAtEveryHeight) {
     frame->WxNoteBook1->SetSelection(2);
+    // The information texts, made as the first trace makes them; the panel
+    // scrolls as far as they reach from the start.
+    frame->clearText();
     for (int height : {frame->GetMinSize().GetHeight(), frame->GetMinSize().GetHeight() + 40, 700}) {
         SCOPED_TRACE(height);
         frame->SetSize(frame->GetSize().GetWidth(), height);

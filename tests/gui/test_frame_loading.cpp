@@ -200,6 +200,7 @@ void expectAbiInformation(QuorbelFrame& f, const wxString& spacing = "-") {
 }
 
 TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const struct {
         const char* version;
         uint32_t sampleSize;
@@ -223,6 +224,7 @@ TEST_F(FrameTest, ScfFixturesFillTheChromatogramAndBlankTheRawPage) {
 }
 
 TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString path = frametest::scratchPath("run7.ab1");
     // G+C and A+T, lower-case calls included; N counts in neither.
     ASSERT_TRUE(fixtures::smallAbifTrace("ACGTNACGTAcctTTC", 200).write(path.ToStdString()));
@@ -235,6 +237,34 @@ TEST_F(FrameTest, AbifFixtureFillsBothPagesShiftedByTheLowestRawValue) {
     EXPECT_EQ(frame->textCont->GetLabelText(), "GC(7)  AT(8)");
     EXPECT_EQ(frame->saveFileDialog()->GetFilename(), "run7");
     EXPECT_EQ(frame->abiGeladen, 1);  // the start value 0 gives this load its second pass
+}
+
+// The raw-data page is built when it is first shown, here after a load and
+// a change of language that came after it: it shows the trace, the header and the zoom as a
+// page built at the start and filled by the load would.
+TEST_F(FrameTest, TheRawPageFirstShownAfterALoadShowsTheTraceInTheLanguage) {
+    QuorbelFrame& f = *frame;
+    const wxString path = frametest::scratchPath("run8.ab1");
+    ASSERT_TRUE(fixtures::smallAbifTrace("ACGTNACGTAcctTTC", 200).write(path.ToStdString()));
+    f.LoadFileIntoRead(path);
+    ASSERT_TRUE(f.fileWasLoaded);
+    f.languageSelected = 1;
+    f.WxSetLabelsInLanguage();
+    f.WxNoteBook1->SetSelection(0);
+    guitest::settle();
+    expectRawPageShows(f, "run8.ab1");
+    EXPECT_EQ(f.WxFileR->GetLabel(), "Fichier:");
+    EXPECT_EQ(f.WxTextZoomR->GetLabel(), "Zoom x");
+    // The page fills the notebook's page area, as the pages shown before.
+    EXPECT_EQ(f.WxNoteBookDataContainer1->GetSize(), f.WxNoteBookPage1->GetClientSize());
+    EXPECT_GT(f.WxScrolledWindow1->GetClientSize().GetHeight(), 100);
+    // An SCF read afterwards blanks the page that is built now.
+    const wxString scf = frametest::scratchPath("run8.scf");
+    ASSERT_TRUE(fixtures::smallScfTrace().write(scf.ToStdString()));
+    f.LoadFileIntoRead(scf);
+    EXPECT_FALSE(f.WxRadioBut1R->IsEnabled());
+    EXPECT_EQ(f.WxFileNameR->GetLabelText(), "-");
+    EXPECT_FALSE(f.WxScalaWindow->drawScale);
 }
 
 // The second pass of an ABIF load reads the file again only when it changed
@@ -339,6 +369,7 @@ TEST_F(FrameTest, QualityRowAndTitleFollowTheLoadedFile) {
 // until the user switches it off, which then holds for the next reads; off
 // and disabled for a read without values.
 TEST_F(FrameTest, QualityBoxFollowsTheReadAndTheUsersChoice) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     fixtures::AbifBuilder noValues;
     noValues.shorts("DATA", 9, {1, 2, 3}).filterWheel("GATC").chars("PBAS", 1, "GAT");
     const wxString withValues = frametest::scratchPath("values.ab1");
@@ -408,6 +439,7 @@ TEST_F(FrameTest, QualityBarsOfAmbiguityCodesFollowTheFilesValues) {
 
 // The box's text and Ctrl+G's question in the three languages.
 TEST_F(FrameTest, QualityBoxAndGoToBaseSpeakTheLanguage) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const char* const texts[][3] = {{"Qualit\xc3\xa4t", "Gehe zu Base", "Basennummer (1 - %d):"},
                                     {"Qualit\xc3\xa9", "Aller \xc3\xa0 la base", "Num\xc3\xa9ro de la base (1 - %d) :"},
                                     {"Quality", "Go to base", "Base number (1 - %d):"}};
@@ -450,6 +482,7 @@ TEST_F(FrameTest, OpenCommandReadsAbifTwiceAndLaterDropsOnce) {
 }
 
 TEST_F(FrameTest, ScfAfterAbifClearsTheRawPageAndEveryAbifRow) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString abif = frametest::scratchPath("a.ab1");
     const wxString scf = frametest::scratchPath("b.scf");
     ASSERT_TRUE(fixtures::smallAbifTrace().write(abif.ToStdString()));
@@ -619,6 +652,7 @@ void expectHeaderTidy(const wxWindow* top, const wxWindow* cell) {
 // A file name takes the room its header has to spare and is cut only where
 // that ends; a short one leaves the header as laid out.
 TEST_F(FrameTest, FileNamesUseTheRoomTheHeaderHas) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     const wxString longName = "226032_C-ME-18_pCAGseqF_G03_second_run_of_the_day.ab1";
     ASSERT_TRUE(fixtures::smallAbifTrace().write(frametest::scratchPath(longName).ToStdString()));
     ASSERT_TRUE(fixtures::smallAbifTrace().write(frametest::scratchPath("b.ab1").ToStdString()));
@@ -715,6 +749,8 @@ TEST_P(RealTraceTest, AbifFromASequencerFillsAllPages) {
     REQUIRE_REAL_TRACE(path, GetParam().file);
     frame->abiGeladen = 0;
     frame->LoadFileIntoRead(path);
+    // The raw-data page, built when first shown, shows the trace loaded before.
+    frametest::showEveryPage(*frame);
     ASSERT_TRUE(traceFacts(*frame).isAbi);
     EXPECT_GT(traceFacts(*frame).calc.samples, 1000u);
     EXPECT_GT(traceFacts(*frame).calc.bases, 100u);
@@ -740,6 +776,7 @@ INSTANTIATE_TEST_SUITE_P(Biopython, RealTraceTest,
                          });
 
 TEST_F(FrameTest, ScfWrittenByAnotherProgramFromARealTrace) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     REQUIRE_REAL_TRACE(abif, "3730.ab1");
     for (const char* version : {"-2", "-3"}) {
         SCOPED_TRACE(version);

@@ -212,6 +212,7 @@ TEST_F(Navigation, UpAndDownScaleThePeaksAndCtrl0RestoresThem) {
 }
 
 TEST_F(Navigation, TheRawPageScalesItsPeaksZeroLineAndScaleAlike) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     ownRawTracesWindow* raw = frame->WxScrolledWindow1;
     ASSERT_TRUE(raw->paintIt);
     const int height = raw->GetClientSize().y;
@@ -269,6 +270,7 @@ TEST_F(Navigation, CtrlGScrollsTheBaseToTheLeftThirdAndMarksItBriefly) {
 // After Up or Down the scale's labels stay beside the heights their values
 // are drawn at in the raw view, the zero line's label on the zero line.
 TEST_F(Navigation, TheScaleLabelsFollowTheRawCurvesAtEveryPeakHeight) {
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     ownRawTracesWindow* raw = frame->WxScrolledWindow1;
     ownScalaWindow* scale = frame->WxScalaWindow;
     ASSERT_TRUE(raw->paintIt);

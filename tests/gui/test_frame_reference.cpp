@@ -30,10 +30,13 @@ class ReferencePageTest : public FrameTest {
 protected:
     // Loads 3730.ab1 and writes a reference holding its clear range with
     // the planted edits (`reverse`: built on the other strand).
-    bool loadTraceAndWriteReference(bool reverse) {
+    // `showPages`: every page has been shown once, the page the reference
+    // is dropped on among them.
+    bool loadTraceAndWriteReference(bool reverse, bool showPages = true) {
         trace = frametest::realTrace("3730.ab1");
         if (trace.empty()) return false;
         frame->LoadFileIntoRead(trace);
+        if (showPages) frametest::showEveryPage(*frame);
         class read container;
         if (container.transformFile(trace.fn_str()) == 0) return false;
         input = align::readInputOf(container.calcRead);
@@ -125,6 +128,39 @@ TEST_F(ReferencePageTest, ADroppedReferenceAlignsTheShownReadAndListsItsDifferen
         EXPECT_TRUE(summary().StartsWith(wxString::FromUTF8(c.start))) << summary();
         EXPECT_EQ(rp.table->GetItemText(subRow, 5), wxString::FromUTF8(c.kind));
     }
+}
+
+// The page is built when it is first shown: a reference loaded and aligned
+// before shows there with its records, its summary and its differences, in
+// the language chosen before.
+TEST_F(ReferencePageTest, APageFirstShownAfterTheAlignmentShowsItInTheLanguage) {
+    if (!loadTraceAndWriteReference(false, false)) GTEST_SKIP() << "3730.ab1 not installed";
+    frame->languageSelected = 1;
+    frame->WxSetLabelsInLanguage();
+    const wxString two = frametest::writeFile(
+        "two.fa", fastaOf("other", planted::randomBases(300, 5)) + fastaOf("pTest", planted.reference));
+    ASSERT_TRUE(frame->loadReference(two));
+    ReferencePage& rp = page();
+    ASSERT_TRUE(waitForAlignment());
+    frame->WxNoteBook1->SetSelection(3);
+    guitest::settle();
+    ASSERT_NE(rp.table, nullptr);
+    EXPECT_EQ(rp.recordChoice->GetCount(), 2u);
+    EXPECT_EQ(rp.recordChoice->GetSelection(), 0);
+    EXPECT_TRUE(rp.recordChoice->IsEnabled());
+    EXPECT_EQ(rp.loadButton->GetLabel(), wxString::FromUTF8("Charger la référence..."));
+    EXPECT_TRUE(summary().StartsWith(wxString::FromUTF8("Référence : other"))) << summary();
+    EXPECT_EQ(rp.table->GetItemCount(),
+              rp.alignment && rp.alignment->aligned ? static_cast<int>(rp.alignment->differences.size()) : 0);
+    // Choosing the planted record aligns the read to it and lists it.
+    rp.recordChoice->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, QuorbelFrame::ID_WXCHOICEREFERENCERECORD);
+    chosen.SetEventObject(rp.recordChoice);
+    rp.recordChoice->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_TRUE(waitForAlignment());
+    ASSERT_TRUE(rp.alignment->aligned) << rp.alignment->why;
+    EXPECT_EQ(rp.table->GetItemCount(), static_cast<int>(rp.alignment->differences.size()));
+    EXPECT_GT(rp.table->GetItemCount(), 0);
 }
 
 TEST_F(ReferencePageTest, ARowShownAndTheKeysStepThroughTheDifferencesInEitherDirection) {
@@ -326,6 +362,7 @@ TEST_F(ReferencePageTest, ALongAlignmentRunsBesideTheWindowAndShowsProgress) {
     ASSERT_TRUE(b.write(path.ToStdString()));
     frame->LoadFileIntoRead(path);
     ASSERT_TRUE(frame->fileWasLoaded);
+    frametest::showEveryPage(*frame);  // the pages are built when first shown
     ReferencePage& rp = page();
     ASSERT_TRUE(frame->loadReference(frametest::writeFile("big.fa", fastaOf("big", reference))));
     // Nothing shows before the first half second has passed.

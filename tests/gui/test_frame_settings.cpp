@@ -103,6 +103,9 @@ protected:
         wxString argv0 = wxString(program) + "lumtra-viewer", cwd = wxGetCwd(), variable = "AppDir";
         frame->wxFindAppPath(argv0, cwd, variable);
         frame->WxSetColours();
+        // The pages not in front are built on their first showing, with the
+        // colours and texts set before.
+        frametest::showEveryPage(*frame);
     }
 
     // Clicks the settings button; `onShow` handles the dialog and returns
