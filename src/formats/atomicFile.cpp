@@ -225,12 +225,14 @@ int createTemporary(const std::string& prefix, const std::string& leaf, mode_t m
 // false (no file was at `to` when the save began), the rename refuses to
 // replace one, so `replaced` tells truly whether a file was replaced: a
 // file made at `to` meanwhile is replaced as ever, and `replaced` becomes
-// true. A file system that cannot refuse counts as replacing. 0 or errno.
+// true. A file system that cannot refuse (EINVAL), a kernel without the
+// call (ENOSYS) or a sandbox that forbids it (EPERM) counts as replacing:
+// the plain rename follows, and reports its own error. 0 or errno.
 int renameOver(const std::string& from, const std::string& to, bool& replaced) {
     if (!replaced) {
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
             return 0;
-        if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) return errno;
+        if (errno != EEXIST && errno != EINVAL && errno != ENOSYS && errno != EPERM) return errno;
         replaced = true;
     }
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;

@@ -496,9 +496,10 @@ TEST_F(Cli, FileSizeLimitFailsTheSaveWithAMessage) {
 // by a flush of the folder; a rename to a free name (which refuses to
 // replace one) needs none, since a power loss then leaves the whole new
 // file or no file. When that rename is refused (a file came in the way, or
-// the file system cannot refuse: EEXIST or EINVAL, injected here), the save
-// replaces and flushes the folder as ever. Seen through strace's log of the
-// calls; names of any length save, the temporary name staying short.
+// the file system or a sandbox cannot refuse: EEXIST, EINVAL or EPERM,
+// injected here), the save replaces and flushes the folder as ever. Seen
+// through strace's log of the calls; names of any length save, the
+// temporary name staying short.
 TEST_F(Cli, ASaveIsFlushedBeforeItsRenameAndAReplacementsFolderAfterIt) {
     INTEROP_REQUIRE(interop::toolInPath("strace") &&
                         interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
@@ -518,6 +519,7 @@ TEST_F(Cli, ASaveIsFlushedBeforeItsRenameAndAReplacementsFolderAfterIt) {
         {longName, true, nullptr, true},
         {"raced.scf", false, "EEXIST", true},
         {"oldfs.scf", false, "EINVAL", true},
+        {"sandboxed.scf", false, "EPERM", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.size() > 20 ? "long name" : c.name);
