@@ -27,6 +27,7 @@
 #include "formats/shownRead.h"
 #include "print/printRead.h"
 #include "print/printExport.h"
+#include "print/printPage.h"
 #include "print/viewExport.h"
 #include "resources/resources.h"
 #include "views/drawHelpers.h"
@@ -248,9 +249,13 @@ int cmdPrint(const std::vector<std::string>& args) {
     for (const std::string& name : colours)
         if (!wxColour(name).IsOk())
             return usageError("unknown colour '" + name + "' in --colours");
-    // The fonts before the traces: setting them up later, short of memory,
-    // could abort instead of saying so.
-    preparePrintText(paper);
+    // One page for every file: the logo decoded and the fonts measured once,
+    // before the worker processes of a batch are made. The fonts before the
+    // traces: setting them up later, short of memory, could abort instead
+    // of saying so.
+    PrintPage page;
+    page.setLogo(printLogoBitmap());
+    preparePrintText(page, paper);
 
     const DrawOne printOne = [&](const std::string& in, const std::string& out) {
         auto container = std::make_unique<class read>();
@@ -264,7 +269,7 @@ int cmdPrint(const std::vector<std::string>& args) {
         request.language = 0;
         const PrintSource printed = printSourceOf(std::make_shared<const ShownRead>(shownReadOf(*container)));
         std::string error;
-        return writePrintPdf(printed, request, out, error) ? Drawn() : writeFailed(error);
+        return writePrintPdf(page, printed, request, out, error) ? Drawn() : writeFailed(error);
     };
     if (single) return reportDrawn(printOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
     return drawIntoFolder(parsed, ".pdf", printOne);

@@ -4,7 +4,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,12 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/readAnalysis.h"
 #include "formats/shownRead.h"
@@ -49,9 +53,13 @@ using cli::usageError;
 // this many bases at the image's smallest zoom.
 constexpr const char* kPictureBases = "100";
 constexpr const char* kPictureZoom = "1";
-// Files given to one run of the drawing program, which keeps its command
-// line far below the system's limit.
+// Files, and bytes of their names, given to one run of the drawing program,
+// which keeps its command line far below the system's limit.
 constexpr std::size_t kFilesPerDrawing = 4096;
+constexpr std::size_t kArgumentBytesPerDrawing = 512 * 1024;
+// A picture file larger than this is not one the drawing program made
+// (its pictures are some kilobytes).
+constexpr off_t kLargestPicture = 64 << 20;
 
 struct ReportOptions {
     std::vector<std::string> inputs;
@@ -178,6 +186,51 @@ bool filesOfRun(const std::vector<std::string>& inputs, std::vector<std::string>
     return true;
 }
 
+// The outputs (in the order given; empty names stand for none) that name
+// an existing file which is also one of the inputs. The inputs are looked
+// at once each (not once for each output), a very long run on up to `jobs`
+// threads.
+std::vector<std::string> outputsAmongInputs(const std::vector<std::string>& outputs,
+                                            const std::vector<std::string>& inputs, unsigned jobs) {
+    struct Identity {
+        std::string name;
+        dev_t device;
+        ino_t inode;
+    };
+    std::vector<Identity> existing;
+    for (const std::string& out : outputs) {
+        struct stat st;
+        if (!out.empty() && ::stat(out.c_str(), &st) == 0) existing.push_back({out, st.st_dev, st.st_ino});
+    }
+    std::vector<std::string> found;
+    if (existing.empty()) return found;
+    std::vector<std::atomic<bool>> isInput(existing.size());
+    for (std::atomic<bool>& flag : isInput) flag = false;
+    std::atomic<std::size_t> next{0};
+    const auto look = [&] {
+        for (std::size_t i = next++; i < inputs.size(); i = next++) {
+            struct stat st;
+            if (::stat(inputs[i].c_str(), &st) != 0) continue;
+            for (std::size_t k = 0; k < existing.size(); ++k)
+                if (st.st_dev == existing[k].device && st.st_ino == existing[k].inode) isInput[k] = true;
+        }
+    };
+    // A thread for every 2048 inputs at most: a stat takes some
+    // microseconds, a thread's start on a busy machine as long as hundreds.
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t j = 1; j < std::min<std::size_t>(jobs, inputs.size() / 2048 + 1); ++j)
+            helpers.emplace_back(look);
+    } catch (const std::system_error&) {
+        // Fewer helpers: this thread does the rest.
+    }
+    look();
+    for (std::thread& helper : helpers) helper.join();
+    for (std::size_t k = 0; k < existing.size(); ++k)
+        if (isInput[k]) found.push_back(existing[k].name);
+    return found;
+}
+
 // What a stopping signal must undo while the report runs: the drawing
 // program (its process group) and the picture folder. Plain data, read by
 // the signal handler.
@@ -299,13 +352,51 @@ private:
 };
 
 // The name, inside the picture folder, under which the drawing program sees
-// file `index`: a link to it. Files of one name in several folders each
-// get their own picture this way.
+// file `index` when it cannot see the file itself: a link to it.
 std::string linkName(std::size_t index, const std::string& file) {
     std::string extension = fs::path(file).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return "r" + std::to_string(index) + extension;
+}
+
+// The file name without folder and without its last extension (a leading
+// dot belongs to the name), as the drawing program names its picture.
+std::string stemOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = leaf.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
+}
+
+// What the drawing program is given for each file, and the name of the
+// picture it draws of it in the output folder. The files themselves when
+// their pictures' names differ (the usual run); otherwise a link per file
+// named after its index, so that files of one name in several folders each
+// get their own picture.
+struct DrawingInputs {
+    bool linked = false;
+    std::vector<std::string> pictures;  // file names inside the output folder
+};
+
+DrawingInputs drawingInputs(const std::vector<std::string>& files) {
+    DrawingInputs inputs;
+    inputs.pictures.reserve(files.size());
+    std::unordered_set<std::string> seen;
+    seen.reserve(files.size());
+    for (const std::string& file : files) {
+        std::string stem = stemOf(file);
+        if (stem.empty() || !seen.insert(stem).second) {
+            inputs.linked = true;
+            break;
+        }
+        inputs.pictures.push_back(stem + ".png");
+    }
+    if (inputs.linked) {
+        inputs.pictures.clear();
+        for (std::size_t i = 0; i < files.size(); ++i) inputs.pictures.push_back("r" + std::to_string(i) + ".png");
+    }
+    return inputs;
 }
 
 // Runs `arguments` (the program first) with no input and its output thrown
@@ -341,25 +432,26 @@ int runQuietly(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Draws the picture of each file into `folder` with the drawing program's
-// image command, `jobs` at a time: picture i is the file linkName(i) with
-// the extension .png, missing where the file gave none. PNG, not SVG: at
-// this size the PNG is about an eighth of the SVG, whose every curve point
-// and glyph is text. False with a warning's text in `why` when the drawing
-// program cannot be found; a run of it that fails as a whole adds a
+// Draws the picture of each file into the folder `folder` + "/out" (made
+// by the caller) with the drawing program's image command, `jobs` at a
+// time: the picture of file i is
+// `inputs.pictures[i]` there, missing where the file gave none. PNG, not
+// SVG: at this size the PNG is about an eighth of the SVG, whose every curve
+// point and glyph is text. False with a warning's text in `why` when the
+// drawing program cannot be found; a run of it that fails as a whole adds a
 // warning's text to `warnings`, and the pictures it wrote (each complete or
 // absent) are kept.
-bool drawPictures(const std::vector<std::string>& files, const ReportOptions& options, unsigned jobs,
-                  const std::string& folder, std::string& why, std::vector<std::string>& warnings) {
+bool drawPictures(const std::vector<std::string>& files, const DrawingInputs& inputs, const ReportOptions& options,
+                  unsigned jobs, const std::string& folder, std::string& why, std::vector<std::string>& warnings) {
     const std::string program = cli::ownDrawProgram(why);
     if (program.empty()) return false;
-    const std::string inputs = folder + "/in", outputs = folder + "/out";
+    const std::string links = folder + "/in", outputs = folder + "/out";
     std::error_code ec;
-    if (!fs::create_directory(inputs, ec) || !fs::create_directory(outputs, ec)) {
+    if (inputs.linked && !fs::create_directory(links, ec)) {
         why = folder + ": cannot make a folder for the pictures: " + ec.message();
         return false;
     }
-    for (std::size_t first = 0; first < files.size(); first += kFilesPerDrawing) {
+    for (std::size_t first = 0; first < files.size();) {
         // Drawn as high as the page shows them, and not flushed to the
         // disk: the folder is gone when the report is written.
         std::vector<std::string> arguments = {program, "image", "--output-dir", outputs, "--to", "png",
@@ -371,12 +463,20 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
             arguments.push_back(options.cutoffText);
         }
         arguments.push_back("--");
-        const std::size_t last = std::min(files.size(), first + kFilesPerDrawing);
-        for (std::size_t i = first; i < last; ++i) {
-            const std::string link = inputs + "/" + linkName(i, files[i]);
-            fs::create_symlink(fs::absolute(files[i], ec), link, ec);
-            if (!ec) arguments.push_back(link);
+        std::size_t last = first, argumentBytes = 0;
+        for (; last < files.size() && last - first < kFilesPerDrawing && argumentBytes < kArgumentBytesPerDrawing;
+             ++last) {
+            if (!inputs.linked) {
+                arguments.push_back(files[last]);
+            } else {
+                const std::string link = links + "/" + linkName(last, files[last]);
+                fs::create_symlink(fs::absolute(files[last], ec), link, ec);
+                if (ec) continue;
+                arguments.push_back(link);
+            }
+            argumentBytes += arguments.back().size() + 1;
         }
+        first = last;
         // Status 1 is a file without a picture; anything else means the
         // program itself failed.
         const int status = runQuietly(arguments);
@@ -388,39 +488,94 @@ bool drawPictures(const std::vector<std::string>& files, const ReportOptions& op
     return true;
 }
 
-// The picture drawn for file `index`; none when there is none.
-report::Picture pictureOf(const std::string& folder, std::size_t index, const std::string& file) {
-    report::Picture picture;
-    if (folder.empty()) return picture;
-    const std::string name = linkName(index, file);
-    const fs::path png = fs::path(folder) / "out" / fs::path(name).replace_extension(".png");
-    std::ifstream in(png, std::ios::binary);
-    if (!in) return picture;
-    picture.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) picture.bytes.clear();
-    if (!picture.bytes.empty()) picture.kind = report::Picture::Kind::png;
-    return picture;
+// The bytes of the picture `path`, which is removed then (the folder goes
+// at the end, with less left in it); empty when there is none.
+std::string takePicture(const std::string& path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kLargestPicture) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        // A picture that is not what its size said is no picture.
+        if (got != bytes.size()) bytes.clear();
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+    return bytes;
 }
 
-// The plate well of an ABIF file (its TUBE 1 item), empty when it has none.
-std::string plateWell(const std::string& path) {
-    TraceStream stream;
-    if (!stream.open(path.c_str())) return "";
-    abi reader;
-    uint_4 directory = 0;
-    reader.setABIOffset(&stream, &directory);
-    constexpr uint_4 kTube = uint_4('T') << 24 | uint_4('U') << 16 | uint_4('B') << 8 | uint_4('E');
-    char text[256] = {0};
-    if (reader.getStringAtIndexedLabel(&stream, static_cast<long>(directory), kTube, 1, text) <= 0) return "";
-    return text;
-}
+// Tells, while the drawing program works, which pictures it has finished:
+// the report takes each as it lands instead of all of them after the last.
+// A picture lands whole under its name (written under another, then
+// renamed, or closed after writing). Without the system's file watch the
+// pictures are all taken at the end.
+class PictureWatch {
+public:
+    explicit PictureWatch(const std::string& folder) {
+        events_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        done_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (events_ < 0 || done_ < 0 ||
+            ::inotify_add_watch(events_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+            close();
+    }
+    ~PictureWatch() { close(); }
+    PictureWatch(const PictureWatch&) = delete;
+    PictureWatch& operator=(const PictureWatch&) = delete;
+
+    // From the drawing's thread, once the drawing program has ended.
+    void drawingEnded() {
+        if (done_ < 0) return;
+        const uint64_t one = 1;
+        while (::write(done_, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+    // Calls `landed` with the name of each picture that lands, until
+    // drawingEnded() (at once when there is no watch).
+    template <typename Landed>
+    void watchUntilDrawingEnded(Landed landed) {
+        if (events_ < 0) return;
+        alignas(inotify_event) char buffer[16 * 1024];
+        for (;;) {
+            pollfd waited[2] = {{events_, POLLIN, 0}, {done_, POLLIN, 0}};
+            if (::poll(waited, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (waited[0].revents & POLLIN) {
+                const ssize_t got = ::read(events_, buffer, sizeof buffer);
+                for (ssize_t at = 0; got > 0 && at < got;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (event->len > 0) landed(std::string(event->name));
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+            }
+            if (waited[1].revents & POLLIN) return;
+        }
+    }
+
+private:
+    void close() {
+        if (events_ >= 0) ::close(events_);
+        if (done_ >= 0) ::close(done_);
+        events_ = done_ = -1;
+    }
+    int events_ = -1, done_ = -1;
+};
 
 // The row of a loaded read.
 void fillRow(report::Row& row, const class read& container, double cutoff, double ratio) {
     const ShownRead trace = analysis::processedRead(container.calcRead);
     const analysis::ReadMetrics metrics = analysis::readMetrics(trace, cutoff, ratio);
     row.sample = container.sampleName();
-    row.well = container.isAbi ? plateWell(row.file) : "";
+    row.well = container.isAbi ? container.myAbi.plateWell : "";
     row.bases = metrics.bases;
     row.qv20 = metrics.qv20;
     row.traceScore = metrics.traceScore;
@@ -434,9 +589,9 @@ void fillRow(report::Row& row, const class read& container, double cutoff, doubl
         row.notes.push_back("no filter-wheel order: channels read as G, A, T, C");
 }
 
-std::string saveText(const std::string& path, const std::string& text) {
+std::string saveText(const std::string& path, const char* text, std::size_t size) {
     int err = 0;
-    if (saveFileAtomically(path.c_str(), text.data(), text.size(), &err)) return "";
+    if (saveFileAtomically(path.c_str(), text, size, &err)) return "";
     return cannotWriteText(err);
 }
 
@@ -459,18 +614,17 @@ int cmdReport(const std::vector<std::string>& args) {
     if (!parseReportArgs(args, options, error)) return usageError(error);
     if (options.output.empty()) return usageError("report needs --output REPORT.html");
     if (options.inputs.empty()) return usageError("report takes at least one FILE or FOLDER");
+    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     std::vector<std::string> files;
     if (!filesOfRun(options.inputs, files, error)) {
         cli::sayError(error);
         return 1;
     }
-    for (const std::string* out : {&options.output, &options.tsv})
-        if (!out->empty() && batch::isAnInput(*out, files))
-            return fileError(*out, "cannot write: it is one of the input files");
+    if (const auto inputs = outputsAmongInputs({options.output, options.tsv}, files, jobs); !inputs.empty())
+        return fileError(inputs.front(), "cannot write: it is one of the input files");
     if (!options.tsv.empty() && fs::path(options.tsv) == fs::path(options.output))
         return usageError("--tsv and --output name the same file");
 
-    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     // The pictures by the drawing program (this one loads no toolkit),
     // while the rows' figures are worked out here; a report without
     // pictures is still the run's report.
@@ -479,12 +633,20 @@ int cmdReport(const std::vector<std::string>& args) {
     std::string drawingFailed;
     std::vector<std::string> drawingWarnings;
     std::thread drawing;
+    DrawingInputs drawingFiles;
+    std::unique_ptr<PictureWatch> watch;
     if (pictureFolder.empty()) {
         batch::warning("warning: " + pictures.why() + "; the report has no pictures");
+    } else if (std::error_code ec; !files.empty() && !fs::create_directory(pictureFolder + "/out", ec)) {
+        drawingFailed = pictureFolder + ": cannot make a folder for the pictures: " + ec.message();
     } else if (!files.empty()) {
+        drawingFiles = drawingInputs(files);
+        watch = std::make_unique<PictureWatch>(pictureFolder + "/out");
         const auto draw = [&] {
-            if (std::string why; !drawPictures(files, options, jobs, pictureFolder, why, drawingWarnings))
+            std::string why;
+            if (!drawPictures(files, drawingFiles, options, jobs, pictureFolder, why, drawingWarnings))
                 drawingFailed = why;
+            watch->drawingEnded();
         };
         try {
             drawing = std::thread(draw);
@@ -493,24 +655,71 @@ int cmdReport(const std::vector<std::string>& args) {
         }
     }
 
+    // Each row's figures, its page text up to its picture and its TSV line
+    // are made on the threads that read the files.
     std::vector<report::Row> rows(files.size());
+    std::vector<std::string> rowTexts(files.size());
+    std::vector<std::string> tsvLines(options.tsv.empty() ? 0 : files.size());
     const auto rowOf = [&](std::size_t i) -> std::string {
         report::Row& row = rows[i];
         row.file = files[i];
         auto container = std::make_unique<class read>();
         const std::string why = ops.load(*container, files[i]);
+        std::string errorLine;
         if (!why.empty()) {
             // A reason that ends in the file's name stands alone.
             const bool named = why.size() >= files[i].size() &&
                                why.compare(why.size() - files[i].size(), files[i].size(), files[i]) == 0;
             row.error = why;
-            return named ? why : files[i] + ": " + why;
+            errorLine = named ? why : files[i] + ": " + why;
+        } else {
+            fillRow(row, *container, options.cutoff, options.ratio);
         }
-        fillRow(row, *container, options.cutoff, options.ratio);
-        return "";
+        container.reset();
+        report::appendRowTexts(rowTexts[i], tsvLines.empty() ? nullptr : &tsvLines[i], row, options.thresholds);
+        return errorLine;
     };
     std::ostringstream nothing;
     batch::run(files, jobs, [&](std::size_t i, std::ostream&) { return rowOf(i); }, nothing);
+
+    // What does not wait for the pictures is made while they are drawn.
+    const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
+    const std::string pageStart = report::pageStartHtml(rows, options.thresholds, title);
+    const std::string pageEnd = report::pageEndHtml();
+    std::string tsv;
+    if (!options.tsv.empty()) {
+        std::size_t size = 0;
+        for (const std::string& line : tsvLines) size += line.size();
+        tsv = report::tsvHeader();
+        tsv.reserve(tsv.size() + size);
+        for (std::string& line : tsvLines) {
+            tsv += line;
+            std::string().swap(line);
+        }
+    }
+
+    // Each row's picture joins its text: as the pictures land while they
+    // are drawn, the rest after the drawing. A run holds the rows' texts,
+    // not their pictures.
+    const std::string outputs = pictureFolder + "/out/";
+    std::vector<char> pictureTaken(files.size(), 0);
+    const auto takePictureOf = [&](std::size_t i) {
+        std::string png;
+        if (!pictureFolder.empty() && rows[i].error.empty()) png = takePicture(outputs + drawingFiles.pictures[i]);
+        report::appendPictureHtml(rowTexts[i], rows[i], png,
+                                  png.empty() ? report::Picture::Kind::none : report::Picture::Kind::png);
+        pictureTaken[i] = 1;
+    };
+    if (watch) {
+        std::unordered_map<std::string, std::size_t> rowOfPicture;
+        rowOfPicture.reserve(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) rowOfPicture.emplace(drawingFiles.pictures[i], i);
+        watch->watchUntilDrawingEnded([&](const std::string& name) {
+            const auto found = rowOfPicture.find(name);
+            if (found != rowOfPicture.end() && !pictureTaken[found->second] && rows[found->second].error.empty())
+                takePictureOf(found->second);
+        });
+    }
     if (drawing.joinable()) drawing.join();
     for (const std::string& warning : drawingWarnings) batch::warning(warning);
     if (!drawingFailed.empty()) {
@@ -518,38 +727,77 @@ int cmdReport(const std::vector<std::string>& args) {
         pictureFolder.clear();
     }
 
-    // Each row's page text is made with its picture, which is dropped
-    // then: a run holds the rows' figures and texts, not their pictures.
-    std::vector<std::string> rowTexts(files.size());
-    std::atomic<std::size_t> nextRow{0};
-    const auto makeRowTexts = [&] {
-        for (std::size_t i = nextRow++; i < files.size(); i = nextRow++) {
-            report::Row& row = rows[i];
-            if (row.error.empty()) row.picture = pictureOf(pictureFolder, i, files[i]);
-            rowTexts[i] = report::rowHtml(row, options.thresholds);
-            row.picture = report::Picture();
-        }
+    // The pictures left, on as many threads as there are jobs when there
+    // are many.
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!pictureTaken[i]) left.push_back(i);
+    std::atomic<std::size_t> nextLeft{0};
+    const auto takeLeft = [&] {
+        for (std::size_t k = nextLeft++; k < left.size(); k = nextLeft++) takePictureOf(left[k]);
     };
     std::vector<std::thread> helpers;
-    try {
-        for (unsigned j = 1; j < std::min<std::size_t>(jobs, files.size()); ++j) helpers.emplace_back(makeRowTexts);
-    } catch (const std::system_error&) {
-        // Fewer helpers than jobs: this thread does the rest.
+    if (!pictureFolder.empty()) {
+        try {
+            for (unsigned j = 1; j < std::min<std::size_t>(jobs, left.size() / 16 + 1); ++j)
+                helpers.emplace_back(takeLeft);
+        } catch (const std::system_error&) {
+            // Fewer helpers than jobs: this thread does the rest.
+        }
     }
-    makeRowTexts();
+    takeLeft();
     for (std::thread& helper : helpers) helper.join();
 
     // Unreadable files are rows of the report, named on standard error too:
     // the run's report is its result, so the status says only whether the
-    // report could be written.
-    const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;
+    // report could be written. The table is saved while the page is put
+    // together and saved, each waiting for its own flush to the disk.
+    std::string tsvWhy;
+    std::thread tsvSave;
+    const auto saveTsv = [&] { tsvWhy = saveText(options.tsv, tsv.data(), tsv.size()); };
+    if (!options.tsv.empty()) {
+        try {
+            tsvSave = std::thread(saveTsv);
+        } catch (const std::system_error&) {
+            saveTsv();
+        }
+    }
+
+    // The page from its parts, copied on several threads when it is large
+    // (its memory is first touched there).
+    std::vector<std::size_t> rowAt(files.size() + 1, pageStart.size());
+    for (std::size_t i = 0; i < files.size(); ++i) rowAt[i + 1] = rowAt[i] + rowTexts[i].size();
+    const std::size_t pageSize = rowAt.back() + pageEnd.size();
+    std::unique_ptr<char[]> page(new (std::nothrow) char[pageSize]);
     int status = 0;
-    const std::string html = report::reportHtml(rows, options.thresholds, title, rowTexts);
-    if (const std::string why = saveText(options.output, html); !why.empty())
-        status = fileError(options.output, why);
-    if (!options.tsv.empty())
-        if (const std::string why = saveText(options.tsv, report::reportTsv(rows, options.thresholds));
-            !why.empty())
-            status = fileError(options.tsv, why);
+    if (!page) {
+        status = fileError(options.output, cannotWriteText(ENOMEM));
+    } else {
+        std::memcpy(page.get(), pageStart.data(), pageStart.size());
+        std::memcpy(page.get() + rowAt.back(), pageEnd.data(), pageEnd.size());
+        constexpr std::size_t kRowsAtOnce = 16;
+        std::atomic<std::size_t> nextCopy{0};
+        const auto copyRows = [&] {
+            for (std::size_t first = nextCopy.fetch_add(kRowsAtOnce); first < files.size();
+                 first = nextCopy.fetch_add(kRowsAtOnce))
+                for (std::size_t i = first; i < std::min(files.size(), first + kRowsAtOnce); ++i) {
+                    std::memcpy(page.get() + rowAt[i], rowTexts[i].data(), rowTexts[i].size());
+                    std::string().swap(rowTexts[i]);
+                }
+        };
+        std::vector<std::thread> copiers;
+        try {
+            for (std::size_t j = 1; j < std::min<std::size_t>(jobs, pageSize / (1 << 20) + 1); ++j)
+                copiers.emplace_back(copyRows);
+        } catch (const std::system_error&) {
+            // Fewer copiers: this thread does the rest.
+        }
+        copyRows();
+        for (std::thread& copier : copiers) copier.join();
+        if (const std::string why = saveText(options.output, page.get(), pageSize); !why.empty())
+            status = fileError(options.output, why);
+    }
+    if (tsvSave.joinable()) tsvSave.join();
+    if (!tsvWhy.empty()) status = fileError(options.tsv, tsvWhy);
     return status;
 }

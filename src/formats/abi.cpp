@@ -402,6 +402,12 @@ void abi::abi2Read(TraceStream* fp) {
     stringItem("SVER", 2, "VER2", r.comANAV);
     stringItem("GELN", 1, "GELN", r.comGELN);
 
+    // The well is no part of the trace: an item cut off by the end of the
+    // file gives what is there and does not mark the file as damaged.
+    const bool damagedBefore = fp->damaged();
+    if (!readString(fp, indexO, "TUBE", 1, plateWell)) plateWell.clear();
+    if (!damagedBefore) fp->clearDamage();
+
     r.info.resize(text.size() + 1);
     std::copy(text.begin(), text.end(), r.info.data());
     r.info[text.size()] = 0;

@@ -12,6 +12,9 @@ public:
     uint_4 abiOffset = 0;
     Read calcRead;
     Read rawRead;
+    // The plate well of the last file read (TUBE 1, as the file holds it,
+    // at most 255 bytes); empty when the file has none.
+    std::string plateWell;
 
     // Fills calcRead (DATA 9-12, PBAS/PCON 1, PLOC 1, run information),
     // then rawRead through abi2RawRead (DATA 1-4, PBAS/PCON 2, PLOC 1).

@@ -44,6 +44,20 @@ bool failed(cairo_status_t status, const char* what, std::string& error, cairo_s
     return true;
 }
 
+// Gives `page` the read for its lifetime and takes it back after, on every
+// path: a page that serves many files keeps no read alive between them,
+// nor a pointer into one that is gone.
+class LentRead {
+public:
+    LentRead(PrintPage& page, const PrintSource& read) : page(page) { page.setRead(read); }
+    ~LentRead() { page.setRead(PrintSource()); }
+    LentRead(const LentRead&) = delete;
+    LentRead& operator=(const LentRead&) = delete;
+
+private:
+    PrintPage& page;
+};
+
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMMPerInch = 25.4;
 
@@ -119,11 +133,9 @@ bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margin
     return true;
 }
 
-bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
+bool writePrintPdf(PrintPage& page, const PrintSource& read, const PrintRequest& request, const std::string& path,
                    std::string& error) {
-    PrintPage page;
-    page.setRead(read);
-    page.setLogo(printLogoBitmap());
+    const LentRead lent(page, read);
     page.setFileName(wxString::FromUTF8(request.fileName.c_str()));
     const auto& c = request.colours;
     page.setColours(c[0], c[1], c[2], c[3], c[4]);
@@ -134,7 +146,7 @@ bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const s
     return false;
 }
 
-void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
+void preparePrintText(PrintPage& page, PrintPaper paper, const PrintMargins& margins) {
     // A row of ten bases, so that the header's font, the letters' font and
     // the letters' glyphs are all set up.
     constexpr int kSamples = 200;
@@ -151,11 +163,19 @@ void preparePrintText(PrintPaper paper, const PrintMargins& margins) {
     source.bases = &bases;
     source.peaks = &peaks;
     source.peakOrder = &order;
-    PrintPage page;
-    page.setRead(source);
-    std::string ignored;
-    const cairo_write_func_t discard = [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; };
-    drawPrintPdf(page, paper, margins, discard, nullptr, ignored);
+    // Drawn without the logo: its picture would be compressed only to be
+    // thrown away.
+    const wxBitmap logo = page.logo();
+    page.setLogo(wxBitmap());
+    {
+        const LentRead lent(page, source);
+        std::string ignored;
+        const cairo_write_func_t discard = [](void*, const unsigned char*, unsigned int) {
+            return CAIRO_STATUS_SUCCESS;
+        };
+        drawPrintPdf(page, paper, margins, discard, nullptr, ignored);
+    }
+    page.setLogo(logo);
 }
 
 wxBitmap printLogoBitmap() {

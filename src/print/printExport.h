@@ -48,20 +48,24 @@ bool drawPrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins
 bool writePrintPdf(PrintPage& page, PrintPaper paper, const PrintMargins& margins,
                    const std::string& path, std::string& error, bool* outOfMemory = nullptr);
 
-// The printout of `read` as the request says, written as above; needs no
-// display (the toolkit initialised, its stock lists made). Running out of
-// memory throws std::bad_alloc, as an allocation does, so that the caller
-// reports it as it reports any other.
-bool writePrintPdf(const PrintSource& read, const PrintRequest& request, const std::string& path,
+// The printout of `read` as the request says on `page`, written as above;
+// needs no display (the toolkit initialised, its stock lists made). The
+// page's logo and measured fonts serve every read it prints, so that a run
+// of many files decodes the logo and measures the fonts once; the page
+// borrows `read` only while it writes. Running out of memory throws
+// std::bad_alloc, as an allocation does, so that the caller reports it as
+// it reports any other.
+bool writePrintPdf(PrintPage& page, const PrintSource& read, const PrintRequest& request, const std::string& path,
                    std::string& error);
 
-// Sets up the text of a printout on `paper` inside `margins`: draws an
-// empty read's page where nothing keeps it. The font libraries start helper
+// Sets up the text of a printout on `paper` inside `margins` by drawing an
+// empty read's page on `page`, which keeps the fonts it measured for the
+// reads it prints next on that paper. The font libraries start helper
 // threads the first time they find and measure fonts, and a thread that
 // cannot be made (no room for its stack) aborts the process; done before a
 // trace is loaded, that happens while memory is still free, and a later
 // lack of memory is one the printout can report.
-void preparePrintText(PrintPaper paper, const PrintMargins& margins = PrintMargins());
+void preparePrintText(PrintPage& page, PrintPaper paper, const PrintMargins& margins = PrintMargins());
 
 // The printout's logo, decoded from the program's pictures.
 class wxBitmap;

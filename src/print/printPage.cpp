@@ -1,5 +1,6 @@
 #include "print/printPage.h"
 
+#include <cairo.h>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
@@ -10,6 +11,7 @@
 
 #include "formats/shownRead.h"
 #include "print/glyphRuns.h"
+#include "print/printPagePolyline.h"
 #include "views/drawHelpers.h"
 
 namespace {
@@ -32,53 +34,24 @@ int px(double v) {
     return static_cast<int>(v);
 }
 
-// How far a curve may pass from a point it leaves out, in page units:
-// 1/300 inch, 0.085 mm on paper, which a 300-dpi rendering does not show.
-constexpr double kThinning = 2.0;
-
-// Distance from `p` to the line through `a` and `b` is at most kThinning
-// (to `a` when both ends are the same point).
-bool withinThinning(const wxPoint& a, const wxPoint& b, const wxPoint& p) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double qx = p.x - a.x, qy = p.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    if (length2 == 0) return qx * qx + qy * qy <= kThinning * kThinning;
-    const double cross = dx * qy - dy * qx;
-    return cross * cross <= kThinning * kThinning * length2;
-}
-
-// The polyline through `in` with the points left out that lie within
-// kThinning of the straight line past them. The curve looks the same on
-// paper; but a printer or a PDF gets a sixth of the points or fewer, and
-// writing them out (numbers formatted and compressed) is most of the cost
-// of a page. The peaks and valleys
-// (where the curve turns up or down) are always kept, so that no tip is cut.
-void simplifyPolyline(const std::vector<wxPoint>& in, std::vector<wxPoint>& out) {
-    out.clear();
-    const std::size_t n = in.size();
-    if (n <= 2) {
-        out = in;
-        return;
-    }
-    // The longest run of points one segment stands for, which bounds the
-    // work per point.
-    constexpr std::size_t kMaxRun = 32;
-    auto turns = [&](std::size_t i) {
-        const long long before = in[i].y - in[i - 1].y, after = in[i + 1].y - in[i].y;
-        return (before < 0 && after > 0) || (before > 0 && after < 0);
-    };
-    std::size_t anchor = 0;
-    out.push_back(in[0]);
-    for (std::size_t i = 2; i < n; ++i) {
-        bool covers = i - anchor <= kMaxRun && !turns(i - 1);
-        for (std::size_t k = anchor + 1; covers && k < i; ++k)
-            covers = withinThinning(in[anchor], in[i], in[k]);
-        if (!covers) {
-            anchor = i - 1;
-            out.push_back(in[anchor]);
-        }
-    }
-    out.push_back(in[n - 1]);
+// Strokes the polyline through `line` with `pen` (solid, round caps and
+// joins, as the printout's pens are) straight on the cairo context under a
+// graphics context: the same path and pen state the graphics context would
+// give cairo, without the copy of the path it builds first point by point.
+void strokeOnCairo(cairo_t* cr, const wxPen& pen, const std::vector<wxPoint>& line) {
+    const wxColour colour = pen.GetColour();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, line[0].x, line[0].y);
+    for (std::size_t i = 1; i < line.size(); ++i) cairo_line_to(cr, line[i].x, line[i].y);
+    cairo_set_line_width(cr, pen.GetWidth());
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 using lumtraviews::AreaClip;
@@ -303,6 +276,19 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     const std::string& bases = *source.bases;
     const wxPen pens[4] = {widened(penG), widened(penA), widened(penT), widened(penC)};
     const wxPen frame = widened(penBLACK);
+    // On a cairo graphics context that does not shift lines onto pixel
+    // centres (the PDF; a bitmap's context does) the curves go to cairo
+    // directly; the pens are solid with round ends, which is what
+    // strokeOnCairo draws.
+    cairo_t* curvesOnCairo = nullptr;
+    if (curvesDirect && gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() &&
+        !gc->OffsetEnabled()) {
+        bool plain = true;
+        for (const wxPen& pen : pens)
+            plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&
+                    pen.GetJoin() == wxJOIN_ROUND && pen.GetWidth() > 0;
+        if (plain) curvesOnCairo = static_cast<cairo_t*>(gc->GetNativeContext());
+    }
     std::vector<wxPoint> samples, line;
     for (std::size_t zeile = 0; zeile < rows.size(); ++zeile) {
         const PrintRow& row = rows[zeile];
@@ -351,9 +337,15 @@ void PrintPage::drawRows(wxDC& dc, int page) {
                 for (int k = row.first; k <= row.last; ++k)
                     samples.emplace_back(px(printSampleX(k, scale) - kurvenAusgleich),
                                          px(printSampleY(values[k], pageLayout, source.maxValue) + kurvenAddierer));
-                simplifyPolyline(samples, line);
-                dc.SetPen(pens[ch]);
-                if (line.size() >= 2) dc.DrawLines(static_cast<int>(line.size()), line.data());
+                thinPrintPolyline(samples, line);
+                if (line.size() < 2) continue;
+                if (curvesOnCairo) {
+                    mergeAsCairoPath(line);
+                    strokeOnCairo(curvesOnCairo, pens[ch], line);
+                } else {
+                    dc.SetPen(pens[ch]);
+                    dc.DrawLines(static_cast<int>(line.size()), line.data());
+                }
             }
         }
         // The frame: both sides and the bottom; the line above closes the top.

@@ -43,6 +43,9 @@ public:
     // Letters and numbers as glyph runs where the DC allows (the default),
     // or one text at a time.
     void setLettersAsRuns(bool runs) { lettersAsRuns = runs; }
+    // Curves straight to cairo where the DC draws through a cairo context
+    // that keeps lines where they are given (the default), or through the DC.
+    void setCurvesDirect(bool direct) { curvesDirect = direct; }
 
     // Lays the read out on a page of `pageUnits` (the area inside the margins).
     void fit(const wxSize& pageUnits);
@@ -87,4 +90,5 @@ private:
     PrintLayout pageLayout;
     int leastPenWidth = 0;
     bool lettersAsRuns = true;
+    bool curvesDirect = true;
 };

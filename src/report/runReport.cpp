@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace report {
@@ -172,6 +173,26 @@ const std::vector<Column>& columns() {
     return table;
 }
 
+// The page's cell of each column up to its text: "<td", its classes, then
+// its sort key's attribute opened when it has one, else ">". Empty for a
+// column the page does not show.
+const std::vector<std::string>& cellOpenings() {
+    static const std::vector<std::string> openings = [] {
+        std::vector<std::string> o;
+        for (const Column& column : columns()) {
+            std::string& opening = o.emplace_back();
+            if (!*column.heading) continue;
+            opening = "<td";
+            if (column.numeric) opening += " class=\"n\"";
+            if (std::string(column.heading) == "Result") opening += " class=\"result\"";
+            if (std::string(column.heading) == "Reason") opening += " class=\"reason\"";
+            opening += column.sortKey ? " data-v=\"" : ">";
+        }
+        return o;
+    }();
+    return openings;
+}
+
 const char* const kStyle =
     "body{font:14px/1.4 sans-serif;margin:1.5em;color:#222;background:#fff}"
     "h1{font-size:1.4em;margin:0 0 .4em}"
@@ -214,11 +235,56 @@ const char* const kScript =
     "});});"
     "})();";
 
-std::string pictureCell(const Picture& picture, const std::string& name) {
-    if (picture.kind == Picture::Kind::none || picture.bytes.empty()) return "";
-    const char* type = picture.kind == Picture::Kind::png ? "image/png" : "image/svg+xml";
-    return std::string("<img alt=\"") + escapeHtml(name) + "\" src=\"data:" + type + ";base64," +
-           base64(picture.bytes) + "\">";
+const char* const kDigits64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two digits of every 12 bits, so that three bytes take two look-ups.
+struct DigitPairs {
+    char pair[4096][2];
+    DigitPairs() {
+        for (unsigned v = 0; v < 4096; ++v) {
+            pair[v][0] = kDigits64[v >> 6];
+            pair[v][1] = kDigits64[v & 63];
+        }
+    }
+};
+
+// Writes the base64 of `bytes` at `to`, (size + 2) / 3 * 4 characters.
+void base64At(std::string_view bytes, char* to) {
+    static const DigitPairs digits;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t whole = bytes.size() / 3 * 3;
+    for (std::size_t i = 0; i < whole; i += 3, to += 4) {
+        const unsigned v = unsigned(from[i]) << 16 | unsigned(from[i + 1]) << 8 | from[i + 2];
+        std::memcpy(to, digits.pair[v >> 12], 2);
+        std::memcpy(to + 2, digits.pair[v & 0xFFF], 2);
+    }
+    if (whole < bytes.size()) {
+        const bool two = whole + 1 < bytes.size();
+        const unsigned v = unsigned(from[whole]) << 16 | (two ? unsigned(from[whole + 1]) << 8 : 0);
+        *to++ = kDigits64[v >> 18];
+        *to++ = kDigits64[(v >> 12) & 63];
+        *to++ = two ? kDigits64[(v >> 6) & 63] : '=';
+        *to = '=';
+    }
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* reference;
+        switch (text[i]) {
+        case '&': reference = "&amp;"; break;
+        case '<': reference = "&lt;"; break;
+        case '>': reference = "&gt;"; break;
+        case '"': reference = "&quot;"; break;
+        case '\'': reference = "&#39;"; break;
+        default: continue;
+        }
+        out.append(text, from, i - from);
+        out += reference;
+        from = i + 1;
+    }
+    out.append(text, from, std::string_view::npos);
 }
 
 }  // namespace
@@ -273,57 +339,67 @@ std::string displayText(std::string_view bytes) {
 std::string escapeHtml(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
+    appendEscaped(out, text);
     return out;
 }
 
 std::string base64(std::string_view bytes) {
-    static const char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out((bytes.size() + 2) / 3 * 4, '=');
-    char* to = out.data();
-    const auto at = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned v = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        *to++ = kDigits[v >> 18];
-        *to++ = kDigits[(v >> 12) & 63];
-        *to++ = kDigits[(v >> 6) & 63];
-        *to++ = kDigits[v & 63];
-    }
-    if (i < bytes.size()) {
-        const bool two = i + 1 < bytes.size();
-        const unsigned v = at(i) << 16 | (two ? at(i + 1) << 8 : 0);
-        *to++ = kDigits[v >> 18];
-        *to++ = kDigits[(v >> 12) & 63];
-        if (two) *to = kDigits[(v >> 6) & 63];  // the rest stays '='
-    }
+    base64At(bytes, out.data());
     return out;
 }
 
-std::string rowHtml(const Row& row, const Thresholds& thresholds) {
-    std::string html = passes(row, thresholds) ? "<tr class=\"pass\">" : "<tr class=\"fail\">";
-    for (const Column& column : columns()) {
-        if (!*column.heading) continue;
+void appendRowTexts(std::string& html, std::string* tsv, const Row& row, const Thresholds& thresholds) {
+    html += passes(row, thresholds) ? "<tr class=\"pass\">" : "<tr class=\"fail\">";
+    const std::vector<Column>& table = columns();
+    const std::vector<std::string>& openings = cellOpenings();
+    bool firstInTsv = true;
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const Column& column = table[k];
+        const bool inTsv = tsv && *column.tsvName;
+        if (!*column.heading && !inTsv) continue;
         const std::string text = column.text(row, thresholds);
-        html += "<td";
-        if (column.numeric) html += " class=\"n\"";
-        if (std::string(column.heading) == "Result") html += " class=\"result\"";
-        if (std::string(column.heading) == "Reason") html += " class=\"reason\"";
-        if (column.sortKey) html += " data-v=\"" + escapeHtml(column.sortKey(row)) + "\"";
-        html += ">" + escapeHtml(text) + "</td>";
+        if (inTsv) {
+            if (!firstInTsv) *tsv += '\t';
+            // displayText has turned tabs and line ends into spaces.
+            *tsv += text;
+            firstInTsv = false;
+        }
+        if (!*column.heading) continue;
+        html += openings[k];
+        if (column.sortKey) {
+            appendEscaped(html, column.sortKey(row));
+            html += "\">";
+        }
+        appendEscaped(html, text);
+        html += "</td>";
     }
-    html += "<td class=\"picture\">" + pictureCell(row.picture, displayText(fileNameOf(row.file))) +
-            "</td></tr>\n";
+    html += "<td class=\"picture\">";
+    if (tsv) *tsv += '\n';
+}
+
+void appendRowStartHtml(std::string& html, const Row& row, const Thresholds& thresholds) {
+    appendRowTexts(html, nullptr, row, thresholds);
+}
+
+void appendPictureHtml(std::string& html, const Row& row, std::string_view pictureBytes, Picture::Kind kind) {
+    if (kind != Picture::Kind::none && !pictureBytes.empty()) {
+        html += "<img alt=\"";
+        appendEscaped(html, displayText(fileNameOf(row.file)));
+        html += kind == Picture::Kind::png ? "\" src=\"data:image/png;base64,"
+                                           : "\" src=\"data:image/svg+xml;base64,";
+        const std::size_t at = html.size();
+        html.resize(at + (pictureBytes.size() + 2) / 3 * 4);
+        base64At(pictureBytes, html.data() + at);
+        html += "\">";
+    }
+    html += "</td></tr>\n";
+}
+
+std::string rowHtml(const Row& row, const Thresholds& thresholds) {
+    std::string html;
+    appendRowStartHtml(html, row, thresholds);
+    appendPictureHtml(html, row, row.picture.bytes, row.picture.kind);
     return html;
 }
 
@@ -335,14 +411,11 @@ std::string reportHtml(const std::vector<Row>& rows, const Thresholds& threshold
     return reportHtml(rows, thresholds, title, rowTexts);
 }
 
-std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title,
-                       const std::vector<std::string>& rowTexts) {
+std::string pageStartHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title) {
     const Summary summary = summarise(rows, thresholds);
     const std::string shownTitle = escapeHtml(displayText(title));
-    std::size_t bodySize = 0;
-    for (const std::string& text : rowTexts) bodySize += text.size();
     std::string html;
-    html.reserve(8192 + bodySize);
+    html.reserve(8192);
     html +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         // Nothing may be fetched: pictures are data, style and script inline.
@@ -368,32 +441,46 @@ std::string reportHtml(const std::vector<Row>& rows, const Thresholds& threshold
     for (const Column& column : columns())
         if (*column.heading) html += std::string("<th>") + column.heading + "</th>";
     html += "<th>Picture</th></tr></thead>\n<tbody>\n";
-    for (const std::string& text : rowTexts) html += text;
-    html += "</tbody>\n</table>\n<script>";
-    html += kScript;
-    html += "</script>\n</body>\n</html>\n";
     return html;
 }
 
-std::string reportTsv(const std::vector<Row>& rows, const Thresholds& thresholds) {
+std::string pageEndHtml() {
+    return std::string("</tbody>\n</table>\n<script>") + kScript + "</script>\n</body>\n</html>\n";
+}
+
+std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title,
+                       const std::vector<std::string>& rowTexts) {
+    const std::string start = pageStartHtml(rows, thresholds, title), end = pageEndHtml();
+    std::size_t size = start.size() + end.size();
+    for (const std::string& text : rowTexts) size += text.size();
+    std::string html;
+    html.reserve(size);
+    html += start;
+    for (const std::string& text : rowTexts) html += text;
+    html += end;
+    return html;
+}
+
+std::string tsvHeader() {
     std::string tsv;
-    bool first = true;
     for (const Column& column : columns()) {
         if (!*column.tsvName) continue;
-        tsv += (first ? "" : "\t") + std::string(column.tsvName);
-        first = false;
+        if (!tsv.empty()) tsv += '\t';
+        tsv += column.tsvName;
     }
     tsv += '\n';
-    for (const Row& row : rows) {
-        first = true;
-        for (const Column& column : columns()) {
-            if (!*column.tsvName) continue;
-            // displayText has turned tabs and line ends into spaces.
-            tsv += (first ? "" : "\t") + column.text(row, thresholds);
-            first = false;
-        }
-        tsv += '\n';
-    }
+    return tsv;
+}
+
+std::string tsvLine(const Row& row, const Thresholds& thresholds) {
+    std::string html, line;
+    appendRowTexts(html, &line, row, thresholds);
+    return line;
+}
+
+std::string reportTsv(const std::vector<Row>& rows, const Thresholds& thresholds) {
+    std::string tsv = tsvHeader();
+    for (const Row& row : rows) tsv += tsvLine(row, thresholds);
     return tsv;
 }
 

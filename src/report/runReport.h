@@ -82,15 +82,33 @@ std::string base64(std::string_view bytes);
 std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds,
                        const std::string& title);
 
-// The page's table row of one read. Made on the threads that read the
-// files, the rows' texts (one rowHtml of each row, in order) join the page
-// here; `rows` give the counts of the header (their pictures are not used).
+// The page's table row of one read: appendRowStartHtml's text, then
+// appendPictureHtml's with the row's picture.
 std::string rowHtml(const Row& row, const Thresholds& thresholds);
+// The row up to its picture (its figures, known before the picture is
+// drawn), appended to `html`.
+void appendRowStartHtml(std::string& html, const Row& row, const Thresholds& thresholds);
+// Both at once: the row up to its picture appended to `html`, and its TSV
+// line (tsvLine's text) to `tsv` unless that is null. Each cell's text is
+// made once for both.
+void appendRowTexts(std::string& html, std::string* tsv, const Row& row, const Thresholds& thresholds);
+// The rest of the row: the picture of `kind` made of `pictureBytes` (none
+// when there are none), and the row's end.
+void appendPictureHtml(std::string& html, const Row& row, std::string_view pictureBytes, Picture::Kind kind);
+
+// The page in parts, for rows made elsewhere: pageStartHtml's text (head,
+// summary of `rows`, table heading; the rows' pictures are not used), the
+// rows' texts in order (one rowHtml of each), then pageEndHtml's text.
+std::string pageStartHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title);
+std::string pageEndHtml();
 std::string reportHtml(const std::vector<Row>& rows, const Thresholds& thresholds, const std::string& title,
                        const std::vector<std::string>& rowTexts);
 
 // The same table as tab-separated text: a header line, then one line per
-// row, the unreadable rows with their reason in the last column.
+// row, the unreadable rows with their reason in the last column. The parts:
+// tsvHeader, then tsvLine of each row.
 std::string reportTsv(const std::vector<Row>& rows, const Thresholds& thresholds);
+std::string tsvHeader();
+std::string tsvLine(const Row& row, const Thresholds& thresholds);
 
 }  // namespace report

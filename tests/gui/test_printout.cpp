@@ -6,6 +6,7 @@
 #include <wx/print.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -504,4 +505,74 @@ TEST(Printout, GlyphRunsSetTheLettersAsLetterByLetterTextDoes) {
             }
     EXPECT_GT(ink, 5000);
     EXPECT_LT(differing, ink / 50);
+}
+
+namespace {
+
+// The PDF of `page` as bytes, its creation date left out (the only part
+// that changes from one run to the next).
+std::string pdfBytes(PrintPage& page, PrintPaper paper) {
+    std::string bytes;
+    std::string error;
+    const cairo_write_func_t append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    EXPECT_TRUE(drawPrintPdf(page, paper, PrintMargins(), append, &bytes, error)) << error;
+    const std::size_t date = bytes.find("/CreationDate (");
+    if (date != std::string::npos) bytes.erase(date, bytes.find(')', date) + 1 - date);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(Printout, CurvesStrokedStraightOnCairoWriteThePdfTheGraphicsContextWrites) {
+    // Curves of every kind the thinning and cairo's own merging of points
+    // meet: peaks, plateaus, steps straight up and down, a flat line, and
+    // straight ramps on whole page units (a point every unit of height and
+    // a whole number of units across), whose points the thinning keeps
+    // every so often in the middle of a straight line; on both papers, with
+    // thin and widened pens. Straight to cairo or through the DC's graphics
+    // context, the PDF is the same, byte for byte.
+    const PrintRead shapes(9000, "ACGTN", [](int channel, int sample) {
+        switch (channel) {
+            case 0: return static_cast<int>(200 + 190 * std::sin(sample / (3.0 + sample % 7)));
+            case 1: return (sample / 40) % 2 ? 350 : (sample % 40) * 9;   // ramps and plateaus
+            case 2: return (sample / 25) % 3 == 0 ? 0 : 390;               // steps
+            default: return 120;                                          // flat
+        }
+    });
+    for (const PrintPaper paper : {PrintPaper::A4, PrintPaper::Letter}) {
+        // The ramps' read: a whole number of units per sample (the row as
+        // wide as the paper allows) and one unit of height per value.
+        const double inches[2] = {paper == PrintPaper::A4 ? 210.0 / 25.4 : 8.5, paper == PrintPaper::A4 ? 297.0 / 25.4 : 11.0};
+        const PrintMargins margins;
+        const PrintArea area = printAreaOf(inches[0] * 25.4, inches[1] * 25.4, margins.left, margins.top,
+                                           margins.right, margins.bottom);
+        int unitsPerSample = 8;
+        while (area.width % unitsPerSample) unitsPerSample /= 2;
+        const int rowSamples = area.width / unitsPerSample;
+        PrintRead ramps(6000, "ACGT", [](int channel, int sample) { return (sample * (channel + 1)) % 700; });
+        ramps.maximum = fitPrintLayout(area.width, area.height, 6000, 1, ramps.peaks).platzFuerKurve;
+        ASSERT_GT(ramps.maximum, 700);
+        for (int b = 0; b < static_cast<int>(ramps.peaks.size()); ++b)
+            ramps.peaks[b] = (b + 1) * rowSamples / kPrintBasesPerRow;
+        ramps.order = orderOfPeaks(ramps.peaks);
+        ASSERT_EQ(fitPrintLayout(area.width, area.height, 6000, ramps.maximum, ramps.peaks).scale, unitsPerSample);
+
+        const PrintRead* const reads[] = {&shapes, &ramps};
+        for (const PrintRead* read : reads)
+            for (const int leastPen : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << (paper == PrintPaper::A4 ? "A4" : "letter") << ", "
+                                                << (read == &shapes ? "shapes" : "ramps") << ", pens " << leastPen);
+                PrintPage page;
+                page.setRead(read->source());
+                page.setLeastPenWidth(leastPen);
+                const std::string direct = pdfBytes(page, paper);
+                page.setCurvesDirect(false);
+                const std::string throughDc = pdfBytes(page, paper);
+                EXPECT_GT(direct.size(), 10000u);
+                EXPECT_TRUE(direct == throughDc) << direct.size() << " and " << throughDc.size() << " bytes";
+            }
+    }
 }

@@ -226,52 +226,66 @@ TEST_F(Report, RowsHoldTheAnalysisFiguresAtTheCutoffAndRatioGiven) {
 // page shows it, in that read's row,
 // also for files of one name in two folders; the pictures' private folder
 // is gone afterwards.
+// Each row's picture is its own file's: when the files' names all differ
+// (the drawing program is given the files) and when two files share a name.
 TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
     const std::string other = dir + "/plate2", tmp = dir + "/tmp";
     fs::create_directory(other);
     fs::create_directory(tmp);
     fs::copy_file(traces + "/c-3730.ab1", other + "/a-3100.AB1");
-    const std::string tsv = dir + "/run.tsv";
-    const char* oldTmp = std::getenv("TMPDIR");
-    const std::string keptTmp = oldTmp ? oldTmp : "";
-    setenv("TMPDIR", tmp.c_str(), 1);
-    const RunResult r = runTrace({"report", "--output", dir + "/run.html", "--tsv", tsv, "--cutoff", "0.2",
-                                  traces, other});
-    if (oldTmp) setenv("TMPDIR", keptTmp.c_str(), 1);
-    else unsetenv("TMPDIR");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::is_empty(tmp));
+    const struct {
+        std::vector<std::string> inputs;
+        std::size_t reads, pictured;
+    } runs[] = {
+        // One read without quality values (from base 1), two with a clear
+        // range.
+        {{traces}, 4, 3},
+        // And one more with a clear range, of the name of another.
+        {{traces, other}, 5, 4},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.inputs.size());
+        const std::string tsv = dir + "/run.tsv";
+        const char* oldTmp = std::getenv("TMPDIR");
+        const std::string keptTmp = oldTmp ? oldTmp : "";
+        setenv("TMPDIR", tmp.c_str(), 1);
+        std::vector<std::string> command = {"report", "--output", dir + "/run.html", "--tsv", tsv, "--cutoff", "0.2"};
+        command.insert(command.end(), run.inputs.begin(), run.inputs.end());
+        const RunResult r = runTrace(command);
+        if (oldTmp) setenv("TMPDIR", keptTmp.c_str(), 1);
+        else unsetenv("TMPDIR");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_empty(tmp));
 
-    const auto lines = fixtures::tsvCells(interop::readFile(tsv));
-    const std::vector<std::string> rows = rowTexts(interop::readFile(dir + "/run.html"));
-    ASSERT_EQ(lines.size(), 6u);
-    ASSERT_EQ(rows.size(), 5u);
-    const auto& header = lines[0];
-    std::size_t pictured = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string& file = lines[i][columnOf(header, "file")];
-        SCOPED_TRACE(file);
-        const std::string& row = rows[i - 1];
-        if (!lines[i][columnOf(header, "reason")].empty() && lines[i][columnOf(header, "bases")].empty()) {
-            EXPECT_EQ(row.find("<img"), std::string::npos);  // unreadable: no picture
-            continue;
+        const auto lines = fixtures::tsvCells(interop::readFile(tsv));
+        const std::vector<std::string> rows = rowTexts(interop::readFile(dir + "/run.html"));
+        ASSERT_EQ(lines.size(), run.reads + 1);
+        ASSERT_EQ(rows.size(), run.reads);
+        const auto& header = lines[0];
+        std::size_t pictured = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string& file = lines[i][columnOf(header, "file")];
+            SCOPED_TRACE(file);
+            const std::string& row = rows[i - 1];
+            if (!lines[i][columnOf(header, "reason")].empty() && lines[i][columnOf(header, "bases")].empty()) {
+                EXPECT_EQ(row.find("<img"), std::string::npos);  // unreadable: no picture
+                continue;
+            }
+            const std::string start = lines[i][columnOf(header, "clear_start")];
+            const std::string image = dir + "/expected.png";
+            const RunResult drawn = runTrace({"image", file, image, "--from", start.empty() ? "1" : start,
+                                              "--bases", "100", "--zoom", "1", "--height",
+                                              std::to_string(report::kPictureHeight)});
+            ASSERT_EQ(drawn.status, 0) << drawn.err;
+            const std::string picture = interop::readFile(image);
+            ASSERT_FALSE(picture.empty());
+            EXPECT_NE(row.find("src=\"data:image/png;base64," + report::base64(picture) + "\""),
+                      std::string::npos);
+            ++pictured;
         }
-        const std::string start = lines[i][columnOf(header, "clear_start")];
-        const std::string image = dir + "/expected.png";
-        const RunResult drawn = runTrace({"image", file, image, "--from", start.empty() ? "1" : start,
-                                          "--bases", "100", "--zoom", "1", "--height",
-                                          std::to_string(report::kPictureHeight)});
-        ASSERT_EQ(drawn.status, 0) << drawn.err;
-        const std::string picture = interop::readFile(image);
-        ASSERT_FALSE(picture.empty());
-        EXPECT_NE(row.find("src=\"data:image/png;base64," + report::base64(picture) + "\""),
-                  std::string::npos);
-        ++pictured;
+        EXPECT_EQ(pictured, run.pictured);
+        EXPECT_NE(rows[0], rows.back());
     }
-    // Four reads: one without quality values (from base 1), three with a
-    // clear range, two of them files of one name.
-    EXPECT_EQ(pictured, 4u);
-    EXPECT_NE(rows[0], rows[4]);
 }
 
 // The pictures' folder is thrown away: only the page and the table, which
@@ -319,22 +333,20 @@ TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
             _exit(127);
         }
         ASSERT_GT(reportPid, 0);
-        // Waits until some picture is there: the drawing is under way.
-        const auto drawn = [&tmp] {
-            std::error_code ec;
-            for (const auto& folder : fs::directory_iterator(tmp, ec)) {
-                std::error_code inner;
-                for (const auto& file : fs::directory_iterator(folder.path() / "out", inner))
-                    if (file.path().extension() == ".png") return true;
-            }
-            return false;
+        // Waits until the drawing is under way: the drawing program's
+        // workers draw (the report takes each finished picture out of the
+        // folder at once, so the pictures are seldom seen there).
+        const auto drawing = [reportPid] {
+            const pid_t program = interop::childOf(reportPid);
+            return program > 0 && interop::childOf(program) > 0 ? program : 0;
         };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!drawn() && std::chrono::steady_clock::now() < deadline)
+        while (!drawing() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_TRUE(drawn()) << "no picture was seen drawn";
-        const pid_t drawing = interop::childOf(reportPid);
-        EXPECT_GT(drawing, 0);
+        const pid_t drawingProgram = drawing();
+        EXPECT_GT(drawingProgram, 0) << "the drawing program was not seen drawing";
+        std::error_code ec;
+        EXPECT_FALSE(fs::is_empty(tmp, ec)) << "no picture folder";
         kill(reportPid, stop);
         int status = 0;
         ASSERT_EQ(waitpid(reportPid, &status, 0), reportPid);
@@ -342,7 +354,9 @@ TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
         EXPECT_TRUE(fs::is_empty(tmp));
         EXPECT_FALSE(fs::exists(html));
         // The drawing program's process group is gone (its workers with it).
-        const auto groupGone = [drawing] { return drawing <= 0 || (kill(-drawing, 0) != 0 && errno == ESRCH); };
+        const auto groupGone = [drawingProgram] {
+            return drawingProgram <= 0 || (kill(-drawingProgram, 0) != 0 && errno == ESRCH);
+        };
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!groupGone() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -432,6 +446,21 @@ TEST_F(Report, OutputsNeverReplaceInputsAndFailuresAreReported) {
     EXPECT_EQ(overInput.status, 1);
     EXPECT_NE(overInput.err.find("one of the input files"), std::string::npos) << overInput.err;
     EXPECT_TRUE(interop::readFile(input) == before);
+    // Among many inputs too (enough to be looked at on several threads),
+    // the last one of them included; then nothing is written, the page
+    // neither.
+    const std::string many = dir + "/many";
+    fs::create_directory(many);
+    for (int i = 0; i < 5000; ++i)
+        fs::create_symlink(traces + "/b-310.ab1", many + "/t" + std::to_string(10000 + i) + ".ab1");
+    fs::copy_file(input, many + "/z.ab1");
+    const std::string page = dir + "/many.html";
+    const RunResult tsvOverInput = runTrace({"report", "--output", page, "--tsv", many + "/z.ab1", many});
+    EXPECT_EQ(tsvOverInput.status, 1);
+    EXPECT_NE(tsvOverInput.err.find("z.ab1: cannot write: it is one of the input files"), std::string::npos)
+        << tsvOverInput.err;
+    EXPECT_TRUE(interop::readFile(many + "/z.ab1") == before);
+    EXPECT_FALSE(fs::exists(page));
 
     for (const char* leftover : {".run.html.", ".run.tsv."})
         for (const auto& e : fs::directory_iterator(dir))

@@ -357,6 +357,47 @@ TEST(AbiExtraction, StringItemsLoseLineFeedsAndMayBeEmpty) {
     EXPECT_EQ(infoText(r), "NAME=two parts \nMACH=box 1\nGELN=\n");
 }
 
+// The plate well (TUBE 1) is kept as the file holds it, line feeds too; a
+// file without one, or whose TUBE item runs past its end, gives what is
+// there and is not damaged for it; a later file never keeps an earlier well.
+TEST(AbiExtraction, PlateWellIsReadWithTheTrace) {
+    const std::string sequence = "ACGTA";
+    AbifBuilder withWell = fixtures::smallAbifTrace(sequence, 40);
+    withWell.pString("TUBE", 1, "A\n12").pString("TUBE", 2, "H1");
+    AbifBuilder cString = fixtures::smallAbifTrace(sequence, 40);
+    cString.cString("TUBE", 1, "B7");
+    // Its last two bytes, after the directory, begin a well of 200.
+    AbifBuilder cutWell = fixtures::smallAbifTrace(sequence, 40);
+    cutWell.trailer(fixtures::textBytes("C3"));
+    AbifEntry tube;
+    tube.tag = "TUBE";
+    tube.type = fixtures::abif::Char;
+    tube.elements = 200;
+    tube.dataSize = 200;
+    tube.word5 = static_cast<uint32_t>(cutWell.build().size() + 28 - 2);  // the entry adds 28 bytes
+    cutWell.add(tube);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string well;
+    } cases[] = {
+        {"pString", withWell.build(), "A\n12"},
+        {"cString", cString.build(), "B7"},
+        {"none", fixtures::smallAbifTrace(sequence, 40).build(), ""},
+        {"past the end", cutWell.build(), "C3"},
+    };
+    abi reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TraceStream s;
+        s.assign(c.bytes.data(), c.bytes.size());
+        reader.abi2Read(&s);
+        EXPECT_EQ(reader.plateWell, c.well);
+        EXPECT_FALSE(s.damaged());
+        EXPECT_EQ(letters(reader.calcRead), sequence);
+    }
+}
+
 // Items of four bytes or less lie inside their entries, also sample, base,
 // quality and peak data.
 TEST(AbiExtraction, SmallItemsAreReadFromInsideTheEntry) {

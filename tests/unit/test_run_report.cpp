@@ -242,6 +242,21 @@ TEST(RunReportText, Base64OfTheStandardVectors) {
         {std::string("\xff\xfe\x00", 3), "//4A"},
     };
     for (const auto& c : cases) EXPECT_EQ(report::base64(c.first), c.second) << c.first;
+
+    // Every byte value, rising; and falling, two short of a whole group.
+    std::string rising, falling;
+    for (int b = 0; b < 256; ++b) rising += static_cast<char>(b);
+    for (int b = 255; b >= 2; --b) falling += static_cast<char>(b);
+    EXPECT_EQ(report::base64(rising),
+        "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNERUZH"
+        "SElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+AgYKDhIWGh4iJiouMjY6P"
+        "kJGSk5SVlpeYmZqbnJ2en6ChoqOkpaanqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3Oz9DR0tPU1dbX"
+        "2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr7/P3+/w==");
+    EXPECT_EQ(report::base64(falling),
+        "//79/Pv6+fj39vX08/Lx8O/u7ezr6uno5+bl5OPi4eDf3t3c29rZ2NfW1dTT0tHQz87NzMvKycjHxsXEw8LBwL++vby7urm4"
+        "t7a1tLOysbCvrq2sq6qpqKempaSjoqGgn56dnJuamZiXlpWUk5KRkI+OjYyLiomIh4aFhIOCgYB/fn18e3p5eHd2dXRzcnFw"
+        "b25tbGtqaWhnZmVkY2JhYF9eXVxbWllYV1ZVVFNSUVBPTk1MS0pJSEdGRURDQkFAPz49PDs6OTg3NjU0MzIxMC8uLSwrKiko"
+        "JyYlJCMiISAfHh0cGxoZGBcWFRQTEhEQDw4NDAsKCQgHBgUEAwI=");
 }
 
 TEST(RunReportTsv, SameTableOneLinePerReadWhateverTheTexts) {
