@@ -500,7 +500,8 @@ int save(const char* name, const void* bytes, std::size_t n, SaveDurability dura
     // after a power loss the name holds either the whole new file or
     // nothing, as before the save (and the temporary file, if it comes
     // back, is a leftover the next save removes). No existing file can be
-    // lost either way, so that flush (a journal commit) is left out.
+    // lost either way, so that flush (a write and a wait for the disk) is
+    // left out.
     if (durable && replaced)
         if (const int unsynced = syncFolder(folder)) return unsynced;
     // Leftovers of earlier saves to this target in the other slots go too.
