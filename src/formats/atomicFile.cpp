@@ -221,23 +221,6 @@ int createTemporary(const std::string& prefix, const std::string& leaf, mode_t m
     return EBUSY;
 }
 
-// Renames the temporary file at `from` over `to`. When `replaced` comes in
-// false (no file was at `to` when the save began), the rename refuses to
-// replace one, so `replaced` tells truly whether a file was replaced: a
-// file made at `to` meanwhile is replaced as ever, and `replaced` becomes
-// true. A file system that cannot refuse (EINVAL), a kernel without the
-// call (ENOSYS) or a sandbox that forbids it (EPERM) counts as replacing:
-// the plain rename follows, and reports its own error. 0 or errno.
-int renameOver(const std::string& from, const std::string& to, bool& replaced) {
-    if (!replaced) {
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return 0;
-        if (errno != EEXIST && errno != EINVAL && errno != ENOSYS && errno != EPERM) return errno;
-        replaced = true;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 // Flushes the folder's entry of the renamed file to the disk. File systems
 // that cannot flush a folder say EINVAL: nothing more can be done there.
 int syncFolder(const std::string& folder) {
@@ -481,8 +464,7 @@ int save(const char* name, const void* bytes, std::size_t n, SaveDurability dura
         return EINTR;
     }
     temp.entry = -1;
-    bool replaced = exists;
-    if (const int failedRename = renameOver(temp.path, target, replaced)) return failedRename;
+    if (std::rename(temp.path.c_str(), target.c_str()) != 0) return errno;
     temp.kept = true;
     const int slot = temp.slot;
     temp.close();
@@ -494,15 +476,7 @@ int save(const char* name, const void* bytes, std::size_t n, SaveDurability dura
             return 0;
         }
     }
-    // The folder is flushed when the rename replaced a file: from then on
-    // the new bytes stay across a power loss. A rename to a name that was
-    // free replaced nothing, and its file's data is on the disk already:
-    // after a power loss the name holds either the whole new file or
-    // nothing, as before the save (and the temporary file, if it comes
-    // back, is a leftover the next save removes). No existing file can be
-    // lost either way, so that flush (a write and a wait for the disk) is
-    // left out.
-    if (durable && replaced)
+    if (durable)
         if (const int unsynced = syncFolder(folder)) return unsynced;
     // Leftovers of earlier saves to this target in the other slots go too.
     for (int other = 0; other < temporarySlots; ++other)

@@ -14,12 +14,8 @@ constexpr int SaveTargetNotRegular = -1;
 
 // Writes `n` bytes to a temporary file in the target's folder, flushes it to
 // the disk and renames it over the target only when every byte was written
-// and flushed, so that after a power loss the target holds either its old
-// or its new bytes. When the rename replaced a file, the folder is flushed
-// too: the new bytes are then on the disk for good. A save to a name that
-// was free leaves that flush out (nothing was replaced): after a power loss
-// the name holds the whole new file or, as before the save, nothing. On
-// failure the temporary
+// and flushed; then flushes the folder, so that after a power loss the
+// target holds either its old or its new bytes. On failure the temporary
 // file is removed, an existing target stays as it was and `error` (when
 // given) gets the errno of the failing call or SaveTargetNotRegular.
 //

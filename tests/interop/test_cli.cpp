@@ -492,57 +492,26 @@ TEST_F(Cli, FileSizeLimitFailsTheSaveWithAMessage) {
 }
 
 // A save reaches the disk before it replaces the target: the temporary file
-// is flushed before the rename. A rename that replaced a file is followed
-// by a flush of the folder; a rename to a free name (which refuses to
-// replace one) needs none, since a power loss then leaves the whole new
-// file or no file. When that rename is refused (a file came in the way, or
-// the file system or a sandbox cannot refuse: EEXIST, EINVAL or EPERM,
-// injected here), the save replaces and flushes the folder as ever. Seen
-// through strace's log of the calls; names of any length save, the
-// temporary name staying short.
-TEST_F(Cli, ASaveIsFlushedBeforeItsRenameAndAReplacementsFolderAfterIt) {
+// is flushed before the rename, the folder after it (so that a power loss
+// leaves the old file or the whole new one). Seen through strace's log of
+// the calls; names of any length save, the temporary name staying short.
+TEST_F(Cli, ASaveIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
     INTEROP_REQUIRE(interop::toolInPath("strace") &&
                         interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
                     "strace (Debian package strace) cannot trace here");
     const std::string ab1 = writeAbif("read.ab1", fixtures::smallAbifTrace());
-    struct Case {
-        std::string name;
-        bool existed;
-        const char* refusal;  // error injected into the refusing rename, or nullptr
-        bool folderFlushed;
-    };
-    const std::string longName = std::string(251, 'x') + ".fas";
-    const Case cases[] = {
-        {"new.scf", false, nullptr, false},
-        {longName, false, nullptr, false},
-        {"old.scf", true, nullptr, true},
-        {longName, true, nullptr, true},
-        {"raced.scf", false, "EEXIST", true},
-        {"oldfs.scf", false, "EINVAL", true},
-        {"sandboxed.scf", false, "EPERM", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.size() > 20 ? "long name" : c.name);
-        SCOPED_TRACE(c.existed ? "replacing" : "new");
-        fs::remove(path(c.name));
-        if (c.existed) interop::writeFile(path(c.name), "previous contents\n");
+    for (const std::string& name : {std::string("out.scf"), std::string(251, 'x') + ".fas"}) {
+        SCOPED_TRACE(name.size());
         const std::string log = path("strace.log");
         // (LeakSanitizer cannot run under a tracer.)
-        std::vector<std::string> args = {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
-                                         "-e", "trace=openat,fsync,rename,renameat2", "-o", log};
-        if (c.refusal) {
-            args.push_back("-e");
-            args.push_back(std::string("inject=renameat2:error=") + c.refusal);
-        }
-        for (const std::string& a : {std::string(LUMTRA_TRACE_EXE), std::string("convert"), ab1,
-                                     path(c.name)})
-            args.push_back(a);
-        const RunResult r = interop::run(args);
+        const RunResult r = interop::run({"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                          "-e", "trace=openat,fsync,rename", "-o", log,
+                                          LUMTRA_TRACE_EXE, "convert", ab1, path(name)});
         ASSERT_EQ(r.status, 0) << r.err;
         // strace pads short calls before their result: one blank is kept.
         std::string calls;
-        for (const char ch : interop::readFile(log))
-            if (!(ch == ' ' && !calls.empty() && calls.back() == ' ')) calls += ch;
+        for (const char c : interop::readFile(log))
+            if (!(c == ' ' && !calls.empty() && calls.back() == ' ')) calls += c;
         // The temporary file: created in the target's folder, its descriptor.
         const std::size_t created = calls.find("/.lumtra-");
         ASSERT_NE(created, std::string::npos) << calls;
@@ -551,47 +520,21 @@ TEST_F(Cli, ASaveIsFlushedBeforeItsRenameAndAReplacementsFolderAfterIt) {
         ASSERT_NE(createLine.find("O_CREAT|O_EXCL"), std::string::npos) << createLine;
         const std::string fd = createLine.substr(createLine.rfind("= ") + 2);
         const std::size_t fileSynced = calls.find("fsync(" + fd + ") = 0", createdEnd);
+        const std::size_t renamed = calls.find("rename(\"" + dir + "/.lumtra-", createdEnd);
         ASSERT_NE(fileSynced, std::string::npos) << calls;
-        // The rename that put the file in place: after the flush, refusing
-        // to replace only where nothing was there.
-        const bool refusing = !c.existed && !c.refusal;
-        const std::string renamed = refusing ? "renameat2(AT_FDCWD, \"" + dir + "/.lumtra-"
-                                             : "rename(\"" + dir + "/.lumtra-";
-        const std::size_t renamedAt = calls.find(renamed, createdEnd);
-        ASSERT_NE(renamedAt, std::string::npos) << calls;
-        EXPECT_LT(fileSynced, renamedAt) << calls;
-        const std::size_t renamedEnd = calls.find('\n', renamedAt);
-        const std::string renameLine = calls.substr(renamedAt, renamedEnd - renamedAt);
-        EXPECT_NE(renameLine.find(path(c.name) + "\"" +
-                                  (refusing ? ", RENAME_NOREPLACE" : "") + ") = 0"),
-                  std::string::npos)
-            << renameLine;
-        if (c.refusal) {
-            // The refused attempt came first and asked not to replace.
-            const std::size_t refused = calls.find("renameat2(", createdEnd);
-            ASSERT_NE(refused, std::string::npos) << calls;
-            EXPECT_LT(refused, renamedAt);
-            EXPECT_NE(calls.find(std::string("RENAME_NOREPLACE) = -1 ") + c.refusal, refused),
-                      std::string::npos)
-                << calls;
-        }
-        // Then the folder, opened as a folder, is flushed, or not at all.
-        const std::size_t folderOpened = calls.find("O_DIRECTORY", renamedAt);
-        if (!c.folderFlushed) {
-            EXPECT_EQ(folderOpened, std::string::npos) << calls;
-        } else {
-            ASSERT_NE(folderOpened, std::string::npos) << calls;
-            const std::size_t folderLineEnd = calls.find('\n', folderOpened);
-            const std::size_t folderLineStart = calls.rfind('\n', folderOpened) + 1;
-            const std::string folderLine =
-                calls.substr(folderLineStart, folderLineEnd - folderLineStart);
-            EXPECT_NE(folderLine.find("\"" + dir + "/\""), std::string::npos) << folderLine;
-            const std::string folderFd = folderLine.substr(folderLine.rfind("= ") + 2);
-            EXPECT_NE(calls.find("fsync(" + folderFd + ") = 0", folderLineEnd), std::string::npos)
-                << calls;
-        }
-        EXPECT_NE(interop::readFile(path(c.name)), "previous contents\n");
-        EXPECT_FALSE(interop::readFile(path(c.name)).empty());
+        ASSERT_NE(renamed, std::string::npos) << calls;
+        EXPECT_LT(fileSynced, renamed) << calls;
+        EXPECT_NE(calls.find(path(name) + "\") = 0", renamed), std::string::npos) << calls;
+        // Then the folder, opened as a folder, is flushed.
+        const std::size_t folderOpened = calls.find("O_DIRECTORY", renamed);
+        ASSERT_NE(folderOpened, std::string::npos) << calls;
+        const std::size_t folderLineEnd = calls.find('\n', folderOpened);
+        const std::size_t folderLineStart = calls.rfind('\n', folderOpened) + 1;
+        const std::string folderLine = calls.substr(folderLineStart, folderLineEnd - folderLineStart);
+        EXPECT_NE(folderLine.find("\"" + dir + "/\""), std::string::npos) << folderLine;
+        const std::string folderFd = folderLine.substr(folderLine.rfind("= ") + 2);
+        EXPECT_NE(calls.find("fsync(" + folderFd + ") = 0", folderLineEnd), std::string::npos) << calls;
+        EXPECT_TRUE(fs::exists(path(name)));
     }
 }
 

@@ -289,25 +289,21 @@ TEST_F(Report, EachPictureIsTheImageOfTheFirstBasesOfItsClearRange) {
 }
 
 // The pictures' folder is thrown away: only the page and the table, which
-// the user asked for, are flushed to the disk: each file, and its folder
-// when the file replaced one (the second run).
+// the user asked for, are flushed to the disk (each file and its folder).
 TEST_F(Report, OnlyTheUsersFilesAreFlushedToTheDisk) {
     INTEROP_REQUIRE(interop::toolInPath("strace") &&
                         interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
                     "strace (Debian package strace) cannot trace here");
-    for (const std::size_t expected : {2u, 4u}) {
-        SCOPED_TRACE(expected == 2 ? "new files" : "replacing them");
-        const std::string log = dir + "/fsync.log";
-        const RunResult r = interop::run({"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log,
-                                          "-e", "trace=fsync,fdatasync", LUMTRA_TRACE_EXE, "report", "--output",
-                                          dir + "/run.html", "--tsv", dir + "/run.tsv", traces});
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(rowTexts(interop::readFile(dir + "/run.html"))[0].find("<img") != std::string::npos, true);
-        std::size_t flushes = 0;
-        for (const std::string& line : interop::lines(interop::readFile(log)))
-            if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) ++flushes;
-        EXPECT_EQ(flushes, expected) << interop::readFile(log);
-    }
+    const std::string log = dir + "/fsync.log";
+    const RunResult r = interop::run({"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log,
+                                      "-e", "trace=fsync,fdatasync", LUMTRA_TRACE_EXE, "report", "--output",
+                                      dir + "/run.html", "--tsv", dir + "/run.tsv", traces});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(rowTexts(interop::readFile(dir + "/run.html"))[0].find("<img") != std::string::npos, true);
+    std::size_t flushes = 0;
+    for (const std::string& line : interop::lines(interop::readFile(log)))
+        if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) ++flushes;
+    EXPECT_EQ(flushes, 4u) << interop::readFile(log);
 }
 
 // Stopped by SIGTERM or Ctrl+C while its pictures are drawn, the report
