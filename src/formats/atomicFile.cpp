@@ -315,6 +315,25 @@ int landOne(PendingSave& save) {
     return error;
 }
 
+// Grows the process's table of open files at once to hold `files`
+// descriptors (within the limit `soft`). Grown later, while threads share
+// it, the table makes the kernel wait for a grace period of its
+// read-copy-update at each doubling, and every thread opening a file
+// meanwhile waits too: in a batch of a thousand saves that waiting took a
+// quarter of the threads' time. Before the threads start, growing waits for
+// nothing. The table never shrinks: one descriptor at the highest number,
+// closed again, is enough.
+void reserveFileTable(std::size_t files, rlim_t soft) {
+    const rlim_t highest = std::min<rlim_t>(files, soft > 0 ? soft - 1 : 0);
+    if (highest < 64 || highest > INT_MAX) return;  // the first table holds 64
+    const int anchor = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (anchor < 0) return;
+    // The lowest free descriptor from `highest` on: no open one is touched.
+    const int high = ::fcntl(anchor, F_DUPFD_CLOEXEC, static_cast<int>(highest));
+    if (high >= 0) ::close(high);
+    ::close(anchor);
+}
+
 // Threads that land a group: flushes issued together share the journal's
 // commits and the disk's cache flushes, which one after another would each
 // wait for.
@@ -485,6 +504,9 @@ SaveBatch::SaveBatch(Landing landing) : landing(landing) {
     const rlim_t soft = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
     landingGroup = static_cast<std::size_t>(std::clamp<rlim_t>(soft / 4, 1, 1024));
     landingMost = 2 * landingGroup;
+    // Room for the pending saves' files and those the workers and the
+    // landing threads hold, before the batch's threads start.
+    if (landing == Together) reserveFileTable(landingMost + 256, soft);
 }
 
 SaveBatch::~SaveBatch() { finish(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -193,8 +194,12 @@ bool read::writeVersion2(const char* name) {
         return false;
     }
 
-    std::string out(static_cast<std::size_t>(end), '\0');
-    auto* p = reinterpret_cast<unsigned char*>(&out[0]);
+    // Every byte is written below, so the buffer is not cleared first (for
+    // a typical trace that clearing cost as many instructions as the rest
+    // of the writing).
+    const std::size_t size = static_cast<std::size_t>(end);
+    const std::unique_ptr<unsigned char[]> out(new unsigned char[size]);
+    unsigned char* p = out.get();
     auto put32 = [&p](uint_4 v) {
         p[0] = static_cast<unsigned char>(v >> 24);
         p[1] = static_cast<unsigned char>(v >> 16);
@@ -221,7 +226,8 @@ bool read::writeVersion2(const char* name) {
     put32(0);  // code set
     put32(0);  // private size
     put32(static_cast<uint_4>(end));
-    p += 18 * 4;  // spare words stay 0
+    std::fill(p, p + 18 * 4, 0);  // spare words
+    p += 18 * 4;
 
     if (ss == 1) {
         const uint_1 *a = r.sample1_A.data(), *c = r.sample1_C.data(), *g = r.sample1_G.data(),
@@ -248,8 +254,9 @@ bool read::writeVersion2(const char* name) {
                          r.prob_sub[k], r.prob_ins[k], r.prob_del[k]})
             *p++ = v;
     }
-    std::copy(comment.begin(), comment.end(), p);  // the NUL after it is already there
-    return saveFileAtomically(name, out.data(), out.size(), &writeError);
+    p = std::copy(comment.begin(), comment.end(), p);
+    *p = 0;  // the comment's NUL, the last byte
+    return saveFileAtomically(name, out.get(), size, &writeError);
 }
 
 // Every base as stored: not clipped, not wrapped, not reverse-complemented.
