@@ -182,12 +182,11 @@ void QuorbelFrame::createToolBar() {
                            wxPoint(75, 3), wxSize(65, 60), wxNO_BORDER);
 
     WxUsefulLinksChoice = new wxChoice(WxPanel2, ID_WXUSEFULLINKSCHOICE);
-    // The menu's width in its widest language, for the bar's least width.
-    int widestChoice = 0;
-    for (int language : {0, 1, 2}) {
-        WxSetChoiceInLanguage(language);
-        widestChoice = std::max(widestChoice, WxUsefulLinksChoice->GetBestSize().GetWidth());
-    }
+    // The menu starts with the English entries (the labels' language
+    // replaces them if it differs); the bar's least width has room for
+    // the menu in its widest language.
+    WxSetChoiceInLanguage(2);
+    const int widestChoice = widestLinkChoice();
 
     // Each button keeps its own copies of its two pictures.
     WxButtonGoToLink = new ownButton(WxPanel2, ID_WXBUTTONGOTOLINK, LUMTRA_PNG(ButtonGoNotSelected),

@@ -148,6 +148,8 @@ public:
     void WxSetColours();
     void WxSetLabelsInLanguage();
     void WxSetChoiceInLanguage(int language);
+    // The link menu's width with the longest entry of any language.
+    int widestLinkChoice() const;
 
     // The settings file as the frame reads it (empty when there is none)
     // and as it writes it.

@@ -5,6 +5,7 @@
 #include <wx/notebook.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -170,14 +171,33 @@ void QuorbelFrame::setLabelsInLanguage(bool unlessShown) {
     if (fromFile && language >= 0 && language <= 2) languageSelected = language;
 }
 
+namespace {
+
+// The link menu's five entries in German, French and English.
+const char* const linkEntries[3][5] = {
+    {"Lumtra Homepage", "Demos anfordern", "Kontakt", "Forum", "Feedback"},
+    {"Lumtra site internet", "Demande de demo", "Contact", "Forum", "Feedback"},
+    {"Lumtra homepage", "Demo request", "Contact", "Forum", "Feedback"},
+};
+
+}  // namespace
+
+int QuorbelFrame::widestLinkChoice() const {
+    // The toolkit sizes the menu as its longest entry's text plus its own
+    // frame and arrow, so the widest language needs the widest text: the
+    // texts are measured, the menu is asked once (filling it with each
+    // language to ask it would cost the toolkit far more).
+    int widestText = 0;
+    for (const auto& row : linkEntries)
+        for (const char* entry : row)
+            widestText = std::max(widestText, WxUsefulLinksChoice->GetTextExtent(tr(entry)).GetWidth());
+    return WxUsefulLinksChoice->GetSizeFromTextSize(widestText).GetWidth();
+}
+
 // The five entries of the link menu in the language (English for any
 // number but 0 and 1), the first one selected.
 void QuorbelFrame::WxSetChoiceInLanguage(int language) {
-    static const char* const entries[3][5] = {
-        {"Lumtra Homepage", "Demos anfordern", "Kontakt", "Forum", "Feedback"},
-        {"Lumtra site internet", "Demande de demo", "Contact", "Forum", "Feedback"},
-        {"Lumtra homepage", "Demo request", "Contact", "Forum", "Feedback"},
-    };
+    const auto& entries = linkEntries;
     const int row = language == 0 || language == 1 ? language : 2;
     // The menu holds the entries of the language with the first selected
     // already (the last one the tool bar measured at start): nothing to do.
