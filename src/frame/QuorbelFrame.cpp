@@ -633,16 +633,16 @@ void QuorbelFrame::createInformationTexts() {
     // desktop font the panel's text is made smaller, down to 7 points, until
     // the longest caption leaves a gap before its value and a line fits a row.
     wxFont font = textPanel->GetFont();
+    // A size fails at the first caption that does not fit: the rest need
+    // not be measured at it (the longest caption is listed first).
     auto fits = [&] {
-        int width = 0, height = 0;
         for (const char* caption : {"SampleComment", "Machine Name", "Basecaller Ver.",
                                     "Primer Position", "Base Call Start", "Base Call Stop"}) {
             int w = 0, h = 0;
             textPanel->GetTextExtent(caption, &w, &h, nullptr, nullptr, &font);
-            width = std::max(width, w);
-            height = std::max(height, h);
+            if (w > 94 || h > 15) return false;
         }
-        return width <= 94 && height <= 15;
+        return true;
     };
     while (font.GetPointSize() > 7 && !fits()) font.SetPointSize(font.GetPointSize() - 1);
     if (font != textPanel->GetFont()) {
