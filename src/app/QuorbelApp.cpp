@@ -1,6 +1,7 @@
 #include "app/QuorbelApp.h"
 
 #include <wx/filefn.h>
+#include <wx/uilocale.h>
 
 #include <glib.h>
 
@@ -106,6 +107,11 @@ bool QuorbelFrameApp::OnInit() {
 }
 
 int QuorbelFrameApp::OnExit() { return 0; }
+
+wxLayoutDirection QuorbelFrameApp::GetLayoutDirection() const {
+    if (wxUILocale::GetCurrent().GetName() == "C") return wxLayout_LeftToRight;
+    return wxApp::GetLayoutDirection();
+}
 
 namespace {
 
