@@ -1105,3 +1105,63 @@ TEST_F(Batch, ADrawingWhoseSaveFailsInTheMiddleFailsOnlyItsFile) {
         }
     }
 }
+
+// Ctrl+C or SIGTERM sent to a batch drawing (to its process group, as a
+// terminal does) while the workers' saves wait to land removes every
+// temporary file: each output is then whole or absent.
+TEST_F(Batch, ASignalWhileDrawingsArePendingRemovesEveryTemporaryFile) {
+    std::vector<std::string> files;
+    for (int copy = 0; copy < 20; ++copy)
+        for (const std::string& f : real) {
+            files.push_back(path("s" + std::to_string(copy) + "_" + fs::path(f).filename().string()));
+            fs::copy_file(f, files.back());
+        }
+    for (int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(stop));
+        const std::string out = path("drawn-" + std::to_string(stop));
+        fs::create_directories(out);
+        std::vector<std::string> args = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE,
+                                         "print", "--output-dir", out, "--jobs", "2"};
+        args.insert(args.end(), files.begin(), files.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);  // a group of its own, as a terminal's job
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        ASSERT_GT(program, 0);
+        setpgid(program, program);
+        auto temporaries = [&out] {
+            std::vector<std::string> found;
+            for (const std::string& name : folderEntries(out))
+                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
+            return found;
+        };
+        // Each worker keeps its saves pending until it has drawn its share.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (temporaries().size() < 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_GE(temporaries().size(), 4u) << "no saves were seen pending";
+        // A name exists a moment before it is handed to the signal handler.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(-program, stop);
+        int status = 0;
+        waitpid(program, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+        // The workers end by the same signal; wait until the group is gone.
+        while (kill(-program, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+        EXPECT_LT(folderEntries(out).size(), files.size()) << "the signal came after the end";
+        for (const std::string& name : folderEntries(out)) {
+            const std::string bytes = interop::readFile(out + "/" + name);
+            EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u) << name;
+            EXPECT_NE(bytes.find("%%EOF", bytes.size() > 8 ? bytes.size() - 8 : 0), std::string::npos) << name;
+        }
+    }
+}
