@@ -478,12 +478,18 @@ Landing finishSaves(SaveBatch& saves, const std::map<std::string, std::size_t>& 
     std::ostringstream nothing;
     std::unique_ptr<SaveBatch> saves;
     if (!fileOf.empty()) saves = std::make_unique<SaveBatch>(SaveBatch::Together);
+    // With the parent gone, the saves made so far still land whole rather
+    // than leave their temporary files behind.
+    const auto parentGone = [&] {
+        saves.reset();
+        ::_exit(1);
+    };
     for (;;) {
         const std::size_t index = __atomic_fetch_add(nextFile, 1, __ATOMIC_SEQ_CST);
         if (index >= count) break;
         std::string message(1, static_cast<char>(Started));
         appendNumber(message, index);
-        if (!writeFully(pipe, message.data(), message.size())) ::_exit(1);
+        if (!writeFully(pipe, message.data(), message.size())) parentGone();
         const Report report = guarded(asWork, index, nothing, files[index]);
         message.assign(1, static_cast<char>(Finished));
         appendNumber(message, index);
@@ -491,7 +497,7 @@ Landing finishSaves(SaveBatch& saves, const std::map<std::string, std::size_t>& 
         appendNumber(message, report.error.size());
         message += report.warnings;
         message += report.error;
-        if (!writeFully(pipe, message.data(), message.size())) ::_exit(1);
+        if (!writeFully(pipe, message.data(), message.size())) parentGone();
     }
     const Landing landing = saves ? finishSaves(*saves, fileOf) : Landing();
     std::string message(1, static_cast<char>(Landed));
@@ -503,7 +509,7 @@ Landing finishSaves(SaveBatch& saves, const std::map<std::string, std::size_t>& 
     appendNumber(message, static_cast<std::uint64_t>(landing.folderError));
     appendNumber(message, landing.folder.size());
     message += landing.folder;
-    if (!writeFully(pipe, message.data(), message.size())) ::_exit(1);
+    if (!writeFully(pipe, message.data(), message.size())) parentGone();
     ::_exit(0);
 }
 
