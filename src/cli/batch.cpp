@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <set>
@@ -414,10 +415,13 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
 namespace {
 
 // What a drawing child tells its parent, on its own pipe: a file it starts,
-// and the report of a file it finished. Each message is the kind, the
-// file's index and, for a report, the lengths and bytes of its warnings and
-// error.
-enum MessageKind : unsigned char { Started = 1, Finished = 2 };
+// the report of a file it finished, and, last, how its saves landed. Each
+// message is the kind, the file's index and, for a report, the lengths and
+// bytes of its warnings and error. The landing gives the number of late
+// failures in place of the index, then each one's file and errno, then the
+// errno of a folder that could not be flushed (or 0), the length of its
+// name and the name.
+enum MessageKind : unsigned char { Started = 1, Finished = 2, Landed = 3 };
 
 bool writeFully(int fd, const void* data, std::size_t n) {
     const char* p = static_cast<const char*>(data);
@@ -442,19 +446,50 @@ bool takeNumber(const std::string& in, std::size_t& at, std::uint64_t& value) {
     return true;
 }
 
+// How the saves of one process landed: the files whose save failed while
+// it landed (with the errno), and the first folder that could not be
+// flushed (its errno, or 0).
+struct Landing {
+    std::vector<std::pair<std::size_t, int>> failures;
+    int folderError = 0;
+    std::string folder;
+};
+
+// Ends `saves`: lands what is pending and flushes the folders renamed into.
+// `fileOf` finds the file of a save by the name it was given.
+Landing finishSaves(SaveBatch& saves, const std::map<std::string, std::size_t>& fileOf) {
+    Landing landing;
+    landing.folderError = saves.finish(&landing.folder);
+    for (const SaveBatch::LateFailure& failure : saves.failures) {
+        const auto file = fileOf.find(failure.name);
+        // Every save of the work is to one of its outputs.
+        if (file != fileOf.end()) landing.failures.emplace_back(file->second, failure.error);
+    }
+    return landing;
+}
+
 // The loop of one child: the next file by the shared counter, until none is
-// left. Never returns.
+// left; then its saves land and it says how. Never returns.
 [[noreturn]] void childLoop(std::size_t* nextFile, std::size_t count, int pipe,
                             const std::vector<std::string>& files,
-                            const std::function<std::string(std::size_t)>& work) {
+                            const std::function<std::string(std::size_t)>& work,
+                            const std::map<std::string, std::size_t>& fileOf) {
     const Work asWork = [&](std::size_t index, std::ostream&) { return work(index); };
     std::ostringstream nothing;
+    std::unique_ptr<SaveBatch> saves;
+    if (!fileOf.empty()) saves = std::make_unique<SaveBatch>(SaveBatch::Together);
+    // With the parent gone, the saves made so far still land whole rather
+    // than leave their temporary files behind.
+    const auto parentGone = [&] {
+        saves.reset();
+        ::_exit(1);
+    };
     for (;;) {
         const std::size_t index = __atomic_fetch_add(nextFile, 1, __ATOMIC_SEQ_CST);
         if (index >= count) break;
         std::string message(1, static_cast<char>(Started));
         appendNumber(message, index);
-        if (!writeFully(pipe, message.data(), message.size())) ::_exit(1);
+        if (!writeFully(pipe, message.data(), message.size())) parentGone();
         const Report report = guarded(asWork, index, nothing, files[index]);
         message.assign(1, static_cast<char>(Finished));
         appendNumber(message, index);
@@ -462,8 +497,19 @@ bool takeNumber(const std::string& in, std::size_t& at, std::uint64_t& value) {
         appendNumber(message, report.error.size());
         message += report.warnings;
         message += report.error;
-        if (!writeFully(pipe, message.data(), message.size())) ::_exit(1);
+        if (!writeFully(pipe, message.data(), message.size())) parentGone();
     }
+    const Landing landing = saves ? finishSaves(*saves, fileOf) : Landing();
+    std::string message(1, static_cast<char>(Landed));
+    appendNumber(message, landing.failures.size());
+    for (const auto& failure : landing.failures) {
+        appendNumber(message, failure.first);
+        appendNumber(message, static_cast<std::uint64_t>(failure.second));
+    }
+    appendNumber(message, static_cast<std::uint64_t>(landing.folderError));
+    appendNumber(message, landing.folder.size());
+    message += landing.folder;
+    if (!writeFully(pipe, message.data(), message.size())) parentGone();
     ::_exit(0);
 }
 
@@ -482,25 +528,56 @@ std::string childEnd(int status) {
 }  // namespace
 
 Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
-                       const std::function<std::string(std::size_t)>& work) {
+                       const std::function<std::string(std::size_t index)>& work,
+                       const LandedSaves& saves) {
     const std::size_t count = files.size();
     // Ctrl+C or a kill leaves no half-written output; the children inherit it.
     removeTemporaryFilesOnSignals();
+    std::map<std::string, std::size_t> fileOf;  // output -> file
+    for (std::size_t index = 0; index < count && index < saves.outputs.size(); ++index)
+        if (!saves.outputs[index].empty()) fileOf.emplace(saves.outputs[index], index);
+    const Work asWork = [&](std::size_t index, std::ostream&) { return work(index); };
+
+    // What fails after its file was reported: by file, the line; and the
+    // folders that could not be flushed, with the errno.
+    std::map<std::size_t, std::string> lateLines;
+    std::map<std::string, int> unflushed;
+    const auto takeLanding = [&](const Landing& landing) {
+        for (const auto& failure : landing.failures)
+            lateLines.emplace(failure.first,
+                              saves.lateError(failure.first, cannotWriteText(failure.second)));
+        if (landing.folderError) unflushed.emplace(landing.folder, landing.folderError);
+    };
+    const auto reportLate = [&](Outcome& outcome) {
+        for (const auto& late : lateLines) {
+            cli::sayError(late.second);
+            ++outcome.failed;
+        }
+        for (const auto& folder : unflushed)
+            cli::fileError(folder.first, "cannot flush the folder: " + errnoText(folder.second));
+        outcome.folderUnflushed = !unflushed.empty();
+    };
+    // Work in this process, its saves landing together.
+    const auto here = [&] {
+        Outcome outcome;
+        {
+            std::unique_ptr<SaveBatch> landing;
+            if (!fileOf.empty()) landing = std::make_unique<SaveBatch>(SaveBatch::Together);
+            std::ostringstream nothing;
+            outcome = runOneByOne(files, asWork, nothing);
+            if (landing) takeLanding(finishSaves(*landing, fileOf));
+        }
+        reportLate(outcome);
+        return outcome;
+    };
+
     jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, count));
-    if (jobs <= 1) {
-        std::ostringstream nothing;
-        return runOneByOne(files, [&](std::size_t index, std::ostream&) { return work(index); },
-                           nothing);
-    }
+    if (jobs <= 1) return here();
 
     // The next file to take, shared by the children.
     void* shared = ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE,
                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) {
-        std::ostringstream nothing;
-        return runOneByOne(files, [&](std::size_t index, std::ostream&) { return work(index); },
-                           nothing);
-    }
+    if (shared == MAP_FAILED) return here();
     auto* nextFile = static_cast<std::size_t*>(shared);
     *nextFile = 0;
 
@@ -510,6 +587,8 @@ Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
         std::string received;
         bool working = false;  // a file started and not finished
         std::size_t file = 0;
+        // Files finished with a save that has not been said to land.
+        std::vector<std::size_t> unlanded;
     };
     std::vector<Child> children;
     std::vector<Report> reports(count);
@@ -529,7 +608,7 @@ Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
         if (pid == 0) {
             ::close(ends[0]);
             for (const Child& other : children) ::close(other.pipe);
-            childLoop(nextFile, count, ends[1], files, work);
+            childLoop(nextFile, count, ends[1], files, work, fileOf);
         }
         ::close(ends[1]);
         Child child;
@@ -560,10 +639,11 @@ Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
             }
         };
         const auto finish = [&](std::size_t index, Report report) {
-            if (index >= count || finished[index]) return;
+            if (index >= count || finished[index]) return false;
             reports[index] = std::move(report);
             finished[index] = true;
             progress.step();
+            return true;
         };
         const auto parse = [&](Child& child) {
             std::size_t at = 0;
@@ -581,6 +661,32 @@ Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
                     child.file = index;
                     continue;
                 }
+                if (kind == Landed) {
+                    // `index` is the number of late failures here.
+                    Landing landing;
+                    bool whole = index <= count;
+                    for (std::uint64_t n = 0; whole && n < index; ++n) {
+                        std::uint64_t file = 0, errorNumber = 0;
+                        whole = takeNumber(child.received, at, file) &&
+                                takeNumber(child.received, at, errorNumber);
+                        if (whole && file < count)
+                            landing.failures.emplace_back(file, static_cast<int>(errorNumber));
+                    }
+                    std::uint64_t folderError = 0, folderLength = 0;
+                    whole = whole && takeNumber(child.received, at, folderError) &&
+                            takeNumber(child.received, at, folderLength) &&
+                            child.received.size() - at >= folderLength;
+                    if (!whole) {
+                        at = start;
+                        break;
+                    }
+                    landing.folderError = static_cast<int>(folderError);
+                    landing.folder = child.received.substr(at, folderLength);
+                    at += folderLength;
+                    takeLanding(landing);
+                    child.unlanded.clear();
+                    continue;
+                }
                 if (!takeNumber(child.received, at, warnings) || !takeNumber(child.received, at, error) ||
                     child.received.size() - at < warnings + error) {
                     at = start;
@@ -591,7 +697,9 @@ Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
                 report.error = child.received.substr(at + warnings, error);
                 at += warnings + error;
                 child.working = false;
-                finish(index, std::move(report));
+                const bool saved = report.error.empty() && index < saves.outputs.size() &&
+                                   !saves.outputs[index].empty();
+                if (finish(index, std::move(report)) && saved) child.unlanded.push_back(index);
             }
             child.received.erase(0, at);
         };
@@ -614,19 +722,24 @@ Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
                     parse(child);
                     continue;
                 }
-                // The child has ended: a file it had started is failed.
+                // The child has ended: a file it had started is failed, and
+                // so is every file whose save it had not landed.
                 ::close(child.pipe);
                 int status = 0;
                 while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
                 }
                 const bool working = child.working;
                 const std::size_t file = child.file;
+                const std::vector<std::size_t> unlanded = std::move(child.unlanded);
                 children.erase(children.begin() + static_cast<std::ptrdiff_t>(c));
                 if (working) {
                     Report report;
                     report.error = files[file] + ": " + childEnd(status);
                     finish(file, std::move(report));
                 }
+                for (const std::size_t index : unlanded)
+                    lateLines.emplace(index, saves.lateError(index, "cannot write: " + childEnd(status) +
+                                                                        " before the file was saved"));
                 if (__atomic_load_n(nextFile, __ATOMIC_SEQ_CST) < count &&
                     children.size() < jobs && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
                     startChild();
@@ -635,14 +748,19 @@ Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
         }
         // Files no child reported on (no child could be started, or all
         // stopped): done here, one after another.
-        for (std::size_t index = 0; index < count; ++index) {
-            if (finished[index]) continue;
-            std::ostringstream nothing;
-            finish(index, guarded([&](std::size_t i, std::ostream&) { return work(i); }, index,
-                                  nothing, files[index]));
+        if (std::find(finished.begin(), finished.end(), false) != finished.end()) {
+            std::unique_ptr<SaveBatch> landing;
+            if (!fileOf.empty()) landing = std::make_unique<SaveBatch>(SaveBatch::Together);
+            for (std::size_t index = 0; index < count; ++index) {
+                if (finished[index]) continue;
+                std::ostringstream nothing;
+                finish(index, guarded(asWork, index, nothing, files[index]));
+            }
+            if (landing) takeLanding(finishSaves(*landing, fileOf));
         }
         showReady();
     }
+    reportLate(outcome);
     ::sigaction(SIGPIPE, &previous, nullptr);
     ::munmap(shared, sizeof(std::size_t));
     return outcome;

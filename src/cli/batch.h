@@ -59,6 +59,7 @@ using Work = std::function<std::string(std::size_t index, std::ostream& out)>;
 struct Outcome {
     std::size_t failed = 0;   // files whose work reported an error
     bool sinkFailed = false;  // writing to the sink failed; the run stopped there
+    bool folderUnflushed = false;  // runInProcesses: a folder could not be flushed
 };
 
 // Calls `work` for every file, on up to `jobs` threads. What a call writes
@@ -71,6 +72,17 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& work,
             std::ostream& sink);
 
+// The files that the work of runInProcesses saves, whose saves land
+// together (SaveBatch::Together) in each process that works.
+struct LandedSaves {
+    // By file: the name the work gives its save ("" when it saves none).
+    // None at all: the work's saves are made as outside a batch.
+    std::vector<std::string> outputs;
+    // The error line of file `index`, whose save returned but could not
+    // land: `reason` says why ("cannot write: Input/output error").
+    std::function<std::string(std::size_t index, const std::string& reason)> lateError;
+};
+
 // As run() for work that writes no output and must not share a process
 // with other work at the same time (drawing with the toolkit is not safe on
 // threads): up to `jobs` child processes each take the next file until none
@@ -78,8 +90,18 @@ Outcome run(const std::vector<std::string>& files, unsigned jobs, const Work& wo
 // progress bar, as run() gives them. A child that dies fails the file it was
 // working on ("FILE: the drawing stopped: ..."), and the others go on. With
 // one job or one file the work runs in this process.
+//
+// Unless `saves` names no output, each process that works holds a
+// SaveBatch whose saves land together: the
+// data of its saves is flushed in groups, each file renamed after its
+// flush, and the folders it renamed into flushed once, after its last
+// rename, before it ends. A save that fails while it lands fails its file
+// (`saves.lateError`), and so do the saves of a child that ends before they
+// landed; those lines come after the others, in the order of the files, then
+// a line for each folder that could not be flushed (which fails the run).
 Outcome runInProcesses(const std::vector<std::string>& files, unsigned jobs,
-                       const std::function<std::string(std::size_t index)>& work);
+                       const std::function<std::string(std::size_t index)>& work,
+                       const LandedSaves& saves);
 
 // A warning "lumtra-trace: MESSAGE" on standard error. Given during run()'s
 // work on a file, it is kept with that file and shown in the order of the

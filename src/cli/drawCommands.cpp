@@ -174,7 +174,9 @@ void waitForLibraryThreads() {
 // The batch form: each FILE drawn into DIR as its name with `extension`,
 // up to --jobs files at a time (each in its own process: the toolkit's
 // drawing is not safe on threads). One error line per failed file.
-int drawIntoFolder(const batch::Options& options, const std::string& extension, const DrawOne& draw) {
+// `durable`: the drawing's saves flush their data (not --sync no).
+int drawIntoFolder(const batch::Options& options, const std::string& extension, const DrawOne& draw,
+                   bool durable) {
     if (!batch::makeOutputFolder(options.outputDir)) return 1;
     const std::vector<batch::OutputName> names =
         batch::outputNames(options.files, options.outputDir, extension);
@@ -187,9 +189,20 @@ int drawIntoFolder(const batch::Options& options, const std::string& extension, 
         if (!drawn.writeError.empty()) return in + " -> " + names[i].path + ": " + drawn.writeError;
         return "";
     };
+    // Each worker's durable saves land together: their data is flushed in
+    // groups, which costs far less than a flush per file, each file renamed
+    // after its flush, and the folder flushed after the worker's last
+    // rename. Saves that flush nothing are made one by one.
+    batch::LandedSaves saves;
+    if (durable)
+        for (const batch::OutputName& name : names) saves.outputs.push_back(name.path);
+    saves.lateError = [&](std::size_t i, const std::string& reason) {
+        return options.files[i] + " -> " + names[i].path + ": " + reason;
+    };
     const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     waitForLibraryThreads();
-    return batch::runInProcesses(options.files, jobs, work).failed ? 1 : 0;
+    const batch::Outcome outcome = batch::runInProcesses(options.files, jobs, work, saves);
+    return outcome.failed || outcome.folderUnflushed ? 1 : 0;
 }
 
 // The command line of a drawing command: the single form "FILE OUT" or,
@@ -272,7 +285,7 @@ int cmdPrint(const std::vector<std::string>& args) {
         return writePrintPdf(page, printed, request, out, error) ? Drawn() : writeFailed(error);
     };
     if (single) return reportDrawn(printOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
-    return drawIntoFolder(parsed, ".pdf", printOne);
+    return drawIntoFolder(parsed, ".pdf", printOne, true);
 }
 
 int cmdImage(const std::vector<std::string>& givenArgs) {
@@ -358,5 +371,5 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
     };
     if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
     prepareImageText(request.format == ViewImageFormat::Png ? request.height : 0);
-    return drawIntoFolder(parsed, extension, imageOne);
+    return drawIntoFolder(parsed, extension, imageOne, !request.scratch);
 }

@@ -989,3 +989,179 @@ TEST_F(Batch, ASignalWhileSavesArePendingRemovesEveryTemporaryFile) {
         }
     }
 }
+
+// A batch drawing makes each output durable before it replaces its target
+// and flushes the folder after the renames: each worker's saves land
+// together, so the folder is flushed once per worker, not once per file.
+// strace -y names the file of each flushed descriptor, whichever worker
+// process holds it.
+TEST_F(Batch, EachDrawingIsFlushedBeforeItsRenameAndTheFolderAfterTheLastRename) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    std::vector<std::string> files;
+    for (int copy = 0; copy < 3; ++copy)
+        for (const std::string& f : real) {
+            files.push_back(path("d" + std::to_string(copy) + "_" + fs::path(f).filename().string()));
+            fs::copy_file(f, files.back());
+        }
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = path(std::string("pdfs-") + jobs);
+        const std::string log = path(std::string("print-") + jobs + ".strace");
+        std::vector<std::string> args = {"strace", "-f", "-qq", "-y", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                         "-e", "trace=fsync,rename", "-o", log,
+                                         "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE,
+                                         "print", "--output-dir", out, "--jobs", jobs};
+        args.insert(args.end(), files.begin(), files.end());
+        const RunResult r = interop::run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(folderEntries(out).size(), files.size());  // no temporary file left
+        const std::string calls = interop::readFile(log);
+        // A flush counts when it ends, a rename when it begins; the folder's
+        // flush must begin after the last rename into it has ended.
+        std::size_t renames = 0, lastRenameEnded = 0, folderFlushes = 0, lastFolderFlushBegan = 0;
+        for (const TracedCall& call : tracedCalls(calls)) {
+            if (call.text.rfind("fsync(", 0) != 0 || returned(call.text) != 0 ||
+                call.text.find("<" + out + ">") == std::string::npos)
+                continue;
+            ++folderFlushes;
+            lastFolderFlushBegan = std::max(lastFolderFlushBegan, call.began);
+        }
+        // The renames in the order they began, against the flushes that
+        // had ended by then.
+        std::vector<TracedCall> all = tracedCalls(calls);
+        std::set<std::string> flushedBefore;
+        std::vector<std::pair<std::size_t, const TracedCall*>> events;
+        for (const TracedCall& call : all)
+            events.push_back({call.text.rfind("rename(", 0) == 0 ? call.began : call.ended, &call});
+        std::stable_sort(events.begin(), events.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& event : events) {
+            const std::string& text = event.second->text;
+            if (text.rfind("fsync(", 0) == 0 && returned(text) == 0) {
+                const std::size_t open = text.find('<'), close = text.find('>');
+                if (open != std::string::npos && close != std::string::npos)
+                    flushedBefore.insert(text.substr(open + 1, close - open - 1));
+            } else if (text.rfind("rename(", 0) == 0) {
+                const std::string from = firstPath(text);
+                if (from.rfind(out + "/", 0) != 0) continue;
+                ++renames;
+                lastRenameEnded = std::max(lastRenameEnded, event.second->ended);
+                EXPECT_TRUE(flushedBefore.count(from)) << from << " renamed before its flush ended";
+            }
+        }
+        EXPECT_EQ(renames, files.size()) << calls;
+        EXPECT_GE(folderFlushes, 1u) << calls;
+        EXPECT_LE(folderFlushes, std::stoul(jobs)) << "the folder flushed more often than once per worker\n"
+                                                   << calls;
+        EXPECT_GT(lastFolderFlushBegan, lastRenameEnded) << calls;
+    }
+}
+
+// A drawing whose save fails, while its file is written or while it is
+// flushed before its rename (after the worker went on to other files),
+// fails that file alone: one error line names it, after the lines of the
+// files that failed at once; its old output stays, no temporary file is
+// left, and the others land. strace makes the calls on that one temporary
+// file fail.
+TEST_F(Batch, ADrawingWhoseSaveFailsInTheMiddleFailsOnlyItsFile) {
+    INTEROP_REQUIRE(interop::toolInPath("strace") &&
+                        interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
+                    "strace (Debian package strace) cannot trace here");
+    const struct {
+        const char* call;
+        const char* error;
+        const char* text;
+        bool late;  // the failure shows only once the saves land
+    } cases[] = {
+        {"write", "ENOSPC", "No space left on device", false},
+        {"fsync", "EIO", "Input/output error", true},
+    };
+    for (const auto& c : cases) {
+        for (const char* jobs : {"1", "3"}) {
+            SCOPED_TRACE(testing::Message() << c.call << ", jobs " << jobs);
+            const std::string out = path(std::string("pdf-") + c.call + jobs);
+            fs::create_directories(out);
+            interop::writeFile(out + "/3100.pdf", "old output");
+            const std::string temporary = out + "/" + temporaryNameFor("3100.pdf", 0);
+            const RunResult r = interop::run(
+                {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", "/dev/null",
+                 "-P", temporary, "-e", std::string("inject=") + c.call + ":error=" + c.error,
+                 "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE, "print",
+                 "--output-dir", out, "--jobs", jobs, real[0], real[1], broken, real[2]});
+            EXPECT_EQ(r.status, 1) << r.err;
+            const std::string failedSave =
+                "lumtra-trace: " + real[1] + " -> " + out + "/3100.pdf: cannot write: " + c.text;
+            const std::vector<std::string> errors = lines(r.err);
+            ASSERT_EQ(errors.size(), 2u) << r.err;
+            const std::string& brokenLine = c.late ? errors[0] : errors[1];
+            EXPECT_EQ(brokenLine.rfind("lumtra-trace: " + broken + ": not a trace file", 0), 0u) << r.err;
+            EXPECT_EQ(c.late ? errors[1] : errors[0], failedSave) << r.err;
+            EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"310.pdf", "3100.pdf", "3730.pdf"}));
+            EXPECT_EQ(interop::readFile(out + "/3100.pdf"), "old output");
+            for (const char* landed : {"/310.pdf", "/3730.pdf"})
+                EXPECT_EQ(interop::readFile(out + landed).rfind("%PDF-", 0), 0u) << landed;
+        }
+    }
+}
+
+// Ctrl+C or SIGTERM sent to a batch drawing (to its process group, as a
+// terminal does) while the workers' saves wait to land removes every
+// temporary file: each output is then whole or absent.
+TEST_F(Batch, ASignalWhileDrawingsArePendingRemovesEveryTemporaryFile) {
+    std::vector<std::string> files;
+    for (int copy = 0; copy < 20; ++copy)
+        for (const std::string& f : real) {
+            files.push_back(path("s" + std::to_string(copy) + "_" + fs::path(f).filename().string()));
+            fs::copy_file(f, files.back());
+        }
+    for (int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(stop));
+        const std::string out = path("drawn-" + std::to_string(stop));
+        fs::create_directories(out);
+        std::vector<std::string> args = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LUMTRA_TRACE_EXE,
+                                         "print", "--output-dir", out, "--jobs", "2"};
+        args.insert(args.end(), files.begin(), files.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);  // a group of its own, as a terminal's job
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        ASSERT_GT(program, 0);
+        setpgid(program, program);
+        auto temporaries = [&out] {
+            std::vector<std::string> found;
+            for (const std::string& name : folderEntries(out))
+                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
+            return found;
+        };
+        // Each worker keeps its saves pending until it has drawn its share.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (temporaries().size() < 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_GE(temporaries().size(), 4u) << "no saves were seen pending";
+        // A name exists a moment before it is handed to the signal handler.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(-program, stop);
+        int status = 0;
+        waitpid(program, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+        // The workers end by the same signal; wait until the group is gone.
+        while (kill(-program, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+        EXPECT_LT(folderEntries(out).size(), files.size()) << "the signal came after the end";
+        for (const std::string& name : folderEntries(out)) {
+            const std::string bytes = interop::readFile(out + "/" + name);
+            EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u) << name;
+            EXPECT_NE(bytes.find("%%EOF", bytes.size() > 8 ? bytes.size() - 8 : 0), std::string::npos) << name;
+        }
+    }
+}
