@@ -40,6 +40,35 @@ std::vector<std::string> folderEntries(const std::string& dir) {
     return names;
 }
 
+// The temporary files of the saves in progress in `dir`.
+std::vector<std::string> temporariesIn(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const std::string& name : folderEntries(dir))
+        if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
+    return found;
+}
+
+// Waits (30 s at most) until `dir` holds at least `least` temporary files
+// and none has come or gone for 300 ms. A save hands its temporary file's
+// name to the signal handler right after creating it; a signal in between
+// would leave the file as a leftover for the next save. A name that has
+// stood that long has been handed over, however loaded the machine.
+void waitForSettledTemporaries(const std::string& dir, std::size_t least) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<std::string> seen = temporariesIn(dir);
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::vector<std::string> now = temporariesIn(dir);
+        if (now != seen) {
+            seen = now;
+            since = std::chrono::steady_clock::now();
+        } else if (seen.size() >= least && std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300)) {
+            return;
+        }
+    }
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -346,20 +375,9 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
             _exit(127);
         }
         ASSERT_GT(tracer, 0);
-        auto temporaries = [&out] {
-            std::vector<std::string> found;
-            for (const std::string& name : folderEntries(out))
-                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
-            return found;
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (temporaries().empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // A temporary file's name exists a moment before its save has
-        // handed it to the signal handler (a file killed in that moment is
-        // a leftover, removed by the next save to its target); the flushes
-        // are held for seconds, so the signal comes well after it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto temporaries = [&out] { return temporariesIn(out); };
+        // The flushes are held for seconds: the saves under way settle.
+        waitForSettledTemporaries(out, 1);
         const pid_t traced = interop::childOf(tracer);
         EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
         EXPECT_GT(traced, 0);
@@ -961,19 +979,9 @@ TEST_F(Batch, ASignalWhileSavesArePendingRemovesEveryTemporaryFile) {
             _exit(127);
         }
         ASSERT_GT(tracer, 0);
-        auto temporaries = [&out] {
-            std::vector<std::string> found;
-            for (const std::string& name : folderEntries(out))
-                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
-            return found;
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (temporaries().size() < 3 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto temporaries = [&out] { return temporariesIn(out); };
+        waitForSettledTemporaries(out, 3);
         EXPECT_EQ(temporaries().size(), 3u) << "the three saves were not seen pending";
-        // The last name may not yet be handed to the signal handler (see
-        // ASignalDuringASaveLeavesNoTemporaryFile).
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const pid_t traced = interop::childOf(tracer);
         EXPECT_GT(traced, 0);
         if (traced > 0) kill(traced, stop);
@@ -1136,12 +1144,7 @@ TEST_F(Batch, ASignalWhileDrawingsArePendingRemovesEveryTemporaryFile) {
         }
         ASSERT_GT(program, 0);
         setpgid(program, program);
-        auto temporaries = [&out] {
-            std::vector<std::string> found;
-            for (const std::string& name : folderEntries(out))
-                if (name.rfind(".lumtra-", 0) == 0) found.push_back(name);
-            return found;
-        };
+        const auto temporaries = [&out] { return temporariesIn(out); };
         // Each worker keeps its saves pending until it has drawn its share.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (temporaries().size() < 4 && std::chrono::steady_clock::now() < deadline)
