@@ -253,6 +253,13 @@ void QuorbelFrame::createToolBar() {
 
 namespace {
 
+// A box sizer of `orientation` that lays out `window`.
+wxBoxSizer* boxOf(wxWindow* window, int orientation) {
+    wxBoxSizer* sizer = new wxBoxSizer(orientation);
+    window->SetSizer(sizer);
+    return sizer;
+}
+
 wxPanel* makePanel(wxWindow* parent, int id, const wxSize& size, long style) {
     return new wxPanel(parent, id, wxDefaultPosition, size, style);
 }
@@ -388,11 +395,6 @@ void QuorbelFrame::createNotebook() {
         new wxStaticBitmap(WxNoteBookPage3Middle, ID_WXSTATICBITMAPP3BACKMITTE,
                            WxStaticBitmapBackMitte_BITMAP, wxDefaultPosition, wxSize(466, 10), 0);
 
-    auto boxOf = [](wxWindow* window, int orientation) {
-        wxBoxSizer* sizer = new wxBoxSizer(orientation);
-        window->SetSizer(sizer);
-        return sizer;
-    };
     wxBoxSizer* page3 = boxOf(WxNoteBookPage3, wxHORIZONTAL);
     page3->Add(WxStaticBitmapP3BackLinks, 0, wxALIGN_BOTTOM, 0);
     page3->Add(WxNoteBookPage3Middle, 1, wxEXPAND, 0);
@@ -477,11 +479,6 @@ void QuorbelFrame::createChromatogramPage() {
                                             wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
     WxScrolledWindow2->SetBackgroundColour(viewGrey);
 
-    auto boxOf = [](wxWindow* window, int orientation) {
-        wxBoxSizer* sizer = new wxBoxSizer(orientation);
-        window->SetSizer(sizer);
-        return sizer;
-    };
     boxOf(WxNoteBookPage2, wxHORIZONTAL)->Add(WxNoteBookDataContainer2, 1, wxEXPAND, 0);
     wxBoxSizer* container2 = boxOf(WxNoteBookDataContainer2, wxVERTICAL);
     container2->Add(WxNoteBookPage2Top, 0, wxEXPAND, 0);
@@ -539,11 +536,6 @@ void QuorbelFrame::createRawPage() {
         wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxCLIP_CHILDREN | wxNO_BORDER, "scrolledWindow");
     WxScrolledWindow1->SetBackgroundColour(viewGrey);
 
-    auto boxOf = [](wxWindow* window, int orientation) {
-        wxBoxSizer* sizer = new wxBoxSizer(orientation);
-        window->SetSizer(sizer);
-        return sizer;
-    };
     // The page grows with the window as the chromatogram does; the raw view
     // fits its curves to every new height.
     boxOf(WxNoteBookPage1, wxHORIZONTAL)->Add(WxNoteBookDataContainer1, 1, wxEXPAND, 0);
