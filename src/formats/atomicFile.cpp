@@ -565,7 +565,8 @@ void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 void setSignalCleanup(void (*cleanup)()) { signalCleanup.store(cleanup); }
 
 void removeTemporaryFilesOnSignals() {
-    const int stops[] = {SIGINT, SIGTERM};
+    // Ctrl+C, a kill, and the terminal closing (SIGHUP; nohup ignores it).
+    const int stops[] = {SIGINT, SIGTERM, SIGHUP};
     for (int signalNumber : stops) {
         struct sigaction old {};
         if (sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
