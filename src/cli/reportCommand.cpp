@@ -285,7 +285,7 @@ bool emptyFolderAt(int fd, int depth) {
     return emptied;
 }
 
-// On SIGINT, SIGTERM or SIGHUP: the drawing program and its workers stop, and the
+// On SIGINT, SIGTERM, SIGHUP or SIGPIPE: the drawing program and its workers stop, and the
 // picture folder goes, also what a worker still wrote while stopping.
 void stopDrawingAndRemoveFolder() {
     const timespec pause{0, 10 * 1000 * 1000};

@@ -361,6 +361,34 @@ TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
     }
 }
 
+// A report whose error output is a pipe nobody reads any more stops at
+// its first error line, as a pipeline expects (SIGPIPE), and leaves no
+// picture folder in TMPDIR and no report.
+TEST_F(Report, AClosedErrorPipeStopsItWithoutLeavingThePictureFolder) {
+    const std::string tmp = dir + "/tmp-pipe", html = dir + "/piped.html";
+    fs::create_directory(tmp);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t reportPid = fork();
+    if (reportPid == 0) {
+        ::close(ends[0]);
+        ::dup2(ends[1], 2);
+        signal(SIGPIPE, SIG_DFL);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        execl(LUMTRA_TRACE_EXE, LUMTRA_TRACE_EXE, "report", "--output", html.c_str(), traces.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ASSERT_GT(reportPid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(reportPid, &status, 0), reportPid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a picture folder was left in " << tmp;
+    EXPECT_FALSE(fs::exists(html));
+}
+
 // A stop that comes between the start of the drawing program and the
 // report noting its process group still stops it: otherwise the drawing
 // program, left running, made its picture folder again in TMPDIR and

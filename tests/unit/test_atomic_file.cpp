@@ -105,11 +105,12 @@ int statusOfSaveStoppedBy(const std::string& target, int stop, bool handlersInst
     return status;
 }
 
-// Ctrl+C, SIGTERM or the terminal closing (SIGHUP) during a save removes
-// its temporary file, then the program stops by that signal; the target is
-// untouched. Without the handlers the file would stay.
+// Ctrl+C, SIGTERM, the terminal closing (SIGHUP) or a write to a closed
+// pipe (SIGPIPE) during a save removes its temporary file, then the
+// program stops by that signal; the target is untouched. Without the
+// handlers the file would stay.
 TEST(AtomicSave, InterruptOrTerminateRemovesTheTemporaryFile) {
-    for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int stop : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         for (bool installed : {true, false}) {
             SCOPED_TRACE(testing::Message() << strsignal(stop) << (installed ? "" : ", no handlers"));
             fixtures::TempDir dir;
