@@ -604,9 +604,13 @@ private:
     // the mean of each area makes of it.
     //
     // The drawing pixels of the stroke, a bit each, over the drawing pixels
-    // whose centres lie in the clipping box; the words set, to clear them.
+    // whose centres lie in the clipping box, each row of them in whole
+    // words; the words set, to lay their pixels on the picture once the
+    // stroke is complete (a pixel that several segments cover is laid
+    // once) and clear them.
     std::vector<uint64_t> strokeBits;
     std::vector<std::size_t> strokeWords;
+    std::size_t rowWords = 0;
     long long fineLeft = 0, fineTop = 0, fineRight = 0, fineBottom = 0;  // right, bottom outside
 
     double logicalX(double x) const {
@@ -632,23 +636,27 @@ private:
         return whole + (static_cast<double>(whole) < v ? 1 : 0);
     }
     void beginStroke() {
-        if (m_scaleX == 0 || m_scaleY == 0) {
-            fineLeft = fineRight = fineTop = fineBottom = 0;
-            return;
-        }
-        centresWithin(logicalX(clip.left), logicalX(clip.right), fineLeft, fineRight);
-        centresWithin(logicalY(clip.top), logicalY(clip.bottom), fineTop, fineBottom);
-        const double bits = double(fineRight - fineLeft) * double(fineBottom - fineTop);
+        fineLeft = fineRight = fineTop = fineBottom = 0;
+        rowWords = 0;
+        if (m_scaleX == 0 || m_scaleY == 0) return;
+        long long left = 0, right = 0, top = 0, bottom = 0;
+        centresWithin(logicalX(clip.left), logicalX(clip.right), left, right);
+        centresWithin(logicalY(clip.top), logicalY(clip.bottom), top, bottom);
         // The clipping box lies inside the picture, so the drawing pixels
         // are the picture's over the scale squared; a scale so far below
         // one that they would not fit in memory draws no lines.
-        if (bits <= 0 || bits > 1e10) {
-            fineLeft = fineRight = fineTop = fineBottom = 0;
-            return;
-        }
-        const std::size_t words = static_cast<std::size_t>(bits / 64) + 1;
-        if (strokeBits.size() < words) strokeBits.resize(words, 0);
-        spreadUsable = prepareSpread();
+        const double words = std::ceil(double(right - left) / 64) * double(bottom - top);
+        if (right <= left || bottom <= top || words > 1e10 / 64) return;
+        fineLeft = left;
+        fineRight = right;
+        fineTop = top;
+        fineBottom = bottom;
+        rowWords = static_cast<std::size_t>((right - left + 63) / 64);
+        const std::size_t used = rowWords * static_cast<std::size_t>(bottom - top);
+        if (strokeBits.size() < used) strokeBits.resize(used, 0);
+        spreadFits = prepareSpread() && fineLeft > spreadLeft && fineTop > spreadTop &&
+                     fineRight - spreadLeft <= static_cast<long long>(columnSpread.size()) &&
+                     fineBottom - spreadTop <= static_cast<long long>(rowSpread.size());
     }
     // Where each drawing column (row) of the picture falls: the first
     // picture column (row) it reaches and the parts of it in that one and
@@ -697,31 +705,123 @@ private:
             rowSpread.push_back(spreadOf(deviceY(double(j)), deviceY(double(j) + 1), picture.height));
         return true;
     }
-    bool spreadUsable = false;  // for the stroke under way
+    bool spreadFits = false;  // the tables hold every drawing pixel of the stroke under way
 
-    void setFine(long long i, long long j) {
-        const std::size_t bit =
-            static_cast<std::size_t>((j - fineTop) * (fineRight - fineLeft) + (i - fineLeft));
-        uint64_t& word = strokeBits[bit / 64];
-        const uint64_t mask = uint64_t{1} << (bit % 64);
-        if (word & mask) return;
-        if (word == 0) strokeWords.push_back(bit / 64);
-        word |= mask;
-        // The drawing pixel's area in each picture pixel it overlaps.
-        const long long column = i - spreadLeft, row = j - spreadTop;
-        if (spreadUsable && column >= 0 && row >= 0 && column < static_cast<long long>(columnSpread.size()) &&
-            row < static_cast<long long>(rowSpread.size())) {
-            const Spread& across = columnSpread[static_cast<std::size_t>(column)];
-            const Spread& down = rowSpread[static_cast<std::size_t>(row)];
-            if (across.first < 0 || down.first < 0) return;
-            cover(across.first, down.first, across.part0 * down.part0);
-            if (across.part1 > 0) cover(across.first + 1, down.first, across.part1 * down.part0);
-            if (down.part1 > 0) {
-                cover(across.first, down.first + 1, across.part0 * down.part1);
-                if (across.part1 > 0) cover(across.first + 1, down.first + 1, across.part1 * down.part1);
-            }
+    void mark(std::size_t index, uint64_t bits) {
+        uint64_t& word = strokeBits[index];
+        if (word == 0) strokeWords.push_back(index);
+        word |= bits;
+    }
+    // The drawing pixels from .. end - 1 (inside the box) of the row whose
+    // first word is `row`, a word at a time.
+    template <typename Mark>
+    void forWordsOf(long long from, long long end, Mark markWord) const {
+        auto first = static_cast<std::size_t>(from - fineLeft);
+        const auto stop = static_cast<std::size_t>(end - fineLeft);
+        while (first < stop) {
+            const auto shift = static_cast<unsigned>(first % 64);
+            const std::size_t count = std::min<std::size_t>(stop - first, 64 - shift);
+            const uint64_t span = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+            markWord(first / 64, span << shift);
+            first += count;
+        }
+    }
+    void markRow(long long j, long long from, long long end) {
+        const std::size_t row = static_cast<std::size_t>(j - fineTop) * rowWords;
+        if (end == from + 1) {  // the usual row of a thin steep line
+            const auto bit = static_cast<std::size_t>(from - fineLeft);
+            mark(row + bit / 64, uint64_t{1} << (bit % 64));
             return;
         }
+        forWordsOf(from, end, [&](std::size_t word, uint64_t bits) { mark(row + word, bits); });
+    }
+    // The pixels of the band `width` wide along the segment from (ax, ay)
+    // to (bx, by), drawing coordinates, square at its ends.
+    void strokeSegment(double ax, double ay, double bx, double by, double width) {
+        if (rowWords == 0) return;
+        const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        if (!(length > 0) || !std::isfinite(length)) return;
+        const double dx = (bx - ax) / length, dy = (by - ay) / length;
+        const double half = width / 2;
+        constexpr double kTie = 1e-9;  // a centre on an edge: inside on the left and top only
+        // Rows whose centres the band can reach; for an upright or a level
+        // segment exactly the rows it covers.
+        long long rowFrom = 0, rowEnd = 0;
+        centresWithin(std::min(ay, by) - half * std::fabs(dx) - kTie, std::max(ay, by) + half * std::fabs(dx) - kTie,
+                      rowFrom, rowEnd);
+        rowFrom = std::max(rowFrom, fineTop);
+        rowEnd = std::min(rowEnd, fineBottom);
+        if (rowEnd <= rowFrom) return;
+        if (dx == 0 || dy == 0) {
+            // The same drawing pixels in every row it covers.
+            const double low = dx == 0 ? ax - half : std::min(ax, bx);
+            const double high = dx == 0 ? ax + half : std::max(ax, bx);
+            const long long from = std::max(ceilOf(low - kTie - 0.5), fineLeft);
+            const long long end = std::min(ceilOf(high - kTie - 0.5), fineRight);
+            if (end <= from) return;
+            const std::size_t first = static_cast<std::size_t>(rowFrom - fineTop) * rowWords;
+            const std::size_t stop = static_cast<std::size_t>(rowEnd - fineTop) * rowWords;
+            forWordsOf(from, end, [&](std::size_t word, uint64_t bits) {
+                for (std::size_t index = first + word; index < stop; index += rowWords) mark(index, bits);
+            });
+            return;
+        }
+        // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
+        // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
+        // <= length, between the perpendiculars through its ends.
+        const double acrossSlope = dx / dy, acrossHalf = half / std::fabs(dy);
+        const double alongSlope = -dy / dx, alongLength = length / dx;
+        const double alongNear = std::min(0.0, alongLength), alongFar = std::max(0.0, alongLength);
+        for (long long j = rowFrom; j < rowEnd; ++j) {
+            const double rise = double(j) + 0.5 - ay;
+            const double centre = ax + acrossSlope * rise, p = ax + alongSlope * rise;
+            const double xl = std::max(centre - acrossHalf, p + alongNear);
+            const double xr = std::min(centre + acrossHalf, p + alongFar);
+            if (!(xr > xl)) continue;
+            const long long from = std::max(ceilOf(xl - kTie - 0.5), fineLeft);
+            const long long end = std::min(ceilOf(xr - kTie - 0.5), fineRight);
+            if (from < end) markRow(j, from, end);
+        }
+    }
+    // Each drawing pixel of the stroke gives each picture pixel the area of
+    // it that falls there; then the stroke is blended in its colour.
+    void endStroke(const wxColour& colour) {
+        for (const std::size_t index : strokeWords) {
+            uint64_t bits = strokeBits[index];
+            strokeBits[index] = 0;
+            const long long j = fineTop + static_cast<long long>(index / rowWords);
+            const long long i0 = fineLeft + static_cast<long long>(index % rowWords) * 64;
+            if (spreadFits) {
+                layBits(j, i0, bits);
+                continue;
+            }
+            for (; bits; bits &= bits - 1) coverFine(i0 + __builtin_ctzll(bits), j);
+        }
+        strokeWords.clear();
+        blendCoverage(colour, false);
+    }
+    // The drawing pixels i0 + k of row j for the bits k set in `bits`,
+    // through the tables.
+    void layBits(long long j, long long i0, uint64_t bits) {
+        const Spread& down = rowSpread[static_cast<std::size_t>(j - spreadTop)];
+        if (down.first < 0) return;
+        const std::size_t line = static_cast<std::size_t>(down.first) * picture.width;
+        const std::size_t next = line + picture.width;
+        const Spread* across0 = &columnSpread[static_cast<std::size_t>(i0 - spreadLeft)];
+        for (; bits; bits &= bits - 1) {
+            const Spread& across = across0[__builtin_ctzll(bits)];
+            if (across.first < 0) continue;
+            const auto column = static_cast<std::size_t>(across.first);
+            add(line + column, across.part0 * down.part0);
+            if (across.part1 > 0) add(line + column + 1, across.part1 * down.part0);
+            if (down.part1 > 0) {
+                add(next + column, across.part0 * down.part1);
+                if (across.part1 > 0) add(next + column + 1, across.part1 * down.part1);
+            }
+        }
+    }
+    // Drawing pixel (i, j) laid on the picture pixels it overlaps.
+    void coverFine(long long i, long long j) {
         const double x0 = deviceX(double(i)), x1 = deviceX(double(i) + 1);
         const double y0 = deviceY(double(j)), y1 = deviceY(double(j) + 1);
         const double left = std::max(0.0, std::min(x0, x1)), right = std::min<double>(picture.width, std::max(x0, x1));
@@ -733,99 +833,6 @@ private:
                 if (part > 0) cover(c, r, part);
             }
         }
-    }
-    // The pixels of the band `width` wide along the segment from (ax, ay)
-    // to (bx, by), drawing coordinates, square at its ends.
-    void strokeSegment(double ax, double ay, double bx, double by, double width) {
-        if (fineRight <= fineLeft || fineBottom <= fineTop) return;
-        const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-        if (!(length > 0) || !std::isfinite(length)) return;
-        const double dx = (bx - ax) / length, dy = (by - ay) / length;
-        const double half = width / 2;
-        constexpr double kTie = 1e-9;  // a centre on an edge: inside on the left and top only
-        // Rows whose centres the band can reach.
-        long long rowFrom = 0, rowEnd = 0;
-        centresWithin(std::min(ay, by) - half * std::fabs(dx) - kTie, std::max(ay, by) + half * std::fabs(dx) - kTie,
-                      rowFrom, rowEnd);
-        rowFrom = std::max(rowFrom, fineTop);
-        rowEnd = std::min(rowEnd, fineBottom);
-        const bool fast = spreadUsable && fineLeft > spreadLeft && fineTop > spreadTop &&
-                          fineRight - spreadLeft <= static_cast<long long>(columnSpread.size()) &&
-                          fineBottom - spreadTop <= static_cast<long long>(rowSpread.size());
-        if (dx == 0 && fast) {
-            // Upright: the same drawing pixels in every row it covers.
-            long long rowStart = 0, rowStop = 0;
-            centresWithin(std::min(ay, by) - kTie, std::max(ay, by) - kTie, rowStart, rowStop);
-            const long long from = std::max(ceilOf(ax - half - kTie - 0.5), fineLeft);
-            const long long end = std::min(ceilOf(ax + half - kTie - 0.5), fineRight);
-            if (end <= from) return;
-            for (long long j = std::max(rowStart, fineTop); j < std::min(rowStop, fineBottom); ++j)
-                fineRow(j, from, end);
-            return;
-        }
-        // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
-        // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
-        // <= length, between the perpendiculars through its ends.
-        const double acrossSlope = dy != 0 ? dx / dy : 0, acrossHalf = dy != 0 ? half / std::fabs(dy) : 0;
-        const double alongSlope = dx != 0 ? -dy / dx : 0, alongLength = dx != 0 ? length / dx : 0;
-        for (long long j = rowFrom; j < rowEnd; ++j) {
-            const double yc = double(j) + 0.5;
-            double xl = -1e300, xr = 1e300;
-            bool empty = false;
-            if (dy == 0) {
-                if (!(yc >= ay - half - kTie && yc < ay + half - kTie)) empty = true;
-            } else {
-                const double centre = ax + acrossSlope * (yc - ay);
-                xl = centre - acrossHalf;
-                xr = centre + acrossHalf;
-            }
-            if (dx == 0) {
-                if (!(yc >= std::min(ay, by) - kTie && yc < std::max(ay, by) - kTie)) empty = true;
-            } else {
-                const double p = ax + alongSlope * (yc - ay), q = p + alongLength;
-                xl = std::max(xl, std::min(p, q));
-                xr = std::min(xr, std::max(p, q));
-            }
-            if (empty || !(xr > xl)) continue;
-            const long long from = std::max(ceilOf(xl - kTie - 0.5), fineLeft);
-            const long long end = std::min(ceilOf(xr - kTie - 0.5), fineRight);
-            if (fast) {
-                fineRow(j, from, end);
-                continue;
-            }
-            for (long long i = from; i < end; ++i) setFine(i, j);
-        }
-    }
-    // setFine for the drawing pixels from .. end of row j, through the
-    // tables (the stroke's drawing pixels all lie within them).
-    void fineRow(long long j, long long from, long long end) {
-        const Spread& down = rowSpread[static_cast<std::size_t>(j - spreadTop)];
-        if (down.first < 0) return;
-        const std::size_t rowBits = static_cast<std::size_t>((j - fineTop) * (fineRight - fineLeft) - fineLeft);
-        const std::size_t line = static_cast<std::size_t>(down.first) * picture.width;
-        const std::size_t next = line + picture.width;
-        for (long long i = from; i < end; ++i) {
-            const std::size_t bit = rowBits + static_cast<std::size_t>(i);
-            uint64_t& word = strokeBits[bit / 64];
-            const uint64_t mask = uint64_t{1} << (bit % 64);
-            if (word & mask) continue;
-            if (word == 0) strokeWords.push_back(bit / 64);
-            word |= mask;
-            const Spread& across = columnSpread[static_cast<std::size_t>(i - spreadLeft)];
-            if (across.first < 0) continue;
-            const auto column = static_cast<std::size_t>(across.first);
-            add(line + column, across.part0 * down.part0);
-            if (across.part1 > 0) add(line + column + 1, across.part1 * down.part0);
-            if (down.part1 > 0) {
-                add(next + column, across.part0 * down.part1);
-                if (across.part1 > 0) add(next + column + 1, across.part1 * down.part1);
-            }
-        }
-    }
-    void endStroke(const wxColour& colour) {
-        for (const std::size_t word : strokeWords) strokeBits[word] = 0;
-        strokeWords.clear();
-        blendCoverage(colour, false);
     }
 
     void addEdge(double x0, double y0, double x1, double y1) {
