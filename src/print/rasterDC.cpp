@@ -38,11 +38,24 @@ constexpr int kPad = 2;
 // different numbers cannot grow them without bound).
 constexpr std::size_t kMaxExtents = 4096, kMaxGlyphs = 4096;
 
+// A character drawn as a full-size picture draws it, on an alpha
+// surface at full size, its top left corner on the whole pixel (atX,
+// atY) that the last phase puts it on: what each phase's mask is shrunk
+// from, drawn once for all of them (a letter drawn a whole pixel further
+// on is the same pixels moved).
+struct FullGlyph {
+    int width = 0, height = 0;  // the masks' size
+    int fullWidth = 0, fullHeight = 0, stride = 0;
+    double atX = 0, atY = 0;
+    std::vector<unsigned char> alpha;  // empty: not drawn
+};
+
 struct FontText {
     wxFont font;
     std::unordered_map<std::wstring, Extent> extents;
     std::unordered_map<uint32_t, double> advances;   // by character, full size
     std::unordered_map<uint64_t, GlyphMask> glyphs;  // by character, scale, phases
+    std::unordered_map<uint64_t, FullGlyph> fullGlyphs;  // by character, scale
 };
 
 struct SurfaceFree {
@@ -85,7 +98,10 @@ public:
             if (scales[i].first == scaleX && scales[i].second == scaleY) return static_cast<int>(i);
         if (scales.size() >= 256) {  // glyphs are keyed by 8 bits of scale
             scales.clear();
-            for (auto& f : fonts) f->glyphs.clear();
+            for (auto& f : fonts) {
+                f->glyphs.clear();
+                f->fullGlyphs.clear();
+            }
         }
         scales.emplace_back(scaleX, scaleY);
         return static_cast<int>(scales.size() - 1);
@@ -124,7 +140,7 @@ public:
                              static_cast<uint64_t>(phaseX) << 4 | static_cast<uint64_t>(phaseY);
         const auto known = f.glyphs.find(key);
         if (known != f.glyphs.end()) return known->second;
-        GlyphMask mask = render(f, c, scales[static_cast<std::size_t>(scale)], phaseX, phaseY);
+        GlyphMask mask = render(f, c, scale, phaseX, phaseY);
         if (f.glyphs.size() >= kMaxGlyphs) f.glyphs.clear();
         return f.glyphs.emplace(key, std::move(mask)).first->second;
     }
@@ -145,46 +161,73 @@ private:
         return dc.get();
     }
 
-    // The character as a full-size picture draws it, on an alpha surface at
-    // full size, its top left corner where the phase puts it in the pixel
-    // (kPad, kPad) of the mask, then shrunk to the mask by the mean of each
-    // area: the letters look as they do in a full-size picture shrunk.
-    // Only the rows and columns with ink are kept.
-    GlyphMask render(FontText& f, wxUniChar c, std::pair<double, double> scale, int phaseX, int phaseY) {
-        GlyphMask mask;
+    FullGlyph drawFull(FontText& f, wxUniChar c, std::pair<double, double> scale) {
+        FullGlyph g;
         const wxString text(c);
         const Extent e = extentOf(f, text);
         const double advance = advanceOf(f, c);
         const double sx = scale.first, sy = scale.second;
-        if (!(sx > 0 && sy > 0)) return mask;
-        const int width = static_cast<int>(std::ceil(std::max<double>(advance, e.width) * sx)) + 2 * kPad + 1;
-        const int height = static_cast<int>(std::ceil(e.height * sy)) + 2 * kPad + 1;
+        if (!(sx > 0 && sy > 0)) return g;
+        g.width = static_cast<int>(std::ceil(std::max<double>(advance, e.width) * sx)) + 2 * kPad + 1;
+        g.height = static_cast<int>(std::ceil(e.height * sy)) + 2 * kPad + 1;
         // The character at whole full-size pixels, as a full-size picture
-        // places it; the mask's pixels sampled from where the phase puts
-        // them around it.
-        const double offsetX = (kPad + static_cast<double>(phaseX) / kPhases) / sx;
-        const double offsetY = (kPad + static_cast<double>(phaseY) / kPhases) / sy;
-        const double atX = std::ceil(offsetX), atY = std::ceil(offsetY);
-        const int fullWidth = static_cast<int>(std::ceil(width / sx)) + 1;
-        const int fullHeight = static_cast<int>(std::ceil(height / sy)) + 1;
-        if (fullWidth > 4096 || fullHeight > 4096) return mask;  // no real letter is this large
+        // places it, where the last phase's offset puts it; the first
+        // phase's lies at most a pixel and the offset's step before.
+        const double lastX = (kPad + static_cast<double>(kPhases - 1) / kPhases) / sx;
+        const double lastY = (kPad + static_cast<double>(kPhases - 1) / kPhases) / sy;
+        g.atX = std::ceil(lastX);
+        g.atY = std::ceil(lastY);
+        const double firstX = std::ceil(kPad / sx), firstY = std::ceil(kPad / sy);
+        g.fullWidth = static_cast<int>(std::ceil(g.width / sx)) + 2 + static_cast<int>(g.atX - firstX);
+        g.fullHeight = static_cast<int>(std::ceil(g.height / sy)) + 2 + static_cast<int>(g.atY - firstY);
+        if (g.fullWidth > 4096 || g.fullHeight > 4096) return g;  // no real letter is this large
         std::unique_ptr<cairo_surface_t, SurfaceFree> alpha(
-            cairo_image_surface_create(CAIRO_FORMAT_A8, fullWidth, fullHeight));
-        if (cairo_surface_status(alpha.get()) != CAIRO_STATUS_SUCCESS) return mask;
+            cairo_image_surface_create(CAIRO_FORMAT_A8, g.fullWidth, g.fullHeight));
+        if (cairo_surface_status(alpha.get()) != CAIRO_STATUS_SUCCESS) return g;
         {
             std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(alpha.get()));
-            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return mask;
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return g;
             wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
-            if (!gc) return mask;
+            if (!gc) return g;
             wxGCDC glyphDC(gc);  // owns gc
             glyphDC.SetFont(f.font);
             glyphDC.SetTextForeground(*wxBLACK);
-            gc->DrawText(text, atX, atY);
+            gc->DrawText(text, g.atX, g.atY);
             gc->Flush();
         }
         cairo_surface_flush(alpha.get());
+        g.stride = cairo_image_surface_get_stride(alpha.get());
         const unsigned char* data = cairo_image_surface_get_data(alpha.get());
-        const int stride = cairo_image_surface_get_stride(alpha.get());
+        g.alpha.assign(data, data + static_cast<std::size_t>(g.stride) * g.fullHeight);
+        return g;
+    }
+    const FullGlyph& fullGlyphOf(FontText& f, wxUniChar c, int scale) {
+        const uint64_t key = static_cast<uint64_t>(c.GetValue()) << 8 | static_cast<uint64_t>(scale);
+        const auto known = f.fullGlyphs.find(key);
+        if (known != f.fullGlyphs.end()) return known->second;
+        FullGlyph drawn = drawFull(f, c, scales[static_cast<std::size_t>(scale)]);
+        if (f.fullGlyphs.size() >= kMaxGlyphs) f.fullGlyphs.clear();
+        return f.fullGlyphs.emplace(key, std::move(drawn)).first->second;
+    }
+
+    // The character's full-size drawing shrunk to the mask by the mean of
+    // each area, the mask's pixel (kPad, kPad) holding the corner where the
+    // phase puts it: the letters look as they do in a full-size picture
+    // shrunk. Only the rows and columns with ink are kept.
+    GlyphMask render(FontText& f, wxUniChar c, int scaleNumber, int phaseX, int phaseY) {
+        GlyphMask mask;
+        const std::pair<double, double> scale = scales[static_cast<std::size_t>(scaleNumber)];
+        const FullGlyph& g = fullGlyphOf(f, c, scaleNumber);
+        if (g.alpha.empty()) return mask;
+        const double sx = scale.first, sy = scale.second;
+        const int width = g.width, height = g.height, fullWidth = g.fullWidth, fullHeight = g.fullHeight;
+        const int stride = g.stride;
+        const unsigned char* data = g.alpha.data();
+        // The mask's pixels sampled from where the phase puts them around
+        // the character.
+        const double offsetX = (kPad + static_cast<double>(phaseX) / kPhases) / sx;
+        const double offsetY = (kPad + static_cast<double>(phaseY) / kPhases) / sy;
+        const double atX = g.atX, atY = g.atY;
         // Mask pixel (x, y) is the mean of the full-size pixels it covers,
         // each weighed by the part of it inside.
         const auto weights = [](int n, double step, double shift, int full) {
