@@ -812,18 +812,29 @@ private:
         // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
         // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
         // <= length, between the perpendiculars through its ends.
+        // The four edges' x at a row's centres, moved by the tie and by half
+        // a pixel (the pixels from ceil(left) to ceil(right) - 1 have their
+        // centres inside), then a row further each time, afresh every
+        // kRowsSummed rows: the sums stray from the products by far less
+        // than the tie.
+        constexpr long long kRowsSummed = 16;
         const double acrossSlope = dx / dy, acrossHalf = half / std::fabs(dy);
         const double alongSlope = -dy / dx, alongLength = length / dx;
         const double alongNear = std::min(0.0, alongLength), alongFar = std::max(0.0, alongLength);
-        for (long long j = rowFrom; j < rowEnd; ++j) {
-            const double rise = double(j) + 0.5 - ay;
-            const double centre = ax + acrossSlope * rise, p = ax + alongSlope * rise;
-            const double xl = std::max(centre - acrossHalf, p + alongNear);
-            const double xr = std::min(centre + acrossHalf, p + alongFar);
-            if (!(xr > xl)) continue;
-            const long long from = std::max(ceilOf(xl - kTie - 0.5), fineLeft);
-            const long long end = std::min(ceilOf(xr - kTie - 0.5), fineRight);
-            if (from < end) markRow(j, from, end);
+        for (long long block = rowFrom; block < rowEnd; block += kRowsSummed) {
+            const double rise = double(block) + 0.5 - ay;
+            const double centre = ax + acrossSlope * rise - kTie - 0.5, p = ax + alongSlope * rise - kTie - 0.5;
+            double acrossLeft = centre - acrossHalf, acrossRight = centre + acrossHalf;
+            double alongLeft = p + alongNear, alongRight = p + alongFar;
+            for (long long j = block; j < std::min(rowEnd, block + kRowsSummed); ++j) {
+                const long long from = std::max(ceilOf(std::max(acrossLeft, alongLeft)), fineLeft);
+                const long long end = std::min(ceilOf(std::min(acrossRight, alongRight)), fineRight);
+                if (from < end) markRow(j, from, end);
+                acrossLeft += acrossSlope;
+                acrossRight += acrossSlope;
+                alongLeft += alongSlope;
+                alongRight += alongSlope;
+            }
         }
     }
     // Each drawing pixel of the stroke gives each picture pixel the area of

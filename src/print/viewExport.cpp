@@ -206,14 +206,7 @@ public:
     ColourTable() : keys(kFirstSize, kEmpty), values(kFirstSize, 0) {}
     uint32_t& operator[](uint32_t colour) {
         std::size_t slot = slotOf(colour);
-        if (keys[slot] == kEmpty) {
-            if (2 * (used.size() + 1) > keys.size()) {
-                grow();
-                slot = slotOf(colour);
-            }
-            keys[slot] = colour;
-            used.push_back(slot);
-        }
+        if (keys[slot] != colour) slot = insert(colour, slot);
         return values[slot];
     }
     uint32_t at(uint32_t colour) const { return values[slotOf(colour)]; }
@@ -231,6 +224,17 @@ private:
     std::size_t slotOf(uint32_t colour) const {
         std::size_t slot = (colour * 2654435761u) >> shift;
         while (keys[slot] != colour && keys[slot] != kEmpty) slot = (slot + 1) & (keys.size() - 1);
+        return slot;
+    }
+    // The slot of a new colour whose free slot is `slot`; out of line, so
+    // that the lookup of a known colour stays small where it is called.
+    [[gnu::noinline]] std::size_t insert(uint32_t colour, std::size_t slot) {
+        if (2 * (used.size() + 1) > keys.size()) {
+            grow();
+            slot = slotOf(colour);
+        }
+        keys[slot] = colour;
+        used.push_back(slot);
         return slot;
     }
     // Twice the slots, every colour moved to its slot there, the order
