@@ -595,11 +595,12 @@ private:
             pixel = colour;
             return;
         }
+        // Red and blue together, green alone: each channel's sum stays
+        // below 2^16, so neither reaches into the other.
         const uint32_t keep = 256 - weight;
-        const auto mix = [&](int shift) {
-            return (((pixel >> shift) & 0xFF) * keep + ((colour >> shift) & 0xFF) * weight + 128) >> 8;
-        };
-        pixel = mix(16) << 16 | mix(8) << 8 | mix(0);
+        const uint32_t redBlue = ((pixel & 0xFF00FFu) * keep + (colour & 0xFF00FFu) * weight + 0x800080u) >> 8;
+        const uint32_t green = ((pixel & 0xFF00u) * keep + (colour & 0xFF00u) * weight + 0x8000u) >> 8;
+        pixel = (redBlue & 0xFF00FFu) | (green & 0xFF00u);
     }
 
     // The box in `colour`, edge pixels by the part of them inside.
