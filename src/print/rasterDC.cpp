@@ -292,14 +292,22 @@ struct Box {
 class RasterDCImpl : public wxDCImpl {
 public:
     RasterDCImpl(wxDC* owner, RasterPicture& picture, double scaleX, double scaleY)
-        : wxDCImpl(owner), picture(picture),
-          coverage(static_cast<std::size_t>(picture.width) * picture.height, 0.0f) {
+        : wxDCImpl(owner), picture(picture) {
+        // The coverage the last DC of this thread left (all 0) when it is
+        // large enough: picture after picture takes no fresh block.
+        const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
+        if (sparedCoverage().size() >= pixels) coverage.swap(sparedCoverage());
+        else coverage.assign(pixels, 0.0f);
         m_ok = true;
         m_pen = *wxBLACK_PEN;
         m_brush = *wxWHITE_BRUSH;
         m_backgroundBrush = *wxWHITE_BRUSH;
         SetUserScale(scaleX, scaleY);
         clip = whole();
+    }
+    ~RasterDCImpl() override {
+        for (const std::size_t index : covered) coverage[index] = 0;  // a shape cut short
+        if (coverage.size() <= kLargestSpared) sparedCoverage().swap(coverage);
     }
 
     // --- what the DC is
@@ -530,6 +538,14 @@ public:
     }
 
 private:
+    // Coverage of up to this many pixels (a megabyte) is kept for the next
+    // DC of the thread.
+    static constexpr std::size_t kLargestSpared = 1 << 18;
+    static std::vector<float>& sparedCoverage() {
+        static thread_local std::vector<float> spared;
+        return spared;
+    }
+
     RasterPicture& picture;
     // What the shape being drawn covers of each pixel (0 where it does not),
     // and the pixels it covers: filled in full, then blended once, so that a
@@ -782,24 +798,22 @@ private:
     // The pixels of the band `width` wide along the segment from (ax, ay)
     // to (bx, by), drawing coordinates, square at its ends.
     void strokeSegment(double ax, double ay, double bx, double by, double width) {
-        if (rowWords == 0) return;
-        const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-        if (!(length > 0) || !std::isfinite(length)) return;
-        const double dx = (bx - ax) / length, dy = (by - ay) / length;
+        if (rowWords == 0 || !std::isfinite(ax + ay + bx + by)) return;
         const double half = width / 2;
         constexpr double kTie = 1e-9;  // a centre on an edge: inside on the left and top only
-        // Rows whose centres the band can reach; for an upright or a level
-        // segment exactly the rows it covers.
         long long rowFrom = 0, rowEnd = 0;
-        centresWithin(std::min(ay, by) - half * std::fabs(dx) - kTie, std::max(ay, by) + half * std::fabs(dx) - kTie,
-                      rowFrom, rowEnd);
-        rowFrom = std::max(rowFrom, fineTop);
-        rowEnd = std::min(rowEnd, fineBottom);
-        if (rowEnd <= rowFrom) return;
-        if (dx == 0 || dy == 0) {
-            // The same drawing pixels in every row it covers.
-            const double low = dx == 0 ? ax - half : std::min(ax, bx);
-            const double high = dx == 0 ? ax + half : std::max(ax, bx);
+        if (ax == bx || ay == by) {
+            // Upright or level: the same drawing pixels in each row it
+            // covers, the rows exactly those whose centres it reaches.
+            if (ax == bx && ay == by) return;
+            const bool upright = ax == bx;
+            if (upright) centresWithin(std::min(ay, by) - kTie, std::max(ay, by) - kTie, rowFrom, rowEnd);
+            else centresWithin(ay - half - kTie, ay + half - kTie, rowFrom, rowEnd);
+            rowFrom = std::max(rowFrom, fineTop);
+            rowEnd = std::min(rowEnd, fineBottom);
+            if (rowEnd <= rowFrom) return;
+            const double low = upright ? ax - half : std::min(ax, bx);
+            const double high = upright ? ax + half : std::max(ax, bx);
             const long long from = std::max(ceilOf(low - kTie - 0.5), fineLeft);
             const long long end = std::min(ceilOf(high - kTie - 0.5), fineRight);
             if (end <= from) return;
@@ -810,6 +824,15 @@ private:
             });
             return;
         }
+        const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        if (!(length > 0) || !std::isfinite(length)) return;
+        const double dx = (bx - ax) / length, dy = (by - ay) / length;
+        // Rows whose centres the band can reach.
+        centresWithin(std::min(ay, by) - half * std::fabs(dx) - kTie, std::max(ay, by) + half * std::fabs(dx) - kTie,
+                      rowFrom, rowEnd);
+        rowFrom = std::max(rowFrom, fineTop);
+        rowEnd = std::min(rowEnd, fineBottom);
+        if (rowEnd <= rowFrom) return;
         // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
         // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
         // <= length, between the perpendiculars through its ends.
