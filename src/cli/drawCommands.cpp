@@ -405,7 +405,10 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         }
         std::string error;
         bool usage = false;
-        if (writeTraceImage(shownReadOf(*container), asked, out, error, usage)) return Drawn();
+        // The image shows the processed record alone: the raw one is not made.
+        ShownRead shown;
+        fillProcessed(shown, container->calcRead);
+        if (writeTraceImage(shown, asked, out, error, usage)) return Drawn();
         if (!usage) return writeFailed(error);
         Drawn drawn;
         drawn.status = 2;
