@@ -415,13 +415,17 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         drawn.wrongRange = error;
         return drawn;
     };
-    const std::size_t drawn = single ? 1 : parsed.files.size();
-    if (startsOnInput) {
-        // Read before the batch's workers are made, which share them.
-        givenStarts = readStarts(drawn);
-        for (std::size_t i = 0; i < drawn; ++i) fileNumbers.emplace(parsed.files[i], i);
+    const auto takeStarts = [&](std::size_t count) {
+        givenStarts = readStarts(count);
+        for (std::size_t i = 0; i < count; ++i) fileNumbers.emplace(parsed.files[i], i);
+    };
+    if (single) {
+        if (startsOnInput) takeStarts(1);
+        return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
     }
-    if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
     prepareImageText(request.format == ViewImageFormat::Png ? request.height : 0);
+    // After the text is set up (the run report makes its rows meanwhile)
+    // and before the batch's workers are made, which share them.
+    if (startsOnInput) takeStarts(parsed.files.size());
     return drawIntoFolder(parsed, extension, imageOne, !request.scratch);
 }
