@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -12,9 +13,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cctype>
+#include <cerrno>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <unordered_map>
 
 #include "analysis/readAnalysis.h"
 #include "cli/analysisOptions.h"
@@ -205,6 +208,32 @@ int drawIntoFolder(const batch::Options& options, const std::string& extension, 
     return outcome.failed || outcome.folderUnflushed ? 1 : 0;
 }
 
+// `count` first bases, one a line on standard input, as given with
+// --clear-starts-on-stdin: a line that is not a base number from 1 (or a
+// line missing) gives 0, a file whose clear range is found as without
+// them. Reads no more than such lines can take.
+std::vector<long> readStarts(std::size_t count) {
+    std::vector<long> starts(count, 0);
+    constexpr std::size_t kLineBytes = 12;
+    std::string text;
+    const std::size_t most = count * kLineBytes + 1;
+    char buffer[4096];
+    while (text.size() < most) {
+        const ssize_t got = ::read(0, buffer, std::min(sizeof buffer, most - text.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count && at < text.size(); ++i) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        long value = 0;
+        if (parseCount(text.substr(at, end - at), 1, 999999999, value)) starts[i] = value;
+        at = end + 1;
+    }
+    return starts;
+}
+
 // The command line of a drawing command: the single form "FILE OUT" or,
 // with --output-dir, the batch form "FILE...". False after a usage error.
 bool parseDrawCommand(const std::vector<std::string>& args, const std::vector<std::string>& options,
@@ -291,6 +320,10 @@ int cmdPrint(const std::vector<std::string>& args) {
 int cmdImage(const std::vector<std::string>& givenArgs) {
     // --cutoff C as qc and convert read it.
     std::vector<std::string> args = givenArgs;
+    // Internal, for the run report, which has found each file's clear range
+    // already: the first base of each FILE's clear range, one line each in
+    // the order of the files, on standard input.
+    const bool startsOnInput = batch::takeFlag(args, "--clear-starts-on-stdin");
     cli::AnalysisOptions analysed;
     std::string analysisError;
     if (!cli::takeAnalysisOptions(args, {"--cutoff"}, analysed, analysisError))
@@ -345,31 +378,54 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
         }
     }
     if (analysed.cutoff && !fromClear) return usageError("--cutoff needs --from clear");
+    if (startsOnInput && !fromClear) return usageError("--clear-starts-on-stdin needs --from clear");
     request.zoom = static_cast<int>(zoom);
 
     Toolkit toolkit;
     if (!toolkit.ok())
         return fileError(single ? parsed.files[1] : parsed.outputDir, "cannot start the drawing library");
+    // The starts given, by file (0: none given, found here).
+    std::vector<long> givenStarts;
+    std::unordered_map<std::string, std::size_t> fileNumbers;
+    const auto givenStartOf = [&](const std::string& in) -> long {
+        const auto found = fileNumbers.find(in);
+        return found == fileNumbers.end() ? 0 : givenStarts[found->second];
+    };
     const DrawOne imageOne = [&](const std::string& in, const std::string& out) {
         auto container = std::make_unique<class read>();
         const std::string why = cli::loadFailure(*container, in);
         if (!why.empty()) return loadFailed(in, why);
         ImageRequest asked = request;
-        if (fromClear) {
+        if (const long given = fromClear ? givenStartOf(in) : 0; given > 0) {
+            asked.from = given;
+        } else if (fromClear) {
             const analysis::ClearRange clear =
                 analysis::readMetrics(analysis::processedRead(container->calcRead), cutoff).clear;
             asked.from = clear.empty() ? 1 : clear.start;
         }
         std::string error;
         bool usage = false;
-        if (writeTraceImage(shownReadOf(*container), asked, out, error, usage)) return Drawn();
+        // The image shows the processed record alone: the raw one is not made.
+        ShownRead shown;
+        fillProcessed(shown, container->calcRead);
+        if (writeTraceImage(shown, asked, out, error, usage)) return Drawn();
         if (!usage) return writeFailed(error);
         Drawn drawn;
         drawn.status = 2;
         drawn.wrongRange = error;
         return drawn;
     };
-    if (single) return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
+    const auto takeStarts = [&](std::size_t count) {
+        givenStarts = readStarts(count);
+        for (std::size_t i = 0; i < count; ++i) fileNumbers.emplace(parsed.files[i], i);
+    };
+    if (single) {
+        if (startsOnInput) takeStarts(1);
+        return reportDrawn(imageOne(parsed.files[0], parsed.files[1]), parsed.files[1]);
+    }
     prepareImageText(request.format == ViewImageFormat::Png ? request.height : 0);
+    // After the text is set up (the run report makes its rows meanwhile)
+    // and before the batch's workers are made, which share them.
+    if (startsOnInput) takeStarts(parsed.files.size());
     return drawIntoFolder(parsed, extension, imageOne, !request.scratch);
 }

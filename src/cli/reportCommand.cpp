@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,13 +18,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -400,14 +404,52 @@ DrawingInputs drawingInputs(const std::vector<std::string>& files) {
     return inputs;
 }
 
-// Runs `arguments` (the program first) with no input and its output thrown
-// away, and waits for it. Its exit status, or -1 when it did not exit.
-int runQuietly(const std::vector<std::string>& arguments) {
+// The first base of each file's clear range, which the rows find, handed
+// to the drawing program so that it need not analyse the files again: a
+// line for each file, "-" for one whose row has no figures (the drawing
+// program then finds it itself).
+class ClearStarts {
+public:
+    void give(const std::vector<report::Row>& rows) {
+        std::vector<std::string> lines(rows.size(), "-");
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].error.empty()) lines[i] = std::to_string(rows[i].clearStart > 0 ? rows[i].clearStart : 1);
+        const std::lock_guard<std::mutex> hold(lock);
+        starts = std::move(lines);
+        ready = true;
+        given.notify_all();
+    }
+    // The lines of the files `indexes`, once the rows are made.
+    std::string linesOf(const std::vector<std::size_t>& indexes) {
+        std::unique_lock<std::mutex> hold(lock);
+        given.wait(hold, [&] { return ready; });
+        std::string text;
+        for (const std::size_t i : indexes) text += (i < starts.size() ? starts[i] : std::string("-")) + "\n";
+        return text;
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable given;
+    bool ready = false;
+    std::vector<std::string> starts;
+};
+
+// Runs `arguments` (the program first) with its output thrown away, and
+// waits for it. Its input is what `input` gives once the program runs
+// (none when there is no `input`). Its exit status, or -1 when it did not
+// exit.
+int runQuietly(const std::vector<std::string>& arguments, const std::function<std::string()>& input) {
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull < 0) return -1;
+    // The input through a socket: a program that ends without reading it
+    // fails the sending (it does not stop this process, as a pipe's signal
+    // would).
+    int feed[2] = {-1, -1};
+    if (input && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, feed) != 0) feed[0] = feed[1] = -1;
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -419,16 +461,30 @@ int runQuietly(const std::vector<std::string>& arguments) {
         // when the report ends, also when that came before this call.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) ::_exit(127);
-        ::dup2(devNull, 0);
+        ::dup2(feed[1] >= 0 ? feed[1] : devNull, 0);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(devNull);
-    if (child < 0) return -1;
+    if (feed[1] >= 0) ::close(feed[1]);
+    if (child < 0) {
+        if (feed[0] >= 0) ::close(feed[0]);
+        return -1;
+    }
     ::setpgid(child, child);  // also here: a signal may come before the child has run
     drawingGroup.store(child);
+    if (feed[0] >= 0) {
+        const std::string text = input();
+        for (std::size_t sent = 0; sent < text.size();) {
+            const ssize_t n = ::send(feed[0], text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // the program does not read: it finds the starts itself
+            sent += static_cast<std::size_t>(n);
+        }
+        ::close(feed[0]);
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR) {
@@ -448,8 +504,11 @@ int runQuietly(const std::vector<std::string>& arguments) {
 // drawing program cannot be found; a run of it that fails as a whole adds a
 // warning's text to `warnings`, and the pictures it wrote (each complete or
 // absent) are kept.
+// With `starts` the drawing program is given the first bases of the clear
+// ranges from it (waiting until they are there) instead of finding them.
 bool drawPictures(const std::vector<std::string>& files, const DrawingInputs& inputs, const ReportOptions& options,
-                  unsigned jobs, const std::string& folder, std::string& why, std::vector<std::string>& warnings) {
+                  unsigned jobs, const std::string& folder, ClearStarts* starts, std::string& why,
+                  std::vector<std::string>& warnings) {
     const std::string program = cli::ownDrawProgram(why);
     if (program.empty()) return false;
     const std::string links = folder + "/in", outputs = folder + "/out";
@@ -469,7 +528,9 @@ bool drawPictures(const std::vector<std::string>& files, const DrawingInputs& in
             arguments.push_back("--cutoff");
             arguments.push_back(options.cutoffText);
         }
+        if (starts) arguments.push_back("--clear-starts-on-stdin");
         arguments.push_back("--");
+        std::vector<std::size_t> given;  // the files of this run
         std::size_t last = first, argumentBytes = 0;
         for (; last < files.size() && last - first < kFilesPerDrawing && argumentBytes < kArgumentBytesPerDrawing;
              ++last) {
@@ -481,12 +542,15 @@ bool drawPictures(const std::vector<std::string>& files, const DrawingInputs& in
                 if (ec) continue;
                 arguments.push_back(link);
             }
+            given.push_back(last);
             argumentBytes += arguments.back().size() + 1;
         }
         first = last;
         // Status 1 is a file without a picture; anything else means the
         // program itself failed.
-        const int status = runQuietly(arguments);
+        std::function<std::string()> input;
+        if (starts) input = [&] { return starts->linesOf(given); };
+        const int status = runQuietly(arguments, input);
         if (status != 0 && status != 1)
             warnings.push_back("warning: " + program + " did not draw every picture (" +
                                (status < 0 ? std::string("it stopped") : "status " + std::to_string(status)) +
@@ -642,6 +706,7 @@ int cmdReport(const std::vector<std::string>& args) {
     std::thread drawing;
     DrawingInputs drawingFiles;
     std::unique_ptr<PictureWatch> watch;
+    ClearStarts clearStarts;
     if (pictureFolder.empty()) {
         batch::warning("warning: " + pictures.why() + "; the report has no pictures");
     } else if (std::error_code ec; !files.empty() && !fs::create_directory(pictureFolder + "/out", ec)) {
@@ -649,16 +714,18 @@ int cmdReport(const std::vector<std::string>& args) {
     } else if (!files.empty()) {
         drawingFiles = drawingInputs(files);
         watch = std::make_unique<PictureWatch>(pictureFolder + "/out");
-        const auto draw = [&] {
+        // On its own thread the drawing program gets the clear ranges' starts
+        // from the rows once they are made (it sets up its fonts meanwhile).
+        const auto draw = [&](ClearStarts* starts) {
             std::string why;
-            if (!drawPictures(files, drawingFiles, options, jobs, pictureFolder, why, drawingWarnings))
+            if (!drawPictures(files, drawingFiles, options, jobs, pictureFolder, starts, why, drawingWarnings))
                 drawingFailed = why;
             watch->drawingEnded();
         };
         try {
-            drawing = std::thread(draw);
+            drawing = std::thread(draw, &clearStarts);
         } catch (const std::system_error&) {
-            draw();  // no thread to spare: first the pictures, then the rows
+            draw(nullptr);  // no thread to spare: first the pictures, then the rows
         }
     }
 
@@ -688,6 +755,7 @@ int cmdReport(const std::vector<std::string>& args) {
     };
     std::ostringstream nothing;
     batch::run(files, jobs, [&](std::size_t i, std::ostream&) { return rowOf(i); }, nothing);
+    clearStarts.give(rows);
 
     // What does not wait for the pictures is made while they are drawn.
     const std::string title = options.title.empty() ? defaultTitle(options.inputs) : options.title;

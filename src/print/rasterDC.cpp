@@ -38,11 +38,24 @@ constexpr int kPad = 2;
 // different numbers cannot grow them without bound).
 constexpr std::size_t kMaxExtents = 4096, kMaxGlyphs = 4096;
 
+// A character drawn as a full-size picture draws it, on an alpha
+// surface at full size, its top left corner on the whole pixel (atX,
+// atY) that the last phase puts it on: what each phase's mask is shrunk
+// from, drawn once for all of them (a letter drawn a whole pixel further
+// on is the same pixels moved).
+struct FullGlyph {
+    int width = 0, height = 0;  // the masks' size
+    int fullWidth = 0, fullHeight = 0, stride = 0;
+    double atX = 0, atY = 0;
+    std::vector<unsigned char> alpha;  // empty: not drawn
+};
+
 struct FontText {
     wxFont font;
     std::unordered_map<std::wstring, Extent> extents;
     std::unordered_map<uint32_t, double> advances;   // by character, full size
     std::unordered_map<uint64_t, GlyphMask> glyphs;  // by character, scale, phases
+    std::unordered_map<uint64_t, FullGlyph> fullGlyphs;  // by character, scale
 };
 
 struct SurfaceFree {
@@ -85,7 +98,10 @@ public:
             if (scales[i].first == scaleX && scales[i].second == scaleY) return static_cast<int>(i);
         if (scales.size() >= 256) {  // glyphs are keyed by 8 bits of scale
             scales.clear();
-            for (auto& f : fonts) f->glyphs.clear();
+            for (auto& f : fonts) {
+                f->glyphs.clear();
+                f->fullGlyphs.clear();
+            }
         }
         scales.emplace_back(scaleX, scaleY);
         return static_cast<int>(scales.size() - 1);
@@ -124,7 +140,7 @@ public:
                              static_cast<uint64_t>(phaseX) << 4 | static_cast<uint64_t>(phaseY);
         const auto known = f.glyphs.find(key);
         if (known != f.glyphs.end()) return known->second;
-        GlyphMask mask = render(f, c, scales[static_cast<std::size_t>(scale)], phaseX, phaseY);
+        GlyphMask mask = render(f, c, scale, phaseX, phaseY);
         if (f.glyphs.size() >= kMaxGlyphs) f.glyphs.clear();
         return f.glyphs.emplace(key, std::move(mask)).first->second;
     }
@@ -145,46 +161,73 @@ private:
         return dc.get();
     }
 
-    // The character as a full-size picture draws it, on an alpha surface at
-    // full size, its top left corner where the phase puts it in the pixel
-    // (kPad, kPad) of the mask, then shrunk to the mask by the mean of each
-    // area: the letters look as they do in a full-size picture shrunk.
-    // Only the rows and columns with ink are kept.
-    GlyphMask render(FontText& f, wxUniChar c, std::pair<double, double> scale, int phaseX, int phaseY) {
-        GlyphMask mask;
+    FullGlyph drawFull(FontText& f, wxUniChar c, std::pair<double, double> scale) {
+        FullGlyph g;
         const wxString text(c);
         const Extent e = extentOf(f, text);
         const double advance = advanceOf(f, c);
         const double sx = scale.first, sy = scale.second;
-        if (!(sx > 0 && sy > 0)) return mask;
-        const int width = static_cast<int>(std::ceil(std::max<double>(advance, e.width) * sx)) + 2 * kPad + 1;
-        const int height = static_cast<int>(std::ceil(e.height * sy)) + 2 * kPad + 1;
+        if (!(sx > 0 && sy > 0)) return g;
+        g.width = static_cast<int>(std::ceil(std::max<double>(advance, e.width) * sx)) + 2 * kPad + 1;
+        g.height = static_cast<int>(std::ceil(e.height * sy)) + 2 * kPad + 1;
         // The character at whole full-size pixels, as a full-size picture
-        // places it; the mask's pixels sampled from where the phase puts
-        // them around it.
-        const double offsetX = (kPad + static_cast<double>(phaseX) / kPhases) / sx;
-        const double offsetY = (kPad + static_cast<double>(phaseY) / kPhases) / sy;
-        const double atX = std::ceil(offsetX), atY = std::ceil(offsetY);
-        const int fullWidth = static_cast<int>(std::ceil(width / sx)) + 1;
-        const int fullHeight = static_cast<int>(std::ceil(height / sy)) + 1;
-        if (fullWidth > 4096 || fullHeight > 4096) return mask;  // no real letter is this large
+        // places it, where the last phase's offset puts it; the first
+        // phase's lies at most a pixel and the offset's step before.
+        const double lastX = (kPad + static_cast<double>(kPhases - 1) / kPhases) / sx;
+        const double lastY = (kPad + static_cast<double>(kPhases - 1) / kPhases) / sy;
+        g.atX = std::ceil(lastX);
+        g.atY = std::ceil(lastY);
+        const double firstX = std::ceil(kPad / sx), firstY = std::ceil(kPad / sy);
+        g.fullWidth = static_cast<int>(std::ceil(g.width / sx)) + 2 + static_cast<int>(g.atX - firstX);
+        g.fullHeight = static_cast<int>(std::ceil(g.height / sy)) + 2 + static_cast<int>(g.atY - firstY);
+        if (g.fullWidth > 4096 || g.fullHeight > 4096) return g;  // no real letter is this large
         std::unique_ptr<cairo_surface_t, SurfaceFree> alpha(
-            cairo_image_surface_create(CAIRO_FORMAT_A8, fullWidth, fullHeight));
-        if (cairo_surface_status(alpha.get()) != CAIRO_STATUS_SUCCESS) return mask;
+            cairo_image_surface_create(CAIRO_FORMAT_A8, g.fullWidth, g.fullHeight));
+        if (cairo_surface_status(alpha.get()) != CAIRO_STATUS_SUCCESS) return g;
         {
             std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(alpha.get()));
-            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return mask;
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return g;
             wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get());
-            if (!gc) return mask;
+            if (!gc) return g;
             wxGCDC glyphDC(gc);  // owns gc
             glyphDC.SetFont(f.font);
             glyphDC.SetTextForeground(*wxBLACK);
-            gc->DrawText(text, atX, atY);
+            gc->DrawText(text, g.atX, g.atY);
             gc->Flush();
         }
         cairo_surface_flush(alpha.get());
+        g.stride = cairo_image_surface_get_stride(alpha.get());
         const unsigned char* data = cairo_image_surface_get_data(alpha.get());
-        const int stride = cairo_image_surface_get_stride(alpha.get());
+        g.alpha.assign(data, data + static_cast<std::size_t>(g.stride) * g.fullHeight);
+        return g;
+    }
+    const FullGlyph& fullGlyphOf(FontText& f, wxUniChar c, int scale) {
+        const uint64_t key = static_cast<uint64_t>(c.GetValue()) << 8 | static_cast<uint64_t>(scale);
+        const auto known = f.fullGlyphs.find(key);
+        if (known != f.fullGlyphs.end()) return known->second;
+        FullGlyph drawn = drawFull(f, c, scales[static_cast<std::size_t>(scale)]);
+        if (f.fullGlyphs.size() >= kMaxGlyphs) f.fullGlyphs.clear();
+        return f.fullGlyphs.emplace(key, std::move(drawn)).first->second;
+    }
+
+    // The character's full-size drawing shrunk to the mask by the mean of
+    // each area, the mask's pixel (kPad, kPad) holding the corner where the
+    // phase puts it: the letters look as they do in a full-size picture
+    // shrunk. Only the rows and columns with ink are kept.
+    GlyphMask render(FontText& f, wxUniChar c, int scaleNumber, int phaseX, int phaseY) {
+        GlyphMask mask;
+        const std::pair<double, double> scale = scales[static_cast<std::size_t>(scaleNumber)];
+        const FullGlyph& g = fullGlyphOf(f, c, scaleNumber);
+        if (g.alpha.empty()) return mask;
+        const double sx = scale.first, sy = scale.second;
+        const int width = g.width, height = g.height, fullWidth = g.fullWidth, fullHeight = g.fullHeight;
+        const int stride = g.stride;
+        const unsigned char* data = g.alpha.data();
+        // The mask's pixels sampled from where the phase puts them around
+        // the character.
+        const double offsetX = (kPad + static_cast<double>(phaseX) / kPhases) / sx;
+        const double offsetY = (kPad + static_cast<double>(phaseY) / kPhases) / sy;
+        const double atX = g.atX, atY = g.atY;
         // Mask pixel (x, y) is the mean of the full-size pixels it covers,
         // each weighed by the part of it inside.
         const auto weights = [](int n, double step, double shift, int full) {
@@ -249,14 +292,22 @@ struct Box {
 class RasterDCImpl : public wxDCImpl {
 public:
     RasterDCImpl(wxDC* owner, RasterPicture& picture, double scaleX, double scaleY)
-        : wxDCImpl(owner), picture(picture),
-          coverage(static_cast<std::size_t>(picture.width) * picture.height, 0.0f) {
+        : wxDCImpl(owner), picture(picture) {
+        // The coverage the last DC of this thread left (all 0) when it is
+        // large enough: picture after picture takes no fresh block.
+        const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
+        if (sparedCoverage().size() >= pixels) coverage.swap(sparedCoverage());
+        else coverage.assign(pixels, 0.0f);
         m_ok = true;
         m_pen = *wxBLACK_PEN;
         m_brush = *wxWHITE_BRUSH;
         m_backgroundBrush = *wxWHITE_BRUSH;
         SetUserScale(scaleX, scaleY);
         clip = whole();
+    }
+    ~RasterDCImpl() override {
+        for (const std::size_t index : covered) coverage[index] = 0;  // a shape cut short
+        if (coverage.size() <= kLargestSpared) sparedCoverage().swap(coverage);
     }
 
     // --- what the DC is
@@ -487,6 +538,14 @@ public:
     }
 
 private:
+    // Coverage of up to this many pixels (a megabyte) is kept for the next
+    // DC of the thread.
+    static constexpr std::size_t kLargestSpared = 1 << 18;
+    static std::vector<float>& sparedCoverage() {
+        static thread_local std::vector<float> spared;
+        return spared;
+    }
+
     RasterPicture& picture;
     // What the shape being drawn covers of each pixel (0 where it does not),
     // and the pixels it covers: filled in full, then blended once, so that a
@@ -552,11 +611,12 @@ private:
             pixel = colour;
             return;
         }
+        // Red and blue together, green alone: each channel's sum stays
+        // below 2^16, so neither reaches into the other.
         const uint32_t keep = 256 - weight;
-        const auto mix = [&](int shift) {
-            return (((pixel >> shift) & 0xFF) * keep + ((colour >> shift) & 0xFF) * weight + 128) >> 8;
-        };
-        pixel = mix(16) << 16 | mix(8) << 8 | mix(0);
+        const uint32_t redBlue = ((pixel & 0xFF00FFu) * keep + (colour & 0xFF00FFu) * weight + 0x800080u) >> 8;
+        const uint32_t green = ((pixel & 0xFF00u) * keep + (colour & 0xFF00u) * weight + 0x8000u) >> 8;
+        pixel = (redBlue & 0xFF00FFu) | (green & 0xFF00u);
     }
 
     // The box in `colour`, edge pixels by the part of them inside.
@@ -604,9 +664,13 @@ private:
     // the mean of each area makes of it.
     //
     // The drawing pixels of the stroke, a bit each, over the drawing pixels
-    // whose centres lie in the clipping box; the words set, to clear them.
+    // whose centres lie in the clipping box, each row of them in whole
+    // words; the words set, to lay their pixels on the picture once the
+    // stroke is complete (a pixel that several segments cover is laid
+    // once) and clear them.
     std::vector<uint64_t> strokeBits;
     std::vector<std::size_t> strokeWords;
+    std::size_t rowWords = 0;
     long long fineLeft = 0, fineTop = 0, fineRight = 0, fineBottom = 0;  // right, bottom outside
 
     double logicalX(double x) const {
@@ -632,23 +696,27 @@ private:
         return whole + (static_cast<double>(whole) < v ? 1 : 0);
     }
     void beginStroke() {
-        if (m_scaleX == 0 || m_scaleY == 0) {
-            fineLeft = fineRight = fineTop = fineBottom = 0;
-            return;
-        }
-        centresWithin(logicalX(clip.left), logicalX(clip.right), fineLeft, fineRight);
-        centresWithin(logicalY(clip.top), logicalY(clip.bottom), fineTop, fineBottom);
-        const double bits = double(fineRight - fineLeft) * double(fineBottom - fineTop);
+        fineLeft = fineRight = fineTop = fineBottom = 0;
+        rowWords = 0;
+        if (m_scaleX == 0 || m_scaleY == 0) return;
+        long long left = 0, right = 0, top = 0, bottom = 0;
+        centresWithin(logicalX(clip.left), logicalX(clip.right), left, right);
+        centresWithin(logicalY(clip.top), logicalY(clip.bottom), top, bottom);
         // The clipping box lies inside the picture, so the drawing pixels
         // are the picture's over the scale squared; a scale so far below
         // one that they would not fit in memory draws no lines.
-        if (bits <= 0 || bits > 1e10) {
-            fineLeft = fineRight = fineTop = fineBottom = 0;
-            return;
-        }
-        const std::size_t words = static_cast<std::size_t>(bits / 64) + 1;
-        if (strokeBits.size() < words) strokeBits.resize(words, 0);
-        spreadUsable = prepareSpread();
+        const double words = std::ceil(double(right - left) / 64) * double(bottom - top);
+        if (right <= left || bottom <= top || words > 1e10 / 64) return;
+        fineLeft = left;
+        fineRight = right;
+        fineTop = top;
+        fineBottom = bottom;
+        rowWords = static_cast<std::size_t>((right - left + 63) / 64);
+        const std::size_t used = rowWords * static_cast<std::size_t>(bottom - top);
+        if (strokeBits.size() < used) strokeBits.resize(used, 0);
+        spreadFits = prepareSpread() && fineLeft > spreadLeft && fineTop > spreadTop &&
+                     fineRight - spreadLeft <= static_cast<long long>(columnSpread.size()) &&
+                     fineBottom - spreadTop <= static_cast<long long>(rowSpread.size());
     }
     // Where each drawing column (row) of the picture falls: the first
     // picture column (row) it reaches and the parts of it in that one and
@@ -697,31 +765,141 @@ private:
             rowSpread.push_back(spreadOf(deviceY(double(j)), deviceY(double(j) + 1), picture.height));
         return true;
     }
-    bool spreadUsable = false;  // for the stroke under way
+    bool spreadFits = false;  // the tables hold every drawing pixel of the stroke under way
 
-    void setFine(long long i, long long j) {
-        const std::size_t bit =
-            static_cast<std::size_t>((j - fineTop) * (fineRight - fineLeft) + (i - fineLeft));
-        uint64_t& word = strokeBits[bit / 64];
-        const uint64_t mask = uint64_t{1} << (bit % 64);
-        if (word & mask) return;
-        if (word == 0) strokeWords.push_back(bit / 64);
-        word |= mask;
-        // The drawing pixel's area in each picture pixel it overlaps.
-        const long long column = i - spreadLeft, row = j - spreadTop;
-        if (spreadUsable && column >= 0 && row >= 0 && column < static_cast<long long>(columnSpread.size()) &&
-            row < static_cast<long long>(rowSpread.size())) {
-            const Spread& across = columnSpread[static_cast<std::size_t>(column)];
-            const Spread& down = rowSpread[static_cast<std::size_t>(row)];
-            if (across.first < 0 || down.first < 0) return;
-            cover(across.first, down.first, across.part0 * down.part0);
-            if (across.part1 > 0) cover(across.first + 1, down.first, across.part1 * down.part0);
-            if (down.part1 > 0) {
-                cover(across.first, down.first + 1, across.part0 * down.part1);
-                if (across.part1 > 0) cover(across.first + 1, down.first + 1, across.part1 * down.part1);
-            }
+    void mark(std::size_t index, uint64_t bits) {
+        uint64_t& word = strokeBits[index];
+        if (word == 0) strokeWords.push_back(index);
+        word |= bits;
+    }
+    // The drawing pixels from .. end - 1 (inside the box) of the row whose
+    // first word is `row`, a word at a time.
+    template <typename Mark>
+    void forWordsOf(long long from, long long end, Mark markWord) const {
+        auto first = static_cast<std::size_t>(from - fineLeft);
+        const auto stop = static_cast<std::size_t>(end - fineLeft);
+        while (first < stop) {
+            const auto shift = static_cast<unsigned>(first % 64);
+            const std::size_t count = std::min<std::size_t>(stop - first, 64 - shift);
+            const uint64_t span = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+            markWord(first / 64, span << shift);
+            first += count;
+        }
+    }
+    void markRow(long long j, long long from, long long end) {
+        const std::size_t row = static_cast<std::size_t>(j - fineTop) * rowWords;
+        if (end == from + 1) {  // the usual row of a thin steep line
+            const auto bit = static_cast<std::size_t>(from - fineLeft);
+            mark(row + bit / 64, uint64_t{1} << (bit % 64));
             return;
         }
+        forWordsOf(from, end, [&](std::size_t word, uint64_t bits) { mark(row + word, bits); });
+    }
+    // The pixels of the band `width` wide along the segment from (ax, ay)
+    // to (bx, by), drawing coordinates, square at its ends.
+    void strokeSegment(double ax, double ay, double bx, double by, double width) {
+        if (rowWords == 0 || !std::isfinite(ax + ay + bx + by)) return;
+        const double half = width / 2;
+        constexpr double kTie = 1e-9;  // a centre on an edge: inside on the left and top only
+        long long rowFrom = 0, rowEnd = 0;
+        if (ax == bx || ay == by) {
+            // Upright or level: the same drawing pixels in each row it
+            // covers, the rows exactly those whose centres it reaches.
+            if (ax == bx && ay == by) return;
+            const bool upright = ax == bx;
+            if (upright) centresWithin(std::min(ay, by) - kTie, std::max(ay, by) - kTie, rowFrom, rowEnd);
+            else centresWithin(ay - half - kTie, ay + half - kTie, rowFrom, rowEnd);
+            rowFrom = std::max(rowFrom, fineTop);
+            rowEnd = std::min(rowEnd, fineBottom);
+            if (rowEnd <= rowFrom) return;
+            const double low = upright ? ax - half : std::min(ax, bx);
+            const double high = upright ? ax + half : std::max(ax, bx);
+            const long long from = std::max(ceilOf(low - kTie - 0.5), fineLeft);
+            const long long end = std::min(ceilOf(high - kTie - 0.5), fineRight);
+            if (end <= from) return;
+            const std::size_t first = static_cast<std::size_t>(rowFrom - fineTop) * rowWords;
+            const std::size_t stop = static_cast<std::size_t>(rowEnd - fineTop) * rowWords;
+            forWordsOf(from, end, [&](std::size_t word, uint64_t bits) {
+                for (std::size_t index = first + word; index < stop; index += rowWords) mark(index, bits);
+            });
+            return;
+        }
+        const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        if (!(length > 0) || !std::isfinite(length)) return;
+        const double dx = (bx - ax) / length, dy = (by - ay) / length;
+        // Rows whose centres the band can reach.
+        centresWithin(std::min(ay, by) - half * std::fabs(dx) - kTie, std::max(ay, by) + half * std::fabs(dx) - kTie,
+                      rowFrom, rowEnd);
+        rowFrom = std::max(rowFrom, fineTop);
+        rowEnd = std::min(rowEnd, fineBottom);
+        if (rowEnd <= rowFrom) return;
+        // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
+        // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
+        // <= length, between the perpendiculars through its ends.
+        // The four edges' x at a row's centres, moved by the tie and by half
+        // a pixel (the pixels from ceil(left) to ceil(right) - 1 have their
+        // centres inside), then a row further each time, afresh every
+        // kRowsSummed rows: the sums stray from the products by far less
+        // than the tie.
+        constexpr long long kRowsSummed = 16;
+        const double acrossSlope = dx / dy, acrossHalf = half / std::fabs(dy);
+        const double alongSlope = -dy / dx, alongLength = length / dx;
+        const double alongNear = std::min(0.0, alongLength), alongFar = std::max(0.0, alongLength);
+        for (long long block = rowFrom; block < rowEnd; block += kRowsSummed) {
+            const double rise = double(block) + 0.5 - ay;
+            const double centre = ax + acrossSlope * rise - kTie - 0.5, p = ax + alongSlope * rise - kTie - 0.5;
+            double acrossLeft = centre - acrossHalf, acrossRight = centre + acrossHalf;
+            double alongLeft = p + alongNear, alongRight = p + alongFar;
+            for (long long j = block; j < std::min(rowEnd, block + kRowsSummed); ++j) {
+                const long long from = std::max(ceilOf(std::max(acrossLeft, alongLeft)), fineLeft);
+                const long long end = std::min(ceilOf(std::min(acrossRight, alongRight)), fineRight);
+                if (from < end) markRow(j, from, end);
+                acrossLeft += acrossSlope;
+                acrossRight += acrossSlope;
+                alongLeft += alongSlope;
+                alongRight += alongSlope;
+            }
+        }
+    }
+    // Each drawing pixel of the stroke gives each picture pixel the area of
+    // it that falls there; then the stroke is blended in its colour.
+    void endStroke(const wxColour& colour) {
+        for (const std::size_t index : strokeWords) {
+            uint64_t bits = strokeBits[index];
+            strokeBits[index] = 0;
+            const long long j = fineTop + static_cast<long long>(index / rowWords);
+            const long long i0 = fineLeft + static_cast<long long>(index % rowWords) * 64;
+            if (spreadFits) {
+                layBits(j, i0, bits);
+                continue;
+            }
+            for (; bits; bits &= bits - 1) coverFine(i0 + __builtin_ctzll(bits), j);
+        }
+        strokeWords.clear();
+        blendCoverage(colour, false);
+    }
+    // The drawing pixels i0 + k of row j for the bits k set in `bits`,
+    // through the tables.
+    void layBits(long long j, long long i0, uint64_t bits) {
+        const Spread& down = rowSpread[static_cast<std::size_t>(j - spreadTop)];
+        if (down.first < 0) return;
+        const std::size_t line = static_cast<std::size_t>(down.first) * picture.width;
+        const std::size_t next = line + picture.width;
+        const Spread* across0 = &columnSpread[static_cast<std::size_t>(i0 - spreadLeft)];
+        for (; bits; bits &= bits - 1) {
+            const Spread& across = across0[__builtin_ctzll(bits)];
+            if (across.first < 0) continue;
+            const auto column = static_cast<std::size_t>(across.first);
+            add(line + column, across.part0 * down.part0);
+            if (across.part1 > 0) add(line + column + 1, across.part1 * down.part0);
+            if (down.part1 > 0) {
+                add(next + column, across.part0 * down.part1);
+                if (across.part1 > 0) add(next + column + 1, across.part1 * down.part1);
+            }
+        }
+    }
+    // Drawing pixel (i, j) laid on the picture pixels it overlaps.
+    void coverFine(long long i, long long j) {
         const double x0 = deviceX(double(i)), x1 = deviceX(double(i) + 1);
         const double y0 = deviceY(double(j)), y1 = deviceY(double(j) + 1);
         const double left = std::max(0.0, std::min(x0, x1)), right = std::min<double>(picture.width, std::max(x0, x1));
@@ -733,99 +911,6 @@ private:
                 if (part > 0) cover(c, r, part);
             }
         }
-    }
-    // The pixels of the band `width` wide along the segment from (ax, ay)
-    // to (bx, by), drawing coordinates, square at its ends.
-    void strokeSegment(double ax, double ay, double bx, double by, double width) {
-        if (fineRight <= fineLeft || fineBottom <= fineTop) return;
-        const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-        if (!(length > 0) || !std::isfinite(length)) return;
-        const double dx = (bx - ax) / length, dy = (by - ay) / length;
-        const double half = width / 2;
-        constexpr double kTie = 1e-9;  // a centre on an edge: inside on the left and top only
-        // Rows whose centres the band can reach.
-        long long rowFrom = 0, rowEnd = 0;
-        centresWithin(std::min(ay, by) - half * std::fabs(dx) - kTie, std::max(ay, by) + half * std::fabs(dx) - kTie,
-                      rowFrom, rowEnd);
-        rowFrom = std::max(rowFrom, fineTop);
-        rowEnd = std::min(rowEnd, fineBottom);
-        const bool fast = spreadUsable && fineLeft > spreadLeft && fineTop > spreadTop &&
-                          fineRight - spreadLeft <= static_cast<long long>(columnSpread.size()) &&
-                          fineBottom - spreadTop <= static_cast<long long>(rowSpread.size());
-        if (dx == 0 && fast) {
-            // Upright: the same drawing pixels in every row it covers.
-            long long rowStart = 0, rowStop = 0;
-            centresWithin(std::min(ay, by) - kTie, std::max(ay, by) - kTie, rowStart, rowStop);
-            const long long from = std::max(ceilOf(ax - half - kTie - 0.5), fineLeft);
-            const long long end = std::min(ceilOf(ax + half - kTie - 0.5), fineRight);
-            if (end <= from) return;
-            for (long long j = std::max(rowStart, fineTop); j < std::min(rowStop, fineBottom); ++j)
-                fineRow(j, from, end);
-            return;
-        }
-        // Across the band, |(-dy, dx) . (p - a)| <= half, holds for x within
-        // half / |dy| of the line's x at the row; along it, 0 <= d . (p - a)
-        // <= length, between the perpendiculars through its ends.
-        const double acrossSlope = dy != 0 ? dx / dy : 0, acrossHalf = dy != 0 ? half / std::fabs(dy) : 0;
-        const double alongSlope = dx != 0 ? -dy / dx : 0, alongLength = dx != 0 ? length / dx : 0;
-        for (long long j = rowFrom; j < rowEnd; ++j) {
-            const double yc = double(j) + 0.5;
-            double xl = -1e300, xr = 1e300;
-            bool empty = false;
-            if (dy == 0) {
-                if (!(yc >= ay - half - kTie && yc < ay + half - kTie)) empty = true;
-            } else {
-                const double centre = ax + acrossSlope * (yc - ay);
-                xl = centre - acrossHalf;
-                xr = centre + acrossHalf;
-            }
-            if (dx == 0) {
-                if (!(yc >= std::min(ay, by) - kTie && yc < std::max(ay, by) - kTie)) empty = true;
-            } else {
-                const double p = ax + alongSlope * (yc - ay), q = p + alongLength;
-                xl = std::max(xl, std::min(p, q));
-                xr = std::min(xr, std::max(p, q));
-            }
-            if (empty || !(xr > xl)) continue;
-            const long long from = std::max(ceilOf(xl - kTie - 0.5), fineLeft);
-            const long long end = std::min(ceilOf(xr - kTie - 0.5), fineRight);
-            if (fast) {
-                fineRow(j, from, end);
-                continue;
-            }
-            for (long long i = from; i < end; ++i) setFine(i, j);
-        }
-    }
-    // setFine for the drawing pixels from .. end of row j, through the
-    // tables (the stroke's drawing pixels all lie within them).
-    void fineRow(long long j, long long from, long long end) {
-        const Spread& down = rowSpread[static_cast<std::size_t>(j - spreadTop)];
-        if (down.first < 0) return;
-        const std::size_t rowBits = static_cast<std::size_t>((j - fineTop) * (fineRight - fineLeft) - fineLeft);
-        const std::size_t line = static_cast<std::size_t>(down.first) * picture.width;
-        const std::size_t next = line + picture.width;
-        for (long long i = from; i < end; ++i) {
-            const std::size_t bit = rowBits + static_cast<std::size_t>(i);
-            uint64_t& word = strokeBits[bit / 64];
-            const uint64_t mask = uint64_t{1} << (bit % 64);
-            if (word & mask) continue;
-            if (word == 0) strokeWords.push_back(bit / 64);
-            word |= mask;
-            const Spread& across = columnSpread[static_cast<std::size_t>(i - spreadLeft)];
-            if (across.first < 0) continue;
-            const auto column = static_cast<std::size_t>(across.first);
-            add(line + column, across.part0 * down.part0);
-            if (across.part1 > 0) add(line + column + 1, across.part1 * down.part0);
-            if (down.part1 > 0) {
-                add(next + column, across.part0 * down.part1);
-                if (across.part1 > 0) add(next + column + 1, across.part1 * down.part1);
-            }
-        }
-    }
-    void endStroke(const wxColour& colour) {
-        for (const std::size_t word : strokeWords) strokeBits[word] = 0;
-        strokeWords.clear();
-        blendCoverage(colour, false);
     }
 
     void addEdge(double x0, double y0, double x1, double y1) {

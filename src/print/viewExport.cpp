@@ -206,14 +206,7 @@ public:
     ColourTable() : keys(kFirstSize, kEmpty), values(kFirstSize, 0) {}
     uint32_t& operator[](uint32_t colour) {
         std::size_t slot = slotOf(colour);
-        if (keys[slot] == kEmpty) {
-            if (2 * (used.size() + 1) > keys.size()) {
-                grow();
-                slot = slotOf(colour);
-            }
-            keys[slot] = colour;
-            used.push_back(slot);
-        }
+        if (keys[slot] != colour) slot = insert(colour, slot);
         return values[slot];
     }
     uint32_t at(uint32_t colour) const { return values[slotOf(colour)]; }
@@ -231,6 +224,17 @@ private:
     std::size_t slotOf(uint32_t colour) const {
         std::size_t slot = (colour * 2654435761u) >> shift;
         while (keys[slot] != colour && keys[slot] != kEmpty) slot = (slot + 1) & (keys.size() - 1);
+        return slot;
+    }
+    // The slot of a new colour whose free slot is `slot`; out of line, so
+    // that the lookup of a known colour stays small where it is called.
+    [[gnu::noinline]] std::size_t insert(uint32_t colour, std::size_t slot) {
+        if (2 * (used.size() + 1) > keys.size()) {
+            grow();
+            slot = slotOf(colour);
+        }
+        keys[slot] = colour;
+        used.push_back(slot);
         return slot;
     }
     // Twice the slots, every colour moved to its slot there, the order
@@ -273,11 +277,17 @@ public:
         std::vector<Colour> colours;
         counts.forEach([&](uint32_t colour, uint32_t count) { colours.push_back({colour, count}); });
         // Most pixels first; among equals the smaller value first, so the
-        // same picture always gets the same palette.
-        std::sort(colours.begin(), colours.end(), [](const Colour& a, const Colour& b) {
+        // same picture always gets the same palette. Only the colours kept
+        // exactly need their order: the boxes of the rest, their cuts and
+        // their means depend on which colours they hold, not on the order.
+        const auto morePixels = [](const Colour& a, const Colour& b) {
             return a.count != b.count ? a.count > b.count : a.value < b.value;
-        });
+        };
         const std::size_t kept = colours.size() <= kEntries ? colours.size() : kKeptExactly;
+        if (kept < colours.size())
+            std::nth_element(colours.begin(), colours.begin() + static_cast<std::ptrdiff_t>(kept), colours.end(),
+                             morePixels);
+        std::sort(colours.begin(), colours.begin() + static_cast<std::ptrdiff_t>(kept), morePixels);
         for (std::size_t i = 0; i < kept; ++i) add(colours[i].value, &colours[i], &colours[i] + 1);
         if (kept == colours.size()) return;
         std::vector<Box> boxes{Box(colours, kept, colours.size())};
@@ -342,12 +352,16 @@ private:
     struct Box {
         Box(const std::vector<Colour>& colours, std::size_t from, std::size_t to) : from(from), to(to) {
             int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-            for (std::size_t i = from; i < to; ++i)
-                for (int c = 0; c < 3; ++c) {
-                    const int value = channelOf(colours[i].value, c);
-                    low[c] = std::min(low[c], value);
-                    high[c] = std::max(high[c], value);
-                }
+            for (std::size_t i = from; i < to; ++i) {
+                const uint32_t value = colours[i].value;
+                const int red = channelOf(value, 0), green = channelOf(value, 1), blue = channelOf(value, 2);
+                low[0] = std::min(low[0], red);
+                high[0] = std::max(high[0], red);
+                low[1] = std::min(low[1], green);
+                high[1] = std::max(high[1], green);
+                low[2] = std::min(low[2], blue);
+                high[2] = std::max(high[2], blue);
+            }
             for (int c = 0; c < 3; ++c)
                 if (high[c] - low[c] > spread) {
                     spread = high[c] - low[c];

@@ -243,20 +243,32 @@ TEST(RasterDC, ThinLinesCoverTheirShareOfEachPixel) {
         int x, y;     // a picture pixel on the line
         int red;      // its red level (black ink on white)
         int nx, ny;   // a neighbour left white
+        int pen = 1;
     } const cases[] = {
         {{0, 15}, {30, 15}, 1.0, 10, 14, 0, 10, 15},            // row 14 at full size
         {{0, 45}, {90, 45}, 1.0 / 3, 10, 14, 170, 10, 15},      // a third of row 14
         {{45, 0}, {45, 90}, 1.0 / 3, 14, 10, 170, 15, 10},      // a third of column 14
         {{0, 46}, {90, 46}, 1.0 / 3, 10, 15, 170, 10, 14},  // the first third of row 15
         {{0, 0}, {90, 90}, 1.0 / 3, 10, 10, 170, 12, 10},       // a diagonal: a pixel a row
+        {{0, 5}, {10, 5}, 2.0, 4, 9, 0, 4, 10},                 // enlarged: row 4 is rows 8 and 9
+        {{5, 0}, {5, 10}, 2.0, 9, 4, 0, 10, 4},                 // column 4 is columns 8 and 9
+        // Three pixels wide over the border between the 64th and the 65th
+        // pixel of a row: columns 62 .. 64, rows 18 .. 20.
+        {{64, 0}, {64, 20}, 1.0, 62, 10, 0, 61, 10, 3},
+        {{64, 0}, {64, 20}, 1.0, 64, 10, 0, 65, 10, 3},
+        {{64, 0}, {64, 60}, 1.0 / 3, 21, 10, 85, 22, 10, 3},    // two thirds of column 21
+        {{64, 0}, {64, 60}, 1.0 / 3, 20, 10, 170, 19, 10, 3},   // a third of column 20
+        {{50, 20}, {70, 20}, 1.0, 64, 18, 0, 64, 21, 3},
+        {{50, 20}, {70, 20}, 1.0, 69, 20, 0, 70, 20, 3},
+        {{0, 0}, {30, 30}, 1.0, 12, 10, 0, 13, 10, 3},          // slanting: columns 8 .. 12 of row 10
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y
                                           << " at " << c.scale);
-        RasterPicture picture = whitePicture(30, 30);
+        RasterPicture picture = whitePicture(70, 40);
         {
             RasterDC dc(picture, c.scale, c.scale);
-            dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+            dc.SetPen(wxPen(*wxBLACK, c.pen, wxPENSTYLE_SOLID));
             dc.DrawLine(c.from, c.to);
         }
         EXPECT_NEAR(redAt(picture, c.x, c.y), c.red, 3);

@@ -392,6 +392,8 @@ TEST(CliImage, WrongCommandLinesFail) {
         {{"image", trace, dir + "/out.png", "--height", "341"}, 2, "--height must be a number of pixels"},
         {{"image", trace, dir + "/out.png", "--height", "12x"}, 2, "--height must be a number of pixels"},
         {{"image", trace, dir + "/out.png", "--sync", "maybe"}, 2, "--sync must be yes or no"},
+        {{"image", trace, dir + "/out.png", "--from", "3", "--clear-starts-on-stdin"}, 2,
+         "--clear-starts-on-stdin needs --from clear"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -400,6 +402,46 @@ TEST(CliImage, WrongCommandLinesFail) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(interop::fileExists(dir + "/out.png"));
     }
+}
+
+// The run report gives each file's clear range on standard input: a number
+// line is the first base drawn, the same picture as --from that base; a
+// line that is no base number, and a file past the last line, have their
+// clear range found as with --from clear.
+TEST(CliImage, ClearRangeStartsGivenOnInputAreDrawnFrom) {
+    std::string why;
+    const std::string first = interop::realTrace("3730.ab1", &why);
+    INTEROP_REQUIRE(!first.empty(), why);
+    const std::string second = interop::realTrace("310.ab1", &why);
+    INTEROP_REQUIRE(!second.empty(), why);
+    const std::string third = interop::realTrace("3100.ab1", &why);
+    INTEROP_REQUIRE(!third.empty(), why);
+    const std::string dir = interop::scratchDir();
+    const std::vector<std::string> small = {"--bases", "100", "--zoom", "1", "--height", "120"};
+    const auto image = [&](std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), "image");
+        args.insert(args.end(), small.begin(), small.end());
+        const RunResult r = interop::run([&] {
+            std::vector<std::string> argv = {LUMTRA_TRACE_EXE};
+            argv.insert(argv.end(), args.begin(), args.end());
+            return argv;
+        }(), input);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    interop::writeFile(dir + "/starts", "120\nclear\n");
+    image({"--output-dir", dir + "/given", "--to", "png", "--from", "clear", "--clear-starts-on-stdin", first, second,
+           third},
+          dir + "/starts");
+    image({first, dir + "/from120.png", "--from", "120"});
+    image({first, dir + "/clear-first.png", "--from", "clear"});
+    image({second, dir + "/clear-second.png", "--from", "clear"});
+    image({third, dir + "/clear-third.png", "--from", "clear"});
+    const std::string given = interop::readFile(dir + "/given/3730.png");
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(given, interop::readFile(dir + "/from120.png"));
+    EXPECT_NE(given, interop::readFile(dir + "/clear-first.png"));  // the start given is not its clear range's
+    EXPECT_EQ(interop::readFile(dir + "/given/310.png"), interop::readFile(dir + "/clear-second.png"));
+    EXPECT_EQ(interop::readFile(dir + "/given/3100.png"), interop::readFile(dir + "/clear-third.png"));
 }
 
 // A failed write logs through the toolkit, whose log would open a box at
