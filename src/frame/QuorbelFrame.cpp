@@ -17,6 +17,7 @@
 #include <wx/accel.h>
 
 #include "formats/read.h"
+#include "frame/linkMenuArrow.h"
 #include "print/myPrintout.h"
 #include "resources/resources.h"
 #include "settings/ownConfigDialog.h"
@@ -182,6 +183,7 @@ void QuorbelFrame::createToolBar() {
                            wxPoint(75, 3), wxSize(65, 60), wxNO_BORDER);
 
     WxUsefulLinksChoice = new wxChoice(WxPanel2, ID_WXUSEFULLINKSCHOICE);
+    useLinkMenuArrowFiles(WxUsefulLinksChoice);
     // The menu starts with the English entries (the labels' language
     // replaces them if it differs); the bar's least width has room for
     // the menu in its widest language.
