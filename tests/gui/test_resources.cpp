@@ -5,12 +5,14 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "frame/QuorbelFrame.h"
 #include "resources/resources.h"
 
 namespace {
@@ -70,6 +72,41 @@ TEST(Resources, EveryPictureDecodesAtItsSizeFromTheBytesOfItsPng) {
         const std::vector<unsigned char> onDisk{std::istreambuf_iterator<char>(file),
                                                 std::istreambuf_iterator<char>()};
         EXPECT_EQ(onDisk, std::vector<unsigned char>(pic.data, pic.data + pic.size));
+    }
+}
+
+TEST(Resources, PicturesOfTheStartMakeTheBitmapsOfTheirPngsFromTheirPixels) {
+#define START_PICTURE(name) {#name, name##_png, name##_png_size, &name##_pixels}
+    const struct {
+        const char* name;
+        const unsigned char* png;
+        std::size_t size;
+        const PicturePixels* pixels;
+    } pictures[] = {
+        START_PICTURE(LumtraLogoLinks),      START_PICTURE(LumtraLogoRechts),
+        START_PICTURE(ButtonGoNotSelected),  START_PICTURE(ButtonGoSelected),
+        START_PICTURE(WxOpenNormal),         START_PICTURE(WxOpenSelected),
+        START_PICTURE(WxSaveNormal),         START_PICTURE(WxSaveSelected),
+        START_PICTURE(WxConfigNormal),       START_PICTURE(WxConfigSelected),
+        START_PICTURE(WxPrintNormal),        START_PICTURE(WxPrintSelected),
+        START_PICTURE(WxSearchNormal),       START_PICTURE(WxSearchSelected),
+        START_PICTURE(WxPrimerNormal),       START_PICTURE(WxPrimerSelected),
+        START_PICTURE(backgroundPagesLinks), START_PICTURE(backgroundPagesMitte),
+        START_PICTURE(backgroundPagesRechts), START_PICTURE(WelcomeImage),
+    };
+#undef START_PICTURE
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const wxImage fromPng = _wxGetBitmapFromMemory(picture.png, picture.size).ConvertToImage();
+        const wxImage fromPixels = bitmapOfPixels(*picture.pixels).ConvertToImage();
+        ASSERT_TRUE(fromPng.IsOk() && fromPixels.IsOk());
+        // A picture decoded at all, not the stand-in of a broken one.
+        ASSERT_GT(fromPng.GetWidth(), 1);
+        ASSERT_EQ(fromPixels.GetSize(), fromPng.GetSize());
+        EXPECT_EQ(fromPixels.HasAlpha(), fromPng.HasAlpha());
+        EXPECT_EQ(fromPixels.HasMask(), fromPng.HasMask());
+        const std::size_t bytes = 3u * static_cast<std::size_t>(fromPng.GetWidth()) * fromPng.GetHeight();
+        EXPECT_TRUE(std::equal(fromPng.GetData(), fromPng.GetData() + bytes, fromPixels.GetData()));
     }
 }
 
