@@ -71,7 +71,8 @@ wxBitmap _wxGetBitmapFromMemory(const unsigned char* data, std::size_t length) {
 wxBitmap bitmapOfPixels(const PicturePixels& pixels) {
     // The image only lends the build's arrays to the bitmap, which copies
     // them; nothing writes to them.
-    const wxImage image(pixels.width, pixels.height, const_cast<unsigned char*>(pixels.colours), true);
+    wxImage image(pixels.width, pixels.height, const_cast<unsigned char*>(pixels.colours), true);
+    if (pixels.hasMask) image.SetMaskColour(pixels.maskRed, pixels.maskGreen, pixels.maskBlue);
     return wxBitmap(image);
 }
 
@@ -124,7 +125,9 @@ QuorbelFrame::~QuorbelFrame() {
 void QuorbelFrame::CreateGUIControls() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
-    SetIcon(wxIcon(lumtraIconXpm()));
+    wxIcon icon;
+    icon.CopyFromBitmap(bitmapOfPixels(lumtraIcon_pixels));
+    SetIcon(icon);
 
     WxBoxSizer1 = new wxBoxSizer(wxVERTICAL);
     createToolBar();

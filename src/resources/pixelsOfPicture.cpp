@@ -1,7 +1,8 @@
-// Build step: decodes one opaque PNG with wx's own PNG reader and writes a
-// C++ source holding the picture's colours as the reader leaves them, so
-// that the program makes the same picture at start without decoding it.
-//   lumtra-picture-pixels NAME INPUT.png OUTPUT.cpp
+// Build step: decodes one picture (PNG or XPM) with wx's own reader and
+// writes a C++ source holding its colours and its mask colour as the reader
+// leaves them, so that the program makes the same picture at start without
+// decoding it.
+//   lumtra-picture-pixels NAME INPUT.png|INPUT.xpm OUTPUT.cpp
 // defines NAME_pixels, as declared in resources.h.
 #include <wx/image.h>
 #include <wx/init.h>
@@ -24,7 +25,7 @@ void writeBytes(std::ostream& out, const char* name, const unsigned char* bytes,
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: lumtra-picture-pixels NAME INPUT.png OUTPUT.cpp\n");
+        std::fprintf(stderr, "usage: lumtra-picture-pixels NAME INPUT.png|INPUT.xpm OUTPUT.cpp\n");
         return 2;
     }
     const std::string name = argv[1], input = argv[2], output = argv[3];
@@ -34,16 +35,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxLog::SetActiveTarget(new wxLogStderr);
-    wxImage::AddHandler(new wxPNGHandler);
+    const bool xpm = input.size() > 4 && input.compare(input.size() - 4, 4, ".xpm") == 0;
+    if (xpm)
+        wxImage::AddHandler(new wxXPMHandler);
+    else
+        wxImage::AddHandler(new wxPNGHandler);
     wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(input.c_str()), wxBITMAP_TYPE_PNG) || !image.IsOk()) {
+    if (!image.LoadFile(wxString::FromUTF8(input.c_str()), xpm ? wxBITMAP_TYPE_XPM : wxBITMAP_TYPE_PNG) ||
+        !image.IsOk()) {
         std::fprintf(stderr, "lumtra-picture-pixels: cannot read the picture %s\n", input.c_str());
         return 1;
     }
-    // The pictures of the start are opaque; one that gains transparency is
-    // shown from its PNG instead (remove it from the build's list).
-    if (image.HasAlpha() || image.HasMask()) {
-        std::fprintf(stderr, "lumtra-picture-pixels: %s is not opaque; show it from its PNG\n", input.c_str());
+    // The pictures of the start have no alpha channel (a mask at most); one
+    // that gains one is shown from its PNG instead (remove it from the
+    // build's list).
+    if (image.HasAlpha()) {
+        std::fprintf(stderr, "lumtra-picture-pixels: %s has an alpha channel; show it from its PNG\n",
+                     input.c_str());
         return 1;
     }
     const std::size_t pixels = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
@@ -54,7 +62,9 @@ int main(int argc, char** argv) {
         << "#include \"resources/resources.h\"\n\nnamespace {\n\n";
     writeBytes(out, "colours", image.GetData(), 3 * pixels);
     out << "\n}  // namespace\n\nextern const PicturePixels " << name << "_pixels = {" << image.GetWidth() << ", "
-        << image.GetHeight() << ", colours};\n";
+        << image.GetHeight() << ", colours, " << (image.HasMask() ? "true" : "false") << ", "
+        << static_cast<int>(image.GetMaskRed()) << ", " << static_cast<int>(image.GetMaskGreen()) << ", "
+        << static_cast<int>(image.GetMaskBlue()) << "};\n";
 
     // Written beside and renamed, so that a failed step leaves no half file.
     const std::string partial = output + ".tmp";

@@ -68,13 +68,16 @@ extern const std::size_t flagge_fr_16x11_png_size;
 extern const unsigned char flagge_eng_16x11_png[];
 extern const std::size_t flagge_eng_16x11_png_size;
 
-// An opaque picture's pixels as wx's PNG reader makes them: `colours` holds
-// red, green and blue for each pixel, rows from the top. Made at build time
-// for the pictures the window shows at start (NAME_pixels beside NAME_png),
-// so that it needs no decoding then.
+// A picture's pixels as wx's reader makes them of its PNG or XPM: `colours`
+// holds red, green and blue for each pixel, rows from the top; where the
+// reader gave it a mask, the colour that stands for transparent. Made at
+// build time for the pictures the window shows at start (NAME_pixels beside
+// NAME_png, and the icon's), so that it needs no decoding then.
 struct PicturePixels {
     int width, height;
     const unsigned char* colours;
+    bool hasMask;
+    unsigned char maskRed, maskGreen, maskBlue;
 };
 
 extern const PicturePixels LumtraLogoLinks_pixels;
@@ -99,5 +102,7 @@ extern const PicturePixels backgroundPagesRechts_pixels;
 extern const PicturePixels WelcomeImage_pixels;
 
 // The program icon: 32 x 32 pixels, 74 colours (one of them transparent), as
-// XPM lines ready for wxIcon(const char* const*) or wxBitmap(const char* const*).
+// XPM lines ready for wxIcon(const char* const*) or wxBitmap(const char* const*),
+// and as the pixels wx makes of them.
 const char* const* lumtraIconXpm();
+extern const PicturePixels lumtraIcon_pixels;

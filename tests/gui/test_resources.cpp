@@ -2,6 +2,7 @@
 // PNG it was built from, and every highlighted picture differs from its
 // normal form.
 #include <gtest/gtest.h>
+#include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
@@ -55,6 +56,25 @@ double meanBrightness(const wxImage& img) {
     return sum / static_cast<double>(n);
 }
 
+// The same size, colours, alpha and mask in the pictures of two bitmaps.
+void expectSamePicture(const wxBitmap& expected, const wxBitmap& actual) {
+    const wxImage want = expected.ConvertToImage();
+    const wxImage got = actual.ConvertToImage();
+    ASSERT_TRUE(want.IsOk() && got.IsOk());
+    // A picture decoded at all, not the stand-in of a broken one.
+    ASSERT_GT(want.GetWidth(), 1);
+    ASSERT_EQ(got.GetSize(), want.GetSize());
+    EXPECT_EQ(got.HasAlpha(), want.HasAlpha());
+    ASSERT_EQ(got.HasMask(), want.HasMask());
+    if (want.HasMask()) {
+        EXPECT_EQ(got.GetMaskRed(), want.GetMaskRed());
+        EXPECT_EQ(got.GetMaskGreen(), want.GetMaskGreen());
+        EXPECT_EQ(got.GetMaskBlue(), want.GetMaskBlue());
+    }
+    const std::size_t bytes = 3u * static_cast<std::size_t>(want.GetWidth()) * want.GetHeight();
+    EXPECT_TRUE(std::equal(want.GetData(), want.GetData() + bytes, got.GetData()));
+}
+
 }  // namespace
 
 TEST(Resources, EveryPictureDecodesAtItsSizeFromTheBytesOfItsPng) {
@@ -97,17 +117,20 @@ TEST(Resources, PicturesOfTheStartMakeTheBitmapsOfTheirPngsFromTheirPixels) {
 #undef START_PICTURE
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.name);
-        const wxImage fromPng = _wxGetBitmapFromMemory(picture.png, picture.size).ConvertToImage();
-        const wxImage fromPixels = bitmapOfPixels(*picture.pixels).ConvertToImage();
-        ASSERT_TRUE(fromPng.IsOk() && fromPixels.IsOk());
-        // A picture decoded at all, not the stand-in of a broken one.
-        ASSERT_GT(fromPng.GetWidth(), 1);
-        ASSERT_EQ(fromPixels.GetSize(), fromPng.GetSize());
-        EXPECT_EQ(fromPixels.HasAlpha(), fromPng.HasAlpha());
-        EXPECT_EQ(fromPixels.HasMask(), fromPng.HasMask());
-        const std::size_t bytes = 3u * static_cast<std::size_t>(fromPng.GetWidth()) * fromPng.GetHeight();
-        EXPECT_TRUE(std::equal(fromPng.GetData(), fromPng.GetData() + bytes, fromPixels.GetData()));
+        expectSamePicture(_wxGetBitmapFromMemory(picture.png, picture.size), bitmapOfPixels(*picture.pixels));
     }
+}
+
+TEST(Resources, IconMadeFromItsPixelsIsTheIconOfItsXpm) {
+    wxIcon fromPixels;
+    fromPixels.CopyFromBitmap(bitmapOfPixels(lumtraIcon_pixels));
+    const wxIcon fromXpm(lumtraIconXpm());
+    expectSamePicture(fromXpm, fromPixels);
+    // The transparent corners came through as the mask.
+    const wxImage image = fromPixels.ConvertToImage();
+    ASSERT_TRUE(image.HasMask());
+    EXPECT_TRUE(image.IsTransparent(0, 0));
+    EXPECT_FALSE(image.IsTransparent(16, 16));
 }
 
 TEST(Resources, HighlightedPicturesAreBrighterThanTheirNormalForm) {
