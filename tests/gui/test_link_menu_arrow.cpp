@@ -10,6 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -24,16 +27,18 @@ using frametest::FrameTest;
 
 namespace {
 
-// A folder tree of its own, removed with it.
+// A folder tree of its own (in the test's temporary folder), removed with it.
 class Folders {
 public:
     Folders() {
-        char pattern[] = "/tmp/lumtra-arrow-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/lumtra-arrow-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
         root = made ? made : "";
     }
     ~Folders() {
-        if (!root.empty()) std::system(("rm -rf '" + root + "'").c_str());
+        std::error_code ignored;
+        if (!root.empty()) std::filesystem::remove_all(root, ignored);
     }
     // Makes the folder `path` below the root with its parents; returns its full path.
     std::string folder(const std::string& path) const {
