@@ -3,7 +3,7 @@
 # page in front, without a file (information page) and with a real 3730
 # trace (chromatogram page, both reading passes), alternating in one run on
 # one virtual display. The viewer prints the time of its first paint when
-# LUMTRA_FIRST_PAINT_EXIT is set and then closes (see src/app/QuorbelApp.cpp).
+# LUMTRA_FIRST_PAINT_EXIT is set and then ends (see src/app/QuorbelApp.cpp).
 set -u
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-15}

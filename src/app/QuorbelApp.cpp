@@ -29,8 +29,10 @@ std::string firstFileArgument;
 // With LUMTRA_FIRST_PAINT or LUMTRA_FIRST_PAINT_EXIT set, the viewer prints
 // "first-paint <seconds since the epoch>" (CLOCK_REALTIME, nanosecond
 // digits) once the page in front has painted for the first time, after the
-// file of the command line was loaded; with LUMTRA_FIRST_PAINT_EXIT it then
-// closes. bench/startup.sh measures start-up with it; the end-to-end tests
+// file of the command line was loaded; with LUMTRA_FIRST_PAINT_EXIT the
+// process then ends at once, without closing its windows, so that a count of
+// its work (bench/startup_instructions.sh) stops at the first paint and
+// leaves out the tear-down that follows it. bench/startup.sh measures start-up with it; the end-to-end tests
 // wait for the line instead of a fixed time. It watches the information page
 // from before the window is shown, since that page may paint while start-up
 // waits for the window to reach the screen, and the chromatogram once a
@@ -69,7 +71,7 @@ private:
             clock_gettime(CLOCK_REALTIME, &now);
             std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
             std::fflush(stdout);
-            if (thenExit) frame->Destroy();
+            if (thenExit) std::_Exit(0);
         });
     }
     QuorbelFrame* frame;

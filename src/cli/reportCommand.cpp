@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -284,7 +285,7 @@ bool emptyFolderAt(int fd, int depth) {
     return emptied;
 }
 
-// On SIGINT or SIGTERM: the drawing program and its workers stop, and the
+// On SIGINT, SIGTERM, SIGHUP or SIGPIPE: the drawing program and its workers stop, and the
 // picture folder goes, also what a worker still wrote while stopping.
 void stopDrawingAndRemoveFolder() {
     const timespec pause{0, 10 * 1000 * 1000};
@@ -407,11 +408,17 @@ int runQuietly(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull < 0) return -1;
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         // Its own process group, which a stopping signal stops as a whole
         // (the drawing program's workers too).
         ::setpgid(0, 0);
+        // A signal that stops the report before it has noted the group
+        // (below) cannot stop the group: the drawing program then stops
+        // when the report ends, also when that came before this call.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127);
         ::dup2(devNull, 0);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);

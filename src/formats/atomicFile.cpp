@@ -565,7 +565,9 @@ void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 void setSignalCleanup(void (*cleanup)()) { signalCleanup.store(cleanup); }
 
 void removeTemporaryFilesOnSignals() {
-    const int stops[] = {SIGINT, SIGTERM};
+    // Ctrl+C, a kill, the terminal closing (SIGHUP; nohup ignores it) and a
+    // write to a pipe nobody reads any more (SIGPIPE: `... | head`).
+    const int stops[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
     for (int signalNumber : stops) {
         struct sigaction old {};
         if (sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;

@@ -52,7 +52,7 @@ bool saveFileAtomically(const char* name, const void* bytes, std::size_t n, int*
 //   file is renamed over its target; a flush or rename that fails removes
 //   that temporary file, leaves its target as it was and is listed in
 //   `failures`. Until a save lands its target keeps its old bytes, and
-//   SIGINT or SIGTERM remove the pending files too. The number pending is
+//   the stopping signals remove the pending files too. The number pending is
 //   bounded by the limit of open files. A target saved twice gets the
 //   later bytes. Only the first batch's kind counts while it lives.
 // Either way a save is atomic, its data is on the disk before its rename,
@@ -96,7 +96,7 @@ std::string temporaryNameFor(const std::string& leaf, int slot);
 // Each program calls it once at start.
 void ignoreFileSizeSignal();
 
-// Makes SIGINT and SIGTERM remove the temporary files of the saves in
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary files of the saves in
 // progress (on any thread) before the program stops as the signal says.
 // A signal the program ignores stays ignored. Called once, before the work.
 void removeTemporaryFilesOnSignals();

@@ -351,14 +351,15 @@ TEST_F(Batch, MultiFastaHoldsOneRecordPerFileInTheOrderGiven) {
     EXPECT_EQ(r.out, expected);
 }
 
-// Stopped by SIGTERM or Ctrl+C while it saves, a batch removes the
-// temporary file of the save in progress before it ends. strace holds each
-// flush of a file for seconds, so the signal comes while one is there.
+// Stopped by SIGTERM, Ctrl+C or the terminal closing (SIGHUP) while it
+// saves, a batch removes the temporary file of the save in progress before
+// it ends. strace holds each flush of a file for seconds, so the signal
+// comes while one is there.
 TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
     INTEROP_REQUIRE(interop::toolInPath("strace") &&
                         interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
                     "strace (Debian package strace) cannot trace here");
-    for (int stop : {SIGTERM, SIGINT}) {
+    for (int stop : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(stop));
         const std::string out = path("out-" + std::to_string(stop));
         fs::create_directories(out);
@@ -367,6 +368,7 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
             // As from a terminal: the signals stop the program.
             signal(SIGINT, SIG_DFL);
             signal(SIGTERM, SIG_DFL);
+            signal(SIGHUP, SIG_DFL);
             execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
                    "/dev/null", "-e", "trace=fsync", "-e",
                    "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",

@@ -306,9 +306,9 @@ TEST_F(Report, OnlyTheUsersFilesAreFlushedToTheDisk) {
     EXPECT_EQ(flushes, 4u) << interop::readFile(log);
 }
 
-// Stopped by SIGTERM or Ctrl+C while its pictures are drawn, the report
-// stops the drawing program and its workers and leaves no picture folder
-// in TMPDIR; it ends as the signal says.
+// Stopped by SIGTERM, Ctrl+C or the terminal closing (SIGHUP) while its
+// pictures are drawn, the report stops the drawing program and its workers
+// and leaves no picture folder in TMPDIR; it ends as the signal says.
 TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
     // Enough reads (links to the three traces) that the drawing lasts.
     const std::string many = dir + "/many";
@@ -316,13 +316,14 @@ TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
     const std::string sources[] = {traces + "/c-3730.ab1", traces + "/a-3100.AB1", traces + "/b-310.ab1"};
     for (int i = 0; i < 600; ++i)
         fs::create_symlink(sources[i % 3], many + "/t" + std::to_string(1000 + i) + ".ab1");
-    for (int stop : {SIGTERM, SIGINT}) {
+    for (int stop : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(stop));
         const std::string tmp = dir + "/tmp-" + std::to_string(stop);
         fs::create_directory(tmp);
         const std::string html = dir + "/stopped.html";
         const pid_t reportPid = fork();
         if (reportPid == 0) {
+            signal(stop, SIG_DFL);  // as from a terminal, whatever the test runner ignores
             setenv("TMPDIR", tmp.c_str(), 1);
             execl(LUMTRA_TRACE_EXE, LUMTRA_TRACE_EXE, "report", "--jobs", "2", "--output", html.c_str(),
                   many.c_str(), static_cast<char*>(nullptr));
@@ -358,6 +359,78 @@ TEST_F(Report, ASignalWhileDrawingRemovesThePictureFolder) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_TRUE(groupGone());
     }
+}
+
+// A report whose error output is a pipe nobody reads any more stops at
+// its first error line, as a pipeline expects (SIGPIPE), and leaves no
+// picture folder in TMPDIR and no report.
+TEST_F(Report, AClosedErrorPipeStopsItWithoutLeavingThePictureFolder) {
+    const std::string tmp = dir + "/tmp-pipe", html = dir + "/piped.html";
+    fs::create_directory(tmp);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t reportPid = fork();
+    if (reportPid == 0) {
+        ::close(ends[0]);
+        ::dup2(ends[1], 2);
+        signal(SIGPIPE, SIG_DFL);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        execl(LUMTRA_TRACE_EXE, LUMTRA_TRACE_EXE, "report", "--output", html.c_str(), traces.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ASSERT_GT(reportPid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(reportPid, &status, 0), reportPid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a picture folder was left in " << tmp;
+    EXPECT_FALSE(fs::exists(html));
+}
+
+// A stop that comes between the start of the drawing program and the
+// report noting its process group still stops it: otherwise the drawing
+// program, left running, made its picture folder again in TMPDIR and
+// filled it. strace holds every setpgid call for two seconds (the report's
+// note of the group comes right after its call), so the signal comes in
+// that gap; strace ends only once every process it traced has ended.
+TEST_F(Report, AStopWhileTheDrawingProgramStartsStopsItToo) {
+    INTEROP_REQUIRE(
+        interop::toolInPath("strace") &&
+            interop::run({"strace", "-f", "--seccomp-bpf", "-o", "/dev/null", "true"}).status == 0,
+        "strace (Debian package strace) cannot trace here");
+    const std::string some = dir + "/some";
+    fs::create_directory(some);
+    for (int i = 0; i < 30; ++i)
+        fs::create_symlink(traces + "/c-3730.ab1", some + "/t" + std::to_string(100 + i) + ".ab1");
+    const std::string tmp = dir + "/tmp-start";
+    fs::create_directory(tmp);
+    const pid_t tracer = fork();
+    if (tracer == 0) {
+        signal(SIGTERM, SIG_DFL);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        execlp("strace", "strace", "-f", "--seccomp-bpf", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+               "/dev/null", "-e", "trace=setpgid", "-e", "inject=setpgid:delay_exit=2s:when=1",
+               LUMTRA_TRACE_EXE, "report", "--jobs", "2", "--output", (dir + "/started.html").c_str(),
+               some.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(tracer, 0);
+    // The report has forked its drawing program's process.
+    pid_t reportPid = 0, drawingPid = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (drawingPid <= 0 && std::chrono::steady_clock::now() < deadline) {
+        reportPid = interop::childOf(tracer);
+        drawingPid = reportPid > 0 ? interop::childOf(reportPid) : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GT(drawingPid, 0) << "the drawing program was not seen starting";
+    kill(reportPid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(tracer, &status, 0), tracer);
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a picture folder was left in " << tmp;
+    EXPECT_FALSE(fs::exists(dir + "/started.html"));
 }
 
 // Without its drawing program lumtra-trace still writes the whole report,

@@ -88,7 +88,8 @@ int statusOfSaveStoppedBy(const std::string& target, int stop, bool handlersInst
     if (child == 0) {
         static int stopSignal;
         stopSignal = stop;
-        if (ignoreStop) signal(stop, SIG_IGN);
+        // As from a terminal, whatever the test runner ignores.
+        signal(stop, ignoreStop ? SIG_IGN : SIG_DFL);
         if (handlersInstalled) removeTemporaryFilesOnSignals();
         struct sigaction action {};
         action.sa_handler = [](int) { raise(stopSignal); };
@@ -104,11 +105,12 @@ int statusOfSaveStoppedBy(const std::string& target, int stop, bool handlersInst
     return status;
 }
 
-// Ctrl+C or SIGTERM during a save removes its temporary file, then the
+// Ctrl+C, SIGTERM, the terminal closing (SIGHUP) or a write to a closed
+// pipe (SIGPIPE) during a save removes its temporary file, then the
 // program stops by that signal; the target is untouched. Without the
 // handlers the file would stay.
 TEST(AtomicSave, InterruptOrTerminateRemovesTheTemporaryFile) {
-    for (int stop : {SIGINT, SIGTERM}) {
+    for (int stop : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         for (bool installed : {true, false}) {
             SCOPED_TRACE(testing::Message() << strsignal(stop) << (installed ? "" : ", no handlers"));
             fixtures::TempDir dir;
@@ -358,15 +360,16 @@ TEST(AtomicSave, SavesThatLandTogetherStayWithinTheLimitOfOpenFiles) {
     EXPECT_EQ(contents(dir.file("f299")), "299");
 }
 
-// SIGINT or SIGTERM while saves are pending removes every pending file; the
-// targets keep what they held.
+// SIGINT, SIGTERM or SIGHUP while saves are pending removes every pending
+// file; the targets keep what they held.
 TEST(AtomicSave, ASignalWhileSavesArePendingRemovesThemAll) {
-    for (int stop : {SIGINT, SIGTERM}) {
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(stop));
         fixtures::TempDir dir;
         ASSERT_TRUE(save(dir.file("kept"), "old"));
         const pid_t child = fork();
         if (child == 0) {
+            signal(stop, SIG_DFL);
             removeTemporaryFilesOnSignals();
             SaveBatch batch(SaveBatch::Together);
             for (const char* name : {"a", "kept", "b"})
