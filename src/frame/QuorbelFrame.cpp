@@ -17,6 +17,7 @@
 #include <wx/accel.h>
 
 #include "formats/read.h"
+#include "frame/linkMenuArrow.h"
 #include "print/myPrintout.h"
 #include "resources/resources.h"
 #include "settings/ownConfigDialog.h"
@@ -67,6 +68,17 @@ wxBitmap _wxGetBitmapFromMemory(const unsigned char* data, std::size_t length) {
 
 #define LUMTRA_PNG(name) _wxGetBitmapFromMemory(name##_png, name##_png_size)
 
+wxBitmap bitmapOfPixels(const PicturePixels& pixels) {
+    // The image only lends the build's arrays to the bitmap, which copies
+    // them; nothing writes to them.
+    wxImage image(pixels.width, pixels.height, const_cast<unsigned char*>(pixels.colours), true);
+    if (pixels.hasMask) image.SetMaskColour(pixels.maskRed, pixels.maskGreen, pixels.maskBlue);
+    return wxBitmap(image);
+}
+
+// A picture of the window's start, made from its pixels without decoding.
+#define LUMTRA_PIXELS(name) bitmapOfPixels(name##_pixels)
+
 namespace {
 
 const wxColour toolBarOrange(255, 155, 6);
@@ -113,7 +125,9 @@ QuorbelFrame::~QuorbelFrame() {
 void QuorbelFrame::CreateGUIControls() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
-    SetIcon(wxIcon(lumtraIconXpm()));
+    wxIcon icon;
+    icon.CopyFromBitmap(bitmapOfPixels(lumtraIcon_pixels));
+    SetIcon(icon);
 
     WxBoxSizer1 = new wxBoxSizer(wxVERTICAL);
     createToolBar();
@@ -132,7 +146,7 @@ void QuorbelFrame::CreateGUIControls() {
 
     // The welcome picture is centred on the size the text panel has now.
     const wxSize panelSize = textPanel->GetSize();
-    WxStaticBitmapWelcome_BITMAP = LUMTRA_PNG(WelcomeImage);
+    WxStaticBitmapWelcome_BITMAP = LUMTRA_PIXELS(WelcomeImage);
     WxStaticBitmapWelcome =
         new wxStaticBitmap(textPanel, ID_WXSTATICBITMAPWELCOME, WxStaticBitmapWelcome_BITMAP,
                            wxPoint(panelSize.GetWidth() / 2 - 250, panelSize.GetHeight() / 2 - 75),
@@ -172,16 +186,17 @@ void QuorbelFrame::createToolBar() {
     WxPanel2->SetMinSize(wxSize(900, 66));
     WxPanel2->SetBackgroundColour(toolBarOrange);
 
-    WxStaticBitmapNavLinks_BITMAP = LUMTRA_PNG(LumtraLogoLinks);
+    WxStaticBitmapNavLinks_BITMAP = LUMTRA_PIXELS(LumtraLogoLinks);
     WxStaticBitmapNavLinks =
         new wxStaticBitmap(WxPanel2, ID_WXSTATICBITMAPNAVLINKS, WxStaticBitmapNavLinks_BITMAP,
                            wxPoint(5, 3), wxSize(65, 60), wxNO_BORDER);
-    WxStaticBitmapNavRechts_BITMAP = LUMTRA_PNG(LumtraLogoRechts);
+    WxStaticBitmapNavRechts_BITMAP = LUMTRA_PIXELS(LumtraLogoRechts);
     WxStaticBitmapNavRechts =
         new wxStaticBitmap(WxPanel2, ID_WXSTATICBITMAPNAVRECHTS, WxStaticBitmapNavRechts_BITMAP,
                            wxPoint(75, 3), wxSize(65, 60), wxNO_BORDER);
 
     WxUsefulLinksChoice = new wxChoice(WxPanel2, ID_WXUSEFULLINKSCHOICE);
+    useLinkMenuArrowFiles(WxUsefulLinksChoice);
     // The menu starts with the English entries (the labels' language
     // replaces them if it differs); the bar's least width has room for
     // the menu in its widest language.
@@ -189,8 +204,8 @@ void QuorbelFrame::createToolBar() {
     const int widestChoice = widestLinkChoice();
 
     // Each button keeps its own copies of its two pictures.
-    WxButtonGoToLink = new ownButton(WxPanel2, ID_WXBUTTONGOTOLINK, LUMTRA_PNG(ButtonGoNotSelected),
-                                     LUMTRA_PNG(ButtonGoSelected), wxDefaultPosition,
+    WxButtonGoToLink = new ownButton(WxPanel2, ID_WXBUTTONGOTOLINK, LUMTRA_PIXELS(ButtonGoNotSelected),
+                                     LUMTRA_PIXELS(ButtonGoSelected), wxDefaultPosition,
                                      wxSize(20, 20), 0, wxDefaultValidator, wxButtonNameStr,
                                      WxStaticBitmapNavLinks);
 
@@ -202,18 +217,18 @@ void QuorbelFrame::createToolBar() {
         long style;
     };
     const ToolButton tools[] = {
-        {&WxBitmapButtonOpen, ID_WXBITMAPBUTTONOPEN, LUMTRA_PNG(WxOpenNormal),
-         LUMTRA_PNG(WxOpenSelected), 210, 0},
-        {&WxBitmapButtonSave, ID_WXBITMAPBUTTONSAVE, LUMTRA_PNG(WxSaveNormal),
-         LUMTRA_PNG(WxSaveSelected), 310, wxSUNKEN_BORDER},
-        {&WxBitmapButtonOption, ID_WXBITMAPBUTTONOPTION, LUMTRA_PNG(WxConfigNormal),
-         LUMTRA_PNG(WxConfigSelected), 410, wxSUNKEN_BORDER},
-        {&WxBitmapButtonPrint, ID_WXBITMAPBUTTONPRINT, LUMTRA_PNG(WxPrintNormal),
-         LUMTRA_PNG(WxPrintSelected), 510, wxSUNKEN_BORDER},
-        {&WxBitmapButtonSearch, ID_WXBITMAPBUTTONSEARCH, LUMTRA_PNG(WxSearchNormal),
-         LUMTRA_PNG(WxSearchSelected), 610, wxSUNKEN_BORDER},
-        {&WxBitmapButtonPrimer, ID_WXBITMAPBUTTONPRIMER, LUMTRA_PNG(WxPrimerNormal),
-         LUMTRA_PNG(WxPrimerSelected), 710, wxSUNKEN_BORDER},
+        {&WxBitmapButtonOpen, ID_WXBITMAPBUTTONOPEN, LUMTRA_PIXELS(WxOpenNormal),
+         LUMTRA_PIXELS(WxOpenSelected), 210, 0},
+        {&WxBitmapButtonSave, ID_WXBITMAPBUTTONSAVE, LUMTRA_PIXELS(WxSaveNormal),
+         LUMTRA_PIXELS(WxSaveSelected), 310, wxSUNKEN_BORDER},
+        {&WxBitmapButtonOption, ID_WXBITMAPBUTTONOPTION, LUMTRA_PIXELS(WxConfigNormal),
+         LUMTRA_PIXELS(WxConfigSelected), 410, wxSUNKEN_BORDER},
+        {&WxBitmapButtonPrint, ID_WXBITMAPBUTTONPRINT, LUMTRA_PIXELS(WxPrintNormal),
+         LUMTRA_PIXELS(WxPrintSelected), 510, wxSUNKEN_BORDER},
+        {&WxBitmapButtonSearch, ID_WXBITMAPBUTTONSEARCH, LUMTRA_PIXELS(WxSearchNormal),
+         LUMTRA_PIXELS(WxSearchSelected), 610, wxSUNKEN_BORDER},
+        {&WxBitmapButtonPrimer, ID_WXBITMAPBUTTONPRIMER, LUMTRA_PIXELS(WxPrimerNormal),
+         LUMTRA_PIXELS(WxPrimerSelected), 710, wxSUNKEN_BORDER},
     };
     for (const ToolButton& tool : tools)
         *tool.member = new ownButton(WxPanel2, tool.id, tool.normal, tool.selected,
@@ -358,9 +373,9 @@ void QuorbelFrame::createNotebook() {
     createReferencePage();
 
     // Information page: decorations left, right and below the text panel.
-    WxStaticBitmapBackLinks_BITMAP = LUMTRA_PNG(backgroundPagesLinks);
-    WxStaticBitmapBackMitte_BITMAP = LUMTRA_PNG(backgroundPagesMitte);
-    WxStaticBitmapBackRechts_BITMAP = LUMTRA_PNG(backgroundPagesRechts);
+    WxStaticBitmapBackLinks_BITMAP = LUMTRA_PIXELS(backgroundPagesLinks);
+    WxStaticBitmapBackMitte_BITMAP = LUMTRA_PIXELS(backgroundPagesMitte);
+    WxStaticBitmapBackRechts_BITMAP = LUMTRA_PIXELS(backgroundPagesRechts);
     WxStaticBitmapP3BackLinks =
         new wxStaticBitmap(WxNoteBookPage3, ID_WXSTATICBITMAPP3BACKLINKS,
                            WxStaticBitmapBackLinks_BITMAP, wxDefaultPosition, wxSize(95, 220), 0);

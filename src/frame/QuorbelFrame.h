@@ -59,6 +59,11 @@ void unhighlight(ownButton* button);
 // are no PNG, so that a broken picture never stops the window from opening.
 wxBitmap _wxGetBitmapFromMemory(const unsigned char* data, std::size_t length);
 
+// The bitmap of a picture whose pixels the build made (resources.h): the
+// same bitmap as of its PNG, without the decoding.
+struct PicturePixels;
+wxBitmap bitmapOfPixels(const PicturePixels& pixels);
+
 class QuorbelFrame : public wxFrame {
 public:
     QuorbelFrame(wxWindow* parent, wxWindowID id = 1, const wxString& title = "LumtraViewer 1.00",

@@ -68,6 +68,41 @@ extern const std::size_t flagge_fr_16x11_png_size;
 extern const unsigned char flagge_eng_16x11_png[];
 extern const std::size_t flagge_eng_16x11_png_size;
 
+// A picture's pixels as wx's reader makes them of its PNG or XPM: `colours`
+// holds red, green and blue for each pixel, rows from the top; where the
+// reader gave it a mask, the colour that stands for transparent. Made at
+// build time for the pictures the window shows at start (NAME_pixels beside
+// NAME_png, and the icon's), so that it needs no decoding then.
+struct PicturePixels {
+    int width, height;
+    const unsigned char* colours;
+    bool hasMask;
+    unsigned char maskRed, maskGreen, maskBlue;
+};
+
+extern const PicturePixels LumtraLogoLinks_pixels;
+extern const PicturePixels LumtraLogoRechts_pixels;
+extern const PicturePixels ButtonGoNotSelected_pixels;
+extern const PicturePixels ButtonGoSelected_pixels;
+extern const PicturePixels WxOpenNormal_pixels;
+extern const PicturePixels WxOpenSelected_pixels;
+extern const PicturePixels WxSaveNormal_pixels;
+extern const PicturePixels WxSaveSelected_pixels;
+extern const PicturePixels WxConfigNormal_pixels;
+extern const PicturePixels WxConfigSelected_pixels;
+extern const PicturePixels WxPrintNormal_pixels;
+extern const PicturePixels WxPrintSelected_pixels;
+extern const PicturePixels WxSearchNormal_pixels;
+extern const PicturePixels WxSearchSelected_pixels;
+extern const PicturePixels WxPrimerNormal_pixels;
+extern const PicturePixels WxPrimerSelected_pixels;
+extern const PicturePixels backgroundPagesLinks_pixels;
+extern const PicturePixels backgroundPagesMitte_pixels;
+extern const PicturePixels backgroundPagesRechts_pixels;
+extern const PicturePixels WelcomeImage_pixels;
+
 // The program icon: 32 x 32 pixels, 74 colours (one of them transparent), as
-// XPM lines ready for wxIcon(const char* const*) or wxBitmap(const char* const*).
+// XPM lines ready for wxIcon(const char* const*) or wxBitmap(const char* const*),
+// and as the pixels wx makes of them.
 const char* const* lumtraIconXpm();
+extern const PicturePixels lumtraIcon_pixels;

@@ -2,15 +2,18 @@
 // PNG it was built from, and every highlighted picture differs from its
 // normal form.
 #include <gtest/gtest.h>
+#include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "frame/QuorbelFrame.h"
 #include "resources/resources.h"
 
 namespace {
@@ -53,6 +56,25 @@ double meanBrightness(const wxImage& img) {
     return sum / static_cast<double>(n);
 }
 
+// The same size, colours, alpha and mask in the pictures of two bitmaps.
+void expectSamePicture(const wxBitmap& expected, const wxBitmap& actual) {
+    const wxImage want = expected.ConvertToImage();
+    const wxImage got = actual.ConvertToImage();
+    ASSERT_TRUE(want.IsOk() && got.IsOk());
+    // A picture decoded at all, not the stand-in of a broken one.
+    ASSERT_GT(want.GetWidth(), 1);
+    ASSERT_EQ(got.GetSize(), want.GetSize());
+    EXPECT_EQ(got.HasAlpha(), want.HasAlpha());
+    ASSERT_EQ(got.HasMask(), want.HasMask());
+    if (want.HasMask()) {
+        EXPECT_EQ(got.GetMaskRed(), want.GetMaskRed());
+        EXPECT_EQ(got.GetMaskGreen(), want.GetMaskGreen());
+        EXPECT_EQ(got.GetMaskBlue(), want.GetMaskBlue());
+    }
+    const std::size_t bytes = 3u * static_cast<std::size_t>(want.GetWidth()) * want.GetHeight();
+    EXPECT_TRUE(std::equal(want.GetData(), want.GetData() + bytes, got.GetData()));
+}
+
 }  // namespace
 
 TEST(Resources, EveryPictureDecodesAtItsSizeFromTheBytesOfItsPng) {
@@ -71,6 +93,44 @@ TEST(Resources, EveryPictureDecodesAtItsSizeFromTheBytesOfItsPng) {
                                                 std::istreambuf_iterator<char>()};
         EXPECT_EQ(onDisk, std::vector<unsigned char>(pic.data, pic.data + pic.size));
     }
+}
+
+TEST(Resources, PicturesOfTheStartMakeTheBitmapsOfTheirPngsFromTheirPixels) {
+#define START_PICTURE(name) {#name, name##_png, name##_png_size, &name##_pixels}
+    const struct {
+        const char* name;
+        const unsigned char* png;
+        std::size_t size;
+        const PicturePixels* pixels;
+    } pictures[] = {
+        START_PICTURE(LumtraLogoLinks),      START_PICTURE(LumtraLogoRechts),
+        START_PICTURE(ButtonGoNotSelected),  START_PICTURE(ButtonGoSelected),
+        START_PICTURE(WxOpenNormal),         START_PICTURE(WxOpenSelected),
+        START_PICTURE(WxSaveNormal),         START_PICTURE(WxSaveSelected),
+        START_PICTURE(WxConfigNormal),       START_PICTURE(WxConfigSelected),
+        START_PICTURE(WxPrintNormal),        START_PICTURE(WxPrintSelected),
+        START_PICTURE(WxSearchNormal),       START_PICTURE(WxSearchSelected),
+        START_PICTURE(WxPrimerNormal),       START_PICTURE(WxPrimerSelected),
+        START_PICTURE(backgroundPagesLinks), START_PICTURE(backgroundPagesMitte),
+        START_PICTURE(backgroundPagesRechts), START_PICTURE(WelcomeImage),
+    };
+#undef START_PICTURE
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        expectSamePicture(_wxGetBitmapFromMemory(picture.png, picture.size), bitmapOfPixels(*picture.pixels));
+    }
+}
+
+TEST(Resources, IconMadeFromItsPixelsIsTheIconOfItsXpm) {
+    wxIcon fromPixels;
+    fromPixels.CopyFromBitmap(bitmapOfPixels(lumtraIcon_pixels));
+    const wxIcon fromXpm(lumtraIconXpm());
+    expectSamePicture(fromXpm, fromPixels);
+    // The transparent corners came through as the mask.
+    const wxImage image = fromPixels.ConvertToImage();
+    ASSERT_TRUE(image.HasMask());
+    EXPECT_TRUE(image.IsTransparent(0, 0));
+    EXPECT_FALSE(image.IsTransparent(16, 16));
 }
 
 TEST(Resources, HighlightedPicturesAreBrighterThanTheirNormalForm) {
