@@ -1,6 +1,7 @@
 #include "print/printPage.h"
 
 #include <cairo.h>
+#include <wx/dcgraph.h>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "formats/shownRead.h"
 #include "print/glyphRuns.h"
@@ -55,6 +57,64 @@ void strokeOnCairo(cairo_t* cr, const wxPen& pen, const std::vector<wxPoint>& li
 }
 
 using lumtraviews::AreaClip;
+
+// Drawing in page units into a cairo recording surface, painted onto a
+// cairo context whose user space is page units. Where that context draws
+// on a PDF, the group becomes a form of its own, written in the group's
+// device units: whole page units for points that are whole page units.
+// A wx DC over the group serves what is drawn through a DC (clips, and
+// pens that cairo is not given directly).
+class RowsGroup {
+public:
+    // A group for a page of width `width` and rows down to `bottom`, with
+    // room for pens up to `widest` units wide past those edges.
+    RowsGroup(cairo_t* page, int width, int bottom, int widest) : page(page), pad(widest + 1) {
+        const cairo_rectangle_t extents = {0, 0, static_cast<double>(width + 2 * pad + 1),
+                                           static_cast<double>(bottom + 2 * pad + 1)};
+        surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cr = cairo_create(surface);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+        // Page coordinates, shifted by whole units so that the pens' far
+        // sides lie inside the surface.
+        cairo_translate(cr, pad, pad);
+        // The same tolerance on paper as the page's: cairo measures it in
+        // device units, here page units.
+        double dx = 1, dy = 0;
+        cairo_user_to_device_distance(page, &dx, &dy);
+        const double devicePerUnit = std::hypot(dx, dy);
+        if (devicePerUnit > 0) cairo_set_tolerance(cr, cairo_get_tolerance(page) / devicePerUnit);
+        wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+        if (gc) groupDc = std::make_unique<wxGCDC>(gc);  // owns gc
+    }
+    ~RowsGroup() {
+        groupDc.reset();
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    RowsGroup(const RowsGroup&) = delete;
+    RowsGroup& operator=(const RowsGroup&) = delete;
+
+    bool usable() const { return groupDc != nullptr; }
+    cairo_t* context() const { return cr; }
+    wxDC& dc() const { return *groupDc; }
+
+    // Paints what was drawn onto the page, in its place.
+    void paint() {
+        groupDc->GetGraphicsContext()->Flush();
+        cairo_surface_flush(surface);
+        cairo_save(page);
+        cairo_set_source_surface(page, surface, -pad, -pad);
+        cairo_paint(page);
+        cairo_restore(page);
+    }
+
+private:
+    cairo_t* page;
+    int pad;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::unique_ptr<wxGCDC> groupDc;
+};
 
 }  // namespace
 
@@ -277,17 +337,30 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     const wxPen pens[4] = {widened(penG), widened(penA), widened(penT), widened(penC)};
     const wxPen frame = widened(penBLACK);
     // On a cairo graphics context that does not shift lines onto pixel
-    // centres (the PDF; a bitmap's context does) the curves go to cairo
-    // directly; the pens are solid with round ends, which is what
-    // strokeOnCairo draws.
+    // centres (the PDF; a bitmap's context does) the curves and frames of
+    // the rows go into one group in page units, painted onto the page after
+    // the rows: a PDF gets them as one form whose coordinates are whole page
+    // units, where the page itself would get each point in PDF points with
+    // three decimals (more bytes to format, write and compress). Within the
+    // group the curves go to cairo directly; the pens are solid with round
+    // ends, which is what strokeOnCairo draws.
+    std::unique_ptr<RowsGroup> group;
+    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() && !gc->OffsetEnabled()) {
+        int widest = frame.GetWidth();
+        for (const wxPen& pen : pens) widest = std::max(widest, pen.GetWidth());
+        const int rowsBottom = static_cast<int>(rows.size()) * zeilenHoehe + kPrintHeaderHeight;
+        group = std::make_unique<RowsGroup>(static_cast<cairo_t*>(gc->GetNativeContext()), W, rowsBottom, widest);
+        if (!group->usable()) group.reset();
+    }
+    wxDC& rowsDc = group ? group->dc() : dc;
     cairo_t* curvesOnCairo = nullptr;
-    if (curvesDirect && gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() &&
-        !gc->OffsetEnabled()) {
-        bool plain = true;
+    if (curvesDirect && group) {
+        bool plain = frame.GetStyle() == wxPENSTYLE_SOLID && frame.GetCap() == wxCAP_ROUND &&
+                     frame.GetJoin() == wxJOIN_ROUND && frame.GetWidth() > 0;
         for (const wxPen& pen : pens)
             plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&
                     pen.GetJoin() == wxJOIN_ROUND && pen.GetWidth() > 0;
-        if (plain) curvesOnCairo = static_cast<cairo_t*>(gc->GetNativeContext());
+        if (plain) curvesOnCairo = group->context();
     }
     std::vector<wxPoint> samples, line;
     for (std::size_t zeile = 0; zeile < rows.size(); ++zeile) {
@@ -330,7 +403,7 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         const int linieYOben = static_cast<int>(zeile) * zeilenHoehe + kPrintHeaderHeight;
         const int linieYUnten = (static_cast<int>(zeile) + 1) * zeilenHoehe + kPrintHeaderHeight;
         {
-            const AreaClip inRow(dc, wxRect(0, linieYOben, W + 1, zeilenHoehe + 1));
+            const AreaClip inRow(rowsDc, wxRect(0, linieYOben, W + 1, zeilenHoehe + 1));
             for (int ch = 0; ch < 4; ++ch) {
                 const ShownSamples& values = *source.channels[ch];
                 samples.clear();
@@ -340,21 +413,25 @@ void PrintPage::drawRows(wxDC& dc, int page) {
                 thinPrintPolyline(samples, line);
                 if (line.size() < 2) continue;
                 if (curvesOnCairo) {
-                    mergeAsCairoPath(line);
                     strokeOnCairo(curvesOnCairo, pens[ch], line);
                 } else {
-                    dc.SetPen(pens[ch]);
-                    dc.DrawLines(static_cast<int>(line.size()), line.data());
+                    rowsDc.SetPen(pens[ch]);
+                    rowsDc.DrawLines(static_cast<int>(line.size()), line.data());
                 }
             }
         }
         // The frame: both sides and the bottom; the line above closes the top.
-        dc.SetPen(frame);
-        dc.DrawLine(0, linieYOben, 0, linieYUnten);
-        dc.DrawLine(W, linieYOben, W, linieYUnten);
-        dc.DrawLine(0, linieYUnten, W, linieYUnten);
+        const wxPoint sides[3][2] = {{{0, linieYOben}, {0, linieYUnten}},
+                                     {{W, linieYOben}, {W, linieYUnten}},
+                                     {{0, linieYUnten}, {W, linieYUnten}}};
+        rowsDc.SetPen(frame);
+        for (const auto& side : sides) {
+            if (curvesOnCairo) strokeOnCairo(curvesOnCairo, frame, std::vector<wxPoint>(side, side + 2));
+            else rowsDc.DrawLine(side[0], side[1]);
+        }
         kurvenAddierer += zeilenHoehe;
         basenAddierer += zeilenHoehe;
     }
+    if (group) group->paint();
     runs.flush();
 }

@@ -43,8 +43,10 @@ public:
     // Letters and numbers as glyph runs where the DC allows (the default),
     // or one text at a time.
     void setLettersAsRuns(bool runs) { lettersAsRuns = runs; }
-    // Curves straight to cairo where the DC draws through a cairo context
-    // that keeps lines where they are given (the default), or through the DC.
+    // Where the DC draws through a cairo context that keeps lines where they
+    // are given, the rows' curves and frames are drawn in page units as one
+    // group: stroked on its cairo context directly (the default), or
+    // through a DC over it.
     void setCurvesDirect(bool direct) { curvesDirect = direct; }
 
     // Lays the read out on a page of `pageUnits` (the area inside the margins).
