@@ -68,7 +68,8 @@ class RowsGroup {
 public:
     // A group for a page of width `width` and rows down to `bottom`, with
     // room for pens up to `widest` units wide past those edges.
-    RowsGroup(cairo_t* page, int width, int bottom, int widest) : page(page), pad(widest + 1) {
+    RowsGroup(wxGraphicsContext& pageGc, int width, int bottom, int widest)
+        : page(static_cast<cairo_t*>(pageGc.GetNativeContext())), pad(widest + 1) {
         const cairo_rectangle_t extents = {0, 0, static_cast<double>(width + 2 * pad + 1),
                                            static_cast<double>(bottom + 2 * pad + 1)};
         surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
@@ -84,7 +85,9 @@ public:
         const double devicePerUnit = std::hypot(dx, dy);
         if (devicePerUnit > 0) cairo_set_tolerance(cr, cairo_get_tolerance(page) / devicePerUnit);
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
-        if (gc) groupDc = std::make_unique<wxGCDC>(gc);  // owns gc
+        if (!gc) return;
+        gc->SetAntialiasMode(pageGc.GetAntialiasMode());
+        groupDc = std::make_unique<wxGCDC>(gc);  // owns gc
     }
     ~RowsGroup() {
         groupDc.reset();
@@ -162,7 +165,7 @@ void PrintPage::setRead(const PrintSource& given) {
 
 void PrintPage::setLogo(const wxBitmap& logo) {
     printLogo = logo;
-    logoBitmap = wxGraphicsBitmap();
+    logoPieces.clear();
     logoRenderer = nullptr;
 }
 
@@ -260,16 +263,24 @@ wxColour PrintPage::letterColour(char letter) const {
 void PrintPage::drawHeader(wxDC& dc, int page) {
     const int W = pageLayout.width;
     if (printLogo.IsOk()) {
-        // Through a graphics context the logo is made into the context's
-        // bitmap once and that bitmap drawn on every page, so that a PDF
-        // holds one copy of the picture instead of one per page.
+        // Through a graphics context the logo's inked pieces are made into
+        // the context's bitmaps once and those drawn on every page, so that
+        // a PDF holds one copy of the picture instead of one per page, and
+        // of the inked pixels only (the paper is white).
         wxGraphicsContext* const gc = dc.GetGraphicsContext();
         if (gc) {
-            if (logoBitmap.IsNull() || logoRenderer != gc->GetRenderer()) {
-                logoBitmap = gc->CreateBitmap(printLogo);
+            if (logoRenderer != gc->GetRenderer()) {
+                logoPieces.clear();
+                const wxImage image = printLogo.ConvertToImage();
+                for (const wxRect& area : inkedPiecesOf(image))
+                    logoPieces.push_back({area, gc->CreateBitmap(wxBitmap(image.GetSubImage(area)))});
                 logoRenderer = gc->GetRenderer();
             }
-            gc->DrawBitmap(logoBitmap, 0, 0, printLogo.GetScaledWidth(), printLogo.GetScaledHeight());
+            const double scaleX = printLogo.GetScaledWidth() / printLogo.GetWidth();
+            const double scaleY = printLogo.GetScaledHeight() / printLogo.GetHeight();
+            for (const LogoPiece& piece : logoPieces)
+                gc->DrawBitmap(piece.bitmap, piece.area.x * scaleX, piece.area.y * scaleY,
+                               piece.area.width * scaleX, piece.area.height * scaleY);
         } else {
             dc.DrawBitmap(printLogo, 0, 0, false);
         }
@@ -349,7 +360,7 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         int widest = frame.GetWidth();
         for (const wxPen& pen : pens) widest = std::max(widest, pen.GetWidth());
         const int rowsBottom = static_cast<int>(rows.size()) * zeilenHoehe + kPrintHeaderHeight;
-        group = std::make_unique<RowsGroup>(static_cast<cairo_t*>(gc->GetNativeContext()), W, rowsBottom, widest);
+        group = std::make_unique<RowsGroup>(*gc, W, rowsBottom, widest);
         if (!group->usable()) group.reset();
     }
     wxDC& rowsDc = group ? group->dc() : dc;
@@ -434,4 +445,61 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     }
     if (group) group->paint();
     runs.flush();
+}
+
+std::vector<wxRect> inkedPiecesOf(const wxImage& image) {
+    std::vector<wxRect> pieces;
+    if (!image.IsOk()) return pieces;
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const unsigned char* const rgb = image.GetData();
+    const unsigned char* const alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    auto inked = [&](int x, int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width + x;
+        if (alpha && alpha[at] == 0) return false;
+        if (image.HasMask() && image.IsTransparent(x, y)) return false;
+        const unsigned char* p = rgb + 3 * at;
+        return !(p[0] == 255 && p[1] == 255 && p[2] == 255 && (!alpha || alpha[at] == 255));
+    };
+    // Blank runs at least this long part two blocks; each block keeps a
+    // blank border of kBorder pixels, widened to whole pairs of pixels so
+    // that at half the image's resolution each piece covers whole pixels
+    // as the whole image does.
+    constexpr int kGap = 8, kBorder = 2;
+    auto runsOf = [](const std::vector<bool>& ink) {
+        std::vector<std::pair<int, int>> runs;  // first and last inked index
+        int blank = kGap;
+        for (int i = 0; i < static_cast<int>(ink.size()); ++i) {
+            if (!ink[i]) {
+                ++blank;
+                continue;
+            }
+            if (blank >= kGap || runs.empty()) runs.emplace_back(i, i);
+            else runs.back().second = i;
+            blank = 0;
+        }
+        return runs;
+    };
+    auto piece = [&](int left, int top, int right, int bottom) {  // inclusive ink bounds
+        const int x0 = std::max(0, (left - kBorder) & ~1), y0 = std::max(0, (top - kBorder) & ~1);
+        const int x1 = std::min(width, (right + 1 + kBorder + 1) & ~1);
+        const int y1 = std::min(height, (bottom + 1 + kBorder + 1) & ~1);
+        pieces.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    };
+    std::vector<bool> columns(width, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!columns[x] && inked(x, y)) columns[x] = true;
+    for (const auto& [left, right] : runsOf(columns)) {
+        std::vector<bool> rows(height, false);
+        for (int y = 0; y < height; ++y)
+            for (int x = left; x <= right && !rows[y]; ++x) rows[y] = inked(x, y);
+        for (const auto& [top, bottom] : runsOf(rows)) {
+            int first = right, last = left;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    if (inked(x, y)) first = std::min(first, x), last = std::max(last, x);
+            piece(first, top, last, bottom);
+        }
+    }
+    return pieces;
 }
