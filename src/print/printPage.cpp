@@ -61,23 +61,24 @@ using lumtraviews::AreaClip;
 // Drawing in page units into a cairo recording surface, painted onto a
 // cairo context whose user space is page units. Where that context draws
 // on a PDF, the group becomes a form of its own, written in the group's
-// device units: whole page units for points that are whole page units.
+// device units: whole page units for points that are whole page units, and
+// short ones for a group no larger than a row.
 // A wx DC over the group serves what is drawn through a DC (clips, and
 // pens that cairo is not given directly).
-class RowsGroup {
+class RowGroup {
 public:
-    // A group for a page of width `width` and rows down to `bottom`, with
-    // room for pens up to `widest` units wide past those edges.
-    RowsGroup(wxGraphicsContext& pageGc, int width, int bottom, int widest)
-        : page(static_cast<cairo_t*>(pageGc.GetNativeContext())), pad(widest + 1) {
+    // A group for the band of the page from `top` to `bottom`, `width`
+    // wide, with room for pens up to `widest` units wide past its edges.
+    RowGroup(wxGraphicsContext& pageGc, int width, int top, int bottom, int widest)
+        : page(static_cast<cairo_t*>(pageGc.GetNativeContext())), pad(widest + 1), top(top) {
         const cairo_rectangle_t extents = {0, 0, static_cast<double>(width + 2 * pad + 1),
-                                           static_cast<double>(bottom + 2 * pad + 1)};
+                                           static_cast<double>(bottom - top + 2 * pad + 1)};
         surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
         cr = cairo_create(surface);
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
-        // Page coordinates, shifted by whole units so that the pens' far
-        // sides lie inside the surface.
-        cairo_translate(cr, pad, pad);
+        // Page coordinates, shifted by whole units so that the band starts
+        // at the top and the pens' far sides lie inside the surface.
+        cairo_translate(cr, pad, pad - top);
         // The same tolerance on paper as the page's: cairo measures it in
         // device units, here page units.
         double dx = 1, dy = 0;
@@ -89,13 +90,13 @@ public:
         gc->SetAntialiasMode(pageGc.GetAntialiasMode());
         groupDc = std::make_unique<wxGCDC>(gc);  // owns gc
     }
-    ~RowsGroup() {
+    ~RowGroup() {
         groupDc.reset();
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    RowsGroup(const RowsGroup&) = delete;
-    RowsGroup& operator=(const RowsGroup&) = delete;
+    RowGroup(const RowGroup&) = delete;
+    RowGroup& operator=(const RowGroup&) = delete;
 
     bool usable() const { return groupDc != nullptr; }
     cairo_t* context() const { return cr; }
@@ -106,7 +107,7 @@ public:
         groupDc->GetGraphicsContext()->Flush();
         cairo_surface_flush(surface);
         cairo_save(page);
-        cairo_set_source_surface(page, surface, -pad, -pad);
+        cairo_set_source_surface(page, surface, -pad, top - pad);
         cairo_paint(page);
         cairo_restore(page);
     }
@@ -114,6 +115,7 @@ public:
 private:
     cairo_t* page;
     int pad;
+    int top;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     std::unique_ptr<wxGCDC> groupDc;
@@ -349,29 +351,21 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     const wxPen frame = widened(penBLACK);
     // On a cairo graphics context that does not shift lines onto pixel
     // centres (the PDF; a bitmap's context does) the curves and frames of
-    // the rows go into one group in page units, painted onto the page after
-    // the rows: a PDF gets them as one form whose coordinates are whole page
-    // units, where the page itself would get each point in PDF points with
-    // three decimals (more bytes to format, write and compress). Within the
-    // group the curves go to cairo directly; the pens are solid with round
-    // ends, which is what strokeOnCairo draws.
-    std::unique_ptr<RowsGroup> group;
-    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() && !gc->OffsetEnabled()) {
-        int widest = frame.GetWidth();
-        for (const wxPen& pen : pens) widest = std::max(widest, pen.GetWidth());
-        const int rowsBottom = static_cast<int>(rows.size()) * zeilenHoehe + kPrintHeaderHeight;
-        group = std::make_unique<RowsGroup>(*gc, W, rowsBottom, widest);
-        if (!group->usable()) group.reset();
-    }
-    wxDC& rowsDc = group ? group->dc() : dc;
-    cairo_t* curvesOnCairo = nullptr;
-    if (curvesDirect && group) {
-        bool plain = frame.GetStyle() == wxPENSTYLE_SOLID && frame.GetCap() == wxCAP_ROUND &&
-                     frame.GetJoin() == wxJOIN_ROUND && frame.GetWidth() > 0;
-        for (const wxPen& pen : pens)
-            plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&
-                    pen.GetJoin() == wxJOIN_ROUND && pen.GetWidth() > 0;
-        if (plain) curvesOnCairo = group->context();
+    // each row go into a group of their own in page units, painted onto the
+    // page after the row: a PDF gets them as a form whose coordinates are
+    // whole page units from the row's corner, where the page itself would
+    // get each point in PDF points with three decimals (more bytes to
+    // format, write and compress). Within the group the curves go to cairo
+    // directly where the pens are solid with round ends, which is what
+    // strokeOnCairo draws.
+    const bool inGroups = gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() && !gc->OffsetEnabled();
+    int widest = frame.GetWidth();
+    bool plain = frame.GetStyle() == wxPENSTYLE_SOLID && frame.GetCap() == wxCAP_ROUND &&
+                 frame.GetJoin() == wxJOIN_ROUND && frame.GetWidth() > 0;
+    for (const wxPen& pen : pens) {
+        widest = std::max(widest, pen.GetWidth());
+        plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&
+                pen.GetJoin() == wxJOIN_ROUND && pen.GetWidth() > 0;
     }
     std::vector<wxPoint> samples, line;
     for (std::size_t zeile = 0; zeile < rows.size(); ++zeile) {
@@ -413,6 +407,13 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         // into the margin.
         const int linieYOben = static_cast<int>(zeile) * zeilenHoehe + kPrintHeaderHeight;
         const int linieYUnten = (static_cast<int>(zeile) + 1) * zeilenHoehe + kPrintHeaderHeight;
+        std::unique_ptr<RowGroup> group;
+        if (inGroups) {
+            group = std::make_unique<RowGroup>(*gc, W, linieYOben, linieYUnten, widest);
+            if (!group->usable()) group.reset();
+        }
+        wxDC& rowsDc = group ? group->dc() : dc;
+        cairo_t* const curvesOnCairo = group && curvesDirect && plain ? group->context() : nullptr;
         {
             const AreaClip inRow(rowsDc, wxRect(0, linieYOben, W + 1, zeilenHoehe + 1));
             for (int ch = 0; ch < 4; ++ch) {
@@ -440,10 +441,10 @@ void PrintPage::drawRows(wxDC& dc, int page) {
             if (curvesOnCairo) strokeOnCairo(curvesOnCairo, frame, std::vector<wxPoint>(side, side + 2));
             else rowsDc.DrawLine(side[0], side[1]);
         }
+        if (group) group->paint();
         kurvenAddierer += zeilenHoehe;
         basenAddierer += zeilenHoehe;
     }
-    if (group) group->paint();
     runs.flush();
 }
 

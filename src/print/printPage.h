@@ -45,7 +45,7 @@ public:
     // or one text at a time.
     void setLettersAsRuns(bool runs) { lettersAsRuns = runs; }
     // Where the DC draws through a cairo context that keeps lines where they
-    // are given, the rows' curves and frames are drawn in page units as one
+    // are given, each row's curves and frames are drawn in page units as a
     // group: stroked on its cairo context directly (the default), or
     // through a DC over it.
     void setCurvesDirect(bool direct) { curvesDirect = direct; }

@@ -676,10 +676,10 @@ TEST(Printout, TheLogoDrawnInPiecesLooksAsTheWholeLogo) {
     EXPECT_GT(inked, 20000);
 }
 
-TEST(Printout, TheRowsGroupKeepsCurvesAndFramesInPlace) {
+TEST(Printout, RowGroupsKeepCurvesAndFramesInPlace) {
     // A page drawn on a cairo context that keeps lines where they are given
     // (as the PDF's does), one page unit a pixel: its curves and frames go
-    // through the rows' group. They land where the page draws them through
+    // through a group for each row. They land where the page draws them through
     // a DC that shifts lines onto pixel centres, within that half pixel,
     // and the frames' outer halves are not cut off.
     PrintRead read(3000, "ACGT", [](int channel, int sample) {
