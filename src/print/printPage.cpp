@@ -73,8 +73,9 @@ public:
         : page(static_cast<cairo_t*>(pageGc.GetNativeContext())), pad(widest + 1), top(top) {
         const cairo_rectangle_t extents = {0, 0, static_cast<double>(width + 2 * pad + 1),
                                            static_cast<double>(bottom - top + 2 * pad + 1)};
-        surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-        cr = cairo_create(surface);
+        surface.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        groupCr.reset(cairo_create(surface.get()));
+        cairo_t* const cr = groupCr.get();
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
         // Page coordinates, shifted by whole units so that the band starts
         // at the top and the pens' far sides lie inside the surface.
@@ -90,24 +91,19 @@ public:
         gc->SetAntialiasMode(pageGc.GetAntialiasMode());
         groupDc = std::make_unique<wxGCDC>(gc);  // owns gc
     }
-    ~RowGroup() {
-        groupDc.reset();
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
     RowGroup(const RowGroup&) = delete;
     RowGroup& operator=(const RowGroup&) = delete;
 
     bool usable() const { return groupDc != nullptr; }
-    cairo_t* context() const { return cr; }
+    cairo_t* context() const { return groupCr.get(); }
     wxDC& dc() const { return *groupDc; }
 
     // Paints what was drawn onto the page, in its place.
     void paint() {
         groupDc->GetGraphicsContext()->Flush();
-        cairo_surface_flush(surface);
+        cairo_surface_flush(surface.get());
         cairo_save(page);
-        cairo_set_source_surface(page, surface, -pad, top - pad);
+        cairo_set_source_surface(page, surface.get(), -pad, top - pad);
         cairo_paint(page);
         cairo_restore(page);
     }
@@ -116,8 +112,16 @@ private:
     cairo_t* page;
     int pad;
     int top;
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
+    struct SurfaceRelease {
+        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    };
+    struct ContextRelease {
+        void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    };
+    // Released in the reverse order: the DC before the context it draws
+    // on, the context before its surface.
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
+    std::unique_ptr<cairo_t, ContextRelease> groupCr;
     std::unique_ptr<wxGCDC> groupDc;
 };
 
