@@ -1,6 +1,7 @@
 #include "print/printPage.h"
 
 #include <cairo.h>
+#include <wx/dcgraph.h>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "formats/shownRead.h"
 #include "print/glyphRuns.h"
@@ -56,6 +58,73 @@ void strokeOnCairo(cairo_t* cr, const wxPen& pen, const std::vector<wxPoint>& li
 
 using lumtraviews::AreaClip;
 
+// Drawing in page units into a cairo recording surface, painted onto a
+// cairo context whose user space is page units. Where that context draws
+// on a PDF, the group becomes a form of its own, written in the group's
+// device units: whole page units for points that are whole page units, and
+// short ones for a group no larger than a row.
+// A wx DC over the group serves what is drawn through a DC (clips, and
+// pens that cairo is not given directly).
+class RowGroup {
+public:
+    // A group for the band of the page from `top` to `bottom`, `width`
+    // wide, with room for pens up to `widest` units wide past its edges.
+    RowGroup(wxGraphicsContext& pageGc, int width, int top, int bottom, int widest)
+        : page(static_cast<cairo_t*>(pageGc.GetNativeContext())), pad(widest + 1), top(top) {
+        const cairo_rectangle_t extents = {0, 0, static_cast<double>(width + 2 * pad + 1),
+                                           static_cast<double>(bottom - top + 2 * pad + 1)};
+        surface.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        groupCr.reset(cairo_create(surface.get()));
+        cairo_t* const cr = groupCr.get();
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+        // Page coordinates, shifted by whole units so that the band starts
+        // at the top and the pens' far sides lie inside the surface.
+        cairo_translate(cr, pad, pad - top);
+        // The same tolerance on paper as the page's: cairo measures it in
+        // device units, here page units.
+        double dx = 1, dy = 0;
+        cairo_user_to_device_distance(page, &dx, &dy);
+        const double devicePerUnit = std::hypot(dx, dy);
+        if (devicePerUnit > 0) cairo_set_tolerance(cr, cairo_get_tolerance(page) / devicePerUnit);
+        wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+        if (!gc) return;
+        gc->SetAntialiasMode(pageGc.GetAntialiasMode());
+        groupDc = std::make_unique<wxGCDC>(gc);  // owns gc
+    }
+    RowGroup(const RowGroup&) = delete;
+    RowGroup& operator=(const RowGroup&) = delete;
+
+    bool usable() const { return groupDc != nullptr; }
+    cairo_t* context() const { return groupCr.get(); }
+    wxDC& dc() const { return *groupDc; }
+
+    // Paints what was drawn onto the page, in its place.
+    void paint() {
+        groupDc->GetGraphicsContext()->Flush();
+        cairo_surface_flush(surface.get());
+        cairo_save(page);
+        cairo_set_source_surface(page, surface.get(), -pad, top - pad);
+        cairo_paint(page);
+        cairo_restore(page);
+    }
+
+private:
+    cairo_t* page;
+    int pad;
+    int top;
+    struct SurfaceRelease {
+        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    };
+    struct ContextRelease {
+        void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    };
+    // Released in the reverse order: the DC before the context it draws
+    // on, the context before its surface.
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
+    std::unique_ptr<cairo_t, ContextRelease> groupCr;
+    std::unique_ptr<wxGCDC> groupDc;
+};
+
 }  // namespace
 
 PrintPage::PrintPage() {
@@ -102,7 +171,7 @@ void PrintPage::setRead(const PrintSource& given) {
 
 void PrintPage::setLogo(const wxBitmap& logo) {
     printLogo = logo;
-    logoBitmap = wxGraphicsBitmap();
+    logoPieces.clear();
     logoRenderer = nullptr;
 }
 
@@ -200,16 +269,24 @@ wxColour PrintPage::letterColour(char letter) const {
 void PrintPage::drawHeader(wxDC& dc, int page) {
     const int W = pageLayout.width;
     if (printLogo.IsOk()) {
-        // Through a graphics context the logo is made into the context's
-        // bitmap once and that bitmap drawn on every page, so that a PDF
-        // holds one copy of the picture instead of one per page.
+        // Through a graphics context the logo's inked pieces are made into
+        // the context's bitmaps once and those drawn on every page, so that
+        // a PDF holds one copy of the picture instead of one per page, and
+        // of the inked pixels only (the paper is white).
         wxGraphicsContext* const gc = dc.GetGraphicsContext();
         if (gc) {
-            if (logoBitmap.IsNull() || logoRenderer != gc->GetRenderer()) {
-                logoBitmap = gc->CreateBitmap(printLogo);
+            if (logoRenderer != gc->GetRenderer()) {
+                logoPieces.clear();
+                const wxImage image = printLogo.ConvertToImage();
+                for (const wxRect& area : inkedPiecesOf(image))
+                    logoPieces.push_back({area, gc->CreateBitmap(wxBitmap(image.GetSubImage(area)))});
                 logoRenderer = gc->GetRenderer();
             }
-            gc->DrawBitmap(logoBitmap, 0, 0, printLogo.GetScaledWidth(), printLogo.GetScaledHeight());
+            const double scaleX = printLogo.GetScaledWidth() / printLogo.GetWidth();
+            const double scaleY = printLogo.GetScaledHeight() / printLogo.GetHeight();
+            for (const LogoPiece& piece : logoPieces)
+                gc->DrawBitmap(piece.bitmap, piece.area.x * scaleX, piece.area.y * scaleY,
+                               piece.area.width * scaleX, piece.area.height * scaleY);
         } else {
             dc.DrawBitmap(printLogo, 0, 0, false);
         }
@@ -277,17 +354,22 @@ void PrintPage::drawRows(wxDC& dc, int page) {
     const wxPen pens[4] = {widened(penG), widened(penA), widened(penT), widened(penC)};
     const wxPen frame = widened(penBLACK);
     // On a cairo graphics context that does not shift lines onto pixel
-    // centres (the PDF; a bitmap's context does) the curves go to cairo
-    // directly; the pens are solid with round ends, which is what
+    // centres (the PDF; a bitmap's context does) the curves and frames of
+    // each row go into a group of their own in page units, painted onto the
+    // page after the row: a PDF gets them as a form whose coordinates are
+    // whole page units from the row's corner, where the page itself would
+    // get each point in PDF points with three decimals (more bytes to
+    // format, write and compress). Within the group the curves go to cairo
+    // directly where the pens are solid with round ends, which is what
     // strokeOnCairo draws.
-    cairo_t* curvesOnCairo = nullptr;
-    if (curvesDirect && gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() &&
-        !gc->OffsetEnabled()) {
-        bool plain = true;
-        for (const wxPen& pen : pens)
-            plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&
-                    pen.GetJoin() == wxJOIN_ROUND && pen.GetWidth() > 0;
-        if (plain) curvesOnCairo = static_cast<cairo_t*>(gc->GetNativeContext());
+    const bool inGroups = gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() && !gc->OffsetEnabled();
+    int widest = frame.GetWidth();
+    bool plain = frame.GetStyle() == wxPENSTYLE_SOLID && frame.GetCap() == wxCAP_ROUND &&
+                 frame.GetJoin() == wxJOIN_ROUND && frame.GetWidth() > 0;
+    for (const wxPen& pen : pens) {
+        widest = std::max(widest, pen.GetWidth());
+        plain = plain && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetCap() == wxCAP_ROUND &&
+                pen.GetJoin() == wxJOIN_ROUND && pen.GetWidth() > 0;
     }
     std::vector<wxPoint> samples, line;
     for (std::size_t zeile = 0; zeile < rows.size(); ++zeile) {
@@ -329,8 +411,15 @@ void PrintPage::drawRows(wxDC& dc, int page) {
         // into the margin.
         const int linieYOben = static_cast<int>(zeile) * zeilenHoehe + kPrintHeaderHeight;
         const int linieYUnten = (static_cast<int>(zeile) + 1) * zeilenHoehe + kPrintHeaderHeight;
+        std::unique_ptr<RowGroup> group;
+        if (inGroups) {
+            group = std::make_unique<RowGroup>(*gc, W, linieYOben, linieYUnten, widest);
+            if (!group->usable()) group.reset();
+        }
+        wxDC& rowsDc = group ? group->dc() : dc;
+        cairo_t* const curvesOnCairo = group && curvesDirect && plain ? group->context() : nullptr;
         {
-            const AreaClip inRow(dc, wxRect(0, linieYOben, W + 1, zeilenHoehe + 1));
+            const AreaClip inRow(rowsDc, wxRect(0, linieYOben, W + 1, zeilenHoehe + 1));
             for (int ch = 0; ch < 4; ++ch) {
                 const ShownSamples& values = *source.channels[ch];
                 samples.clear();
@@ -340,21 +429,82 @@ void PrintPage::drawRows(wxDC& dc, int page) {
                 thinPrintPolyline(samples, line);
                 if (line.size() < 2) continue;
                 if (curvesOnCairo) {
-                    mergeAsCairoPath(line);
                     strokeOnCairo(curvesOnCairo, pens[ch], line);
                 } else {
-                    dc.SetPen(pens[ch]);
-                    dc.DrawLines(static_cast<int>(line.size()), line.data());
+                    rowsDc.SetPen(pens[ch]);
+                    rowsDc.DrawLines(static_cast<int>(line.size()), line.data());
                 }
             }
         }
         // The frame: both sides and the bottom; the line above closes the top.
-        dc.SetPen(frame);
-        dc.DrawLine(0, linieYOben, 0, linieYUnten);
-        dc.DrawLine(W, linieYOben, W, linieYUnten);
-        dc.DrawLine(0, linieYUnten, W, linieYUnten);
+        const wxPoint sides[3][2] = {{{0, linieYOben}, {0, linieYUnten}},
+                                     {{W, linieYOben}, {W, linieYUnten}},
+                                     {{0, linieYUnten}, {W, linieYUnten}}};
+        rowsDc.SetPen(frame);
+        for (const auto& side : sides) {
+            if (curvesOnCairo) strokeOnCairo(curvesOnCairo, frame, std::vector<wxPoint>(side, side + 2));
+            else rowsDc.DrawLine(side[0], side[1]);
+        }
+        if (group) group->paint();
         kurvenAddierer += zeilenHoehe;
         basenAddierer += zeilenHoehe;
     }
     runs.flush();
+}
+
+std::vector<wxRect> inkedPiecesOf(const wxImage& image) {
+    std::vector<wxRect> pieces;
+    if (!image.IsOk()) return pieces;
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const unsigned char* const rgb = image.GetData();
+    const unsigned char* const alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    auto inked = [&](int x, int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width + x;
+        if (alpha && alpha[at] == 0) return false;
+        if (image.HasMask() && image.IsTransparent(x, y)) return false;
+        const unsigned char* p = rgb + 3 * at;
+        return !(p[0] == 255 && p[1] == 255 && p[2] == 255 && (!alpha || alpha[at] == 255));
+    };
+    // Blank runs at least this long part two blocks; each block keeps a
+    // blank border of kBorder pixels, widened to whole pairs of pixels so
+    // that at half the image's resolution each piece covers whole pixels
+    // as the whole image does.
+    constexpr int kGap = 8, kBorder = 2;
+    auto runsOf = [](const std::vector<bool>& ink) {
+        std::vector<std::pair<int, int>> runs;  // first and last inked index
+        int blank = kGap;
+        for (int i = 0; i < static_cast<int>(ink.size()); ++i) {
+            if (!ink[i]) {
+                ++blank;
+                continue;
+            }
+            if (blank >= kGap || runs.empty()) runs.emplace_back(i, i);
+            else runs.back().second = i;
+            blank = 0;
+        }
+        return runs;
+    };
+    auto piece = [&](int left, int top, int right, int bottom) {  // inclusive ink bounds
+        const int x0 = std::max(0, (left - kBorder) & ~1), y0 = std::max(0, (top - kBorder) & ~1);
+        const int x1 = std::min(width, (right + 1 + kBorder + 1) & ~1);
+        const int y1 = std::min(height, (bottom + 1 + kBorder + 1) & ~1);
+        pieces.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    };
+    std::vector<bool> columns(width, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!columns[x] && inked(x, y)) columns[x] = true;
+    for (const auto& [left, right] : runsOf(columns)) {
+        std::vector<bool> rows(height, false);
+        for (int y = 0; y < height; ++y)
+            for (int x = left; x <= right && !rows[y]; ++x) rows[y] = inked(x, y);
+        for (const auto& [top, bottom] : runsOf(rows)) {
+            int first = right, last = left;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    if (inked(x, y)) first = std::min(first, x), last = std::max(last, x);
+            piece(first, top, last, bottom);
+        }
+    }
+    return pieces;
 }

@@ -11,6 +11,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/pen.h>
 #include <wx/string.h>
 
@@ -43,8 +44,10 @@ public:
     // Letters and numbers as glyph runs where the DC allows (the default),
     // or one text at a time.
     void setLettersAsRuns(bool runs) { lettersAsRuns = runs; }
-    // Curves straight to cairo where the DC draws through a cairo context
-    // that keeps lines where they are given (the default), or through the DC.
+    // Where the DC draws through a cairo context that keeps lines where they
+    // are given, each row's curves and frames are drawn in page units as a
+    // group: stroked on its cairo context directly (the default), or
+    // through a DC over it.
     void setCurvesDirect(bool direct) { curvesDirect = direct; }
 
     // Lays the read out on a page of `pageUnits` (the area inside the margins).
@@ -84,11 +87,25 @@ private:
     const MeasuredFonts& fontsFor(wxDC& dc) const;
     wxString fileName;
     wxBitmap printLogo;
-    // The logo as the bitmap of the graphics renderer that drew it last.
-    wxGraphicsBitmap logoBitmap;
+    // The logo's inked parts (see inkedPiecesOf) as bitmaps of the graphics
+    // renderer that drew them last, each with its place in the logo.
+    struct LogoPiece {
+        wxRect area;
+        wxGraphicsBitmap bitmap;
+    };
+    std::vector<LogoPiece> logoPieces;
     wxGraphicsRenderer* logoRenderer = nullptr;
     PrintLayout pageLayout;
     int leastPenWidth = 0;
     bool lettersAsRuns = true;
     bool curvesDirect = true;
 };
+
+// The parts of `image` that hold ink, as rectangles that together cover
+// every pixel that is neither blank (opaque white or fully transparent)
+// nor within a few pixels of one that is not: its blocks of ink apart from
+// one another, each with a blank border of at least two pixels inside the
+// image and whole pairs of pixels from the image's corner. Drawn on white
+// paper those parts alone look as the whole image does; a PDF holds (and
+// compresses) fewer pixels.
+std::vector<wxRect> inkedPiecesOf(const wxImage& image);

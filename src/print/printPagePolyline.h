@@ -122,36 +122,3 @@ void thinPrintPolyline(const std::vector<Point>& in, std::vector<Point>& out) {
     }
     out.push_back(in[n - 1]);
 }
-
-// The polyline `line` with the points left out that cairo leaves out when
-// it is given them one by one on a context in page units: a point equal to
-// the one before (but the first line's end), and the middle of two
-// segments in the same direction. Cairo, given the points scaled to another
-// device, decides on rounded coordinates and keeps some of them; so a
-// polyline given straight to a scaled cairo context comes out as one drawn
-// through a graphics context's own path in page units only after this.
-template <class Point>
-void mergeAsCairoPath(std::vector<Point>& line) {
-    if (line.size() < 2) return;
-    std::size_t kept = 1;  // line[0] is the move, line[1..kept) the line ends
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const Point p = line[i];
-        const Point& current = line[kept - 1];
-        if (kept > 1 && p.x == current.x && p.y == current.y) continue;
-        if (kept > 1) {
-            const Point& before = line[kept - 2];
-            if (before.x == current.x && before.y == current.y) {
-                --kept;  // a degenerate first line: replaced
-            } else {
-                const long long dx1 = static_cast<long long>(current.x) - before.x;
-                const long long dy1 = static_cast<long long>(current.y) - before.y;
-                const long long dx2 = static_cast<long long>(p.x) - current.x;
-                const long long dy2 = static_cast<long long>(p.y) - current.y;
-                const bool backwards = ((dx1 ^ dx2) | (dy1 ^ dy2)) < 0;
-                if (dx1 * dy2 == dx2 * dy1 && !backwards) --kept;
-            }
-        }
-        line[kept++] = p;
-    }
-    line.resize(kept);
-}

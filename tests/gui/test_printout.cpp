@@ -1,12 +1,15 @@
 // The chromatogram printout drawn on memory bitmaps of a fixed page size:
 // the header, the numbers and letters, the curves and the rows, refitting.
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/print.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -55,7 +58,8 @@ struct PrintRead {
     }
 
     void giveTo(myPrintout& printout, const wxString& name = "run1.ab1") const {
-        printout.setValues(source(), wxBitmap(40, 40), name);
+        // A black logo: a bitmap made without pixels has none defined.
+        printout.setValues(source(), wxBitmap(wxImage(40, 40)), name);
     }
 };
 
@@ -575,4 +579,164 @@ TEST(Printout, CurvesStrokedStraightOnCairoWriteThePdfTheGraphicsContextWrites) 
                 EXPECT_TRUE(direct == throughDc) << direct.size() << " and " << throughDc.size() << " bytes";
             }
     }
+}
+
+namespace {
+
+// An opaque white image of `width` x `height` with the given blocks filled
+// in `colour`.
+wxImage imageWithBlocks(int width, int height, const std::vector<wxRect>& blocks,
+                        const wxColour& colour = wxColour(255, 160, 0)) {
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), 255, 255, 255);
+    for (const wxRect& block : blocks) image.SetRGB(block, colour.Red(), colour.Green(), colour.Blue());
+    return image;
+}
+
+}  // namespace
+
+TEST(Printout, TheLogosInkedPiecesCoverItsInkWithABlankBorder) {
+    struct Case {
+        const char* what;
+        std::vector<wxRect> blocks;
+        std::size_t pieces;
+    } const cases[] = {
+        {"blank", {}, 0},
+        {"one block", {wxRect(20, 30, 50, 40)}, 1},
+        {"side by side, far apart", {wxRect(10, 10, 30, 30), wxRect(60, 15, 40, 20)}, 2},
+        {"side by side, 7 blank columns apart", {wxRect(10, 10, 30, 30), wxRect(47, 15, 40, 20)}, 1},
+        {"above one another within one column run", {wxRect(120, 5, 60, 20), wxRect(110, 60, 80, 10)}, 2},
+        {"at the image's edges", {wxRect(0, 0, 5, 5), wxRect(195, 95, 5, 5)}, 2},
+        {"odd places", {wxRect(13, 7, 9, 11), wxRect(101, 53, 3, 1)}, 2},
+    };
+    constexpr int kW = 200, kH = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxImage image = imageWithBlocks(kW, kH, c.blocks);
+        const std::vector<wxRect> pieces = inkedPiecesOf(image);
+        EXPECT_EQ(pieces.size(), c.pieces);
+        const wxRect whole(0, 0, kW, kH);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const wxRect& piece = pieces[i];
+            EXPECT_TRUE(whole.Contains(piece)) << piece.x << "," << piece.y << " " << piece.width << "x" << piece.height;
+            // Whole pairs of pixels from the corner.
+            EXPECT_EQ(piece.x % 2, 0);
+            EXPECT_EQ(piece.y % 2, 0);
+            EXPECT_TRUE(piece.width % 2 == 0 || piece.GetRight() == kW - 1);
+            EXPECT_TRUE(piece.height % 2 == 0 || piece.GetBottom() == kH - 1);
+            for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(piece.Intersects(pieces[j]));
+        }
+        for (const wxRect& block : c.blocks) {
+            // Every inked pixel lies in a piece, two pixels (or the image's
+            // edge) inside it.
+            for (int y = block.GetTop(); y <= block.GetBottom(); ++y)
+                for (int x = block.GetLeft(); x <= block.GetRight(); ++x) {
+                    const wxRect border(std::max(0, x - 2), std::max(0, y - 2), 0, 0);
+                    const wxRect around(border.x, border.y, std::min(kW, x + 3) - border.x, std::min(kH, y + 3) - border.y);
+                    const bool covered = std::any_of(pieces.begin(), pieces.end(),
+                                                     [&](const wxRect& piece) { return piece.Contains(around); });
+                    ASSERT_TRUE(covered) << x << "," << y;
+                }
+        }
+    }
+    // Fully transparent pixels are blank; white that is not opaque is ink.
+    wxImage clear = imageWithBlocks(kW, kH, {wxRect(10, 10, 20, 20)}, *wxBLACK);
+    clear.InitAlpha();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) clear.SetAlpha(x, y, 255);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) clear.SetAlpha(x, y, 0);
+    EXPECT_TRUE(inkedPiecesOf(clear).empty());
+    clear.SetAlpha(150, 50, 128);
+    clear.SetRGB(150, 50, 255, 255, 255);
+    const std::vector<wxRect> translucent = inkedPiecesOf(clear);
+    ASSERT_EQ(translucent.size(), 1u);
+    EXPECT_TRUE(translucent[0].Contains(150, 50));
+}
+
+TEST(Printout, TheLogoDrawnInPiecesLooksAsTheWholeLogo) {
+    // Blocks apart and near one another, in several colours, on a logo as
+    // wide as the header leaves it: the page shows the logo's own pixels.
+    wxImage logo = imageWithBlocks(420, 180, {wxRect(18, 22, 150, 150), wxRect(190, 70, 210, 40)});
+    logo.SetRGB(wxRect(182, 121, 227, 3), 100, 100, 100);
+    logo.SetRGB(wxRect(210, 136, 9, 9), 0, 0, 255);
+    logo.SetRGB(wxRect(225, 136, 9, 9), 0, 0, 255);
+    for (int x = 30; x < 160; x += 12) logo.SetRGB(wxRect(x, 40, 5, 5), 255, 255, 255);
+    PrintRead read(3000, "ACGT");
+    myPrintout printout;
+    printout.setValues(read.source(), wxBitmap(logo), "run1.ab1");
+    const wxImage page = drawPage(printout, 1);
+    int inked = 0;
+    for (int y = 0; y < logo.GetHeight(); ++y)
+        for (int x = 0; x < logo.GetWidth(); ++x) {
+            const wxColour want(logo.GetRed(x, y), logo.GetGreen(x, y), logo.GetBlue(x, y));
+            if (!isWhite(want)) ++inked;
+            ASSERT_EQ(guitest::pixel(page, x, y), want) << x << "," << y;
+        }
+    EXPECT_GT(inked, 20000);
+}
+
+TEST(Printout, RowGroupsKeepCurvesAndFramesInPlace) {
+    // A page drawn on a cairo context that keeps lines where they are given
+    // (as the PDF's does), one page unit a pixel: its curves and frames go
+    // through a group for each row. They land where the page draws them through
+    // a DC that shifts lines onto pixel centres, within that half pixel,
+    // and the frames' outer halves are not cut off.
+    PrintRead read(3000, "ACGT", [](int channel, int sample) {
+        return static_cast<int>(200 + 150 * std::sin(sample / (4.0 + channel)));
+    });
+    myPrintout printout;
+    read.giveTo(printout);
+    printout.fitToPage(wxSize(kPageW, kPageH));
+    const wxImage reference = drawFitted(printout, 1, kPageW + 20, kPageH);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageW + 20, kPageH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+        ASSERT_TRUE(gc);
+        wxGCDC dc(gc);
+        ASSERT_FALSE(gc->OffsetEnabled());
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        printout.drawPrintPage(dc, 1);
+        gc->Flush();
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto at = [&](int x, int y) {
+        const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+        return wxColour((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+    };
+    // Every row's frame: both sides and the bottom, four units wide.
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE(row);
+        const int top = rowTop(row), bottom = rowTop(row + 1);
+        for (const int y : {top + 50, top + 150})
+            for (const int x : {0, 1, kPageW - 2, kPageW - 1, kPageW, kPageW + 1}) EXPECT_EQ(at(x, y), *wxBLACK) << x;
+        for (const int x : {50, kPageW / 2, kPageW - 50})
+            for (int y = bottom - 2; y < bottom + 2; ++y) EXPECT_EQ(at(x, y), *wxBLACK) << x << "," << y;
+        EXPECT_EQ(at(kPageW + 3, top + 100), *wxWHITE);
+        // The curves: nearly every pixel of each colour in the row's curve
+        // band has that colour within a pixel of it through the DC too.
+        const wxRect band(4, curveTop(row), kPageW - 8, kCurve);
+        for (const wxColour& colour : {wxColour(0, 0, 0), wxColour(0, 128, 0), wxColour(255, 0, 0), wxColour(0, 0, 255)}) {
+            int here = 0, matched = 0;
+            for (int y = band.GetTop(); y <= band.GetBottom(); ++y)
+                for (int x = band.GetLeft(); x <= band.GetRight(); ++x) {
+                    if (at(x, y) != colour) continue;
+                    ++here;
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx) near = guitest::pixel(reference, x + dx, y + dy) == colour;
+                    if (near) ++matched;
+                }
+            EXPECT_GT(here, 1000) << colour.GetAsString().ToStdString();
+            EXPECT_GE(matched, here - here / 50) << colour.GetAsString().ToStdString();
+        }
+    }
+    cairo_surface_destroy(surface);
 }
