@@ -178,11 +178,24 @@ void waitForLibraryThreads() {
 // up to --jobs files at a time (each in its own process: the toolkit's
 // drawing is not safe on threads). One error line per failed file.
 // `durable`: the drawing's saves flush their data (not --sync no).
+// `folderPerJob`: file i goes into the subfolder "i mod jobs" of DIR (see
+// --folder-per-job).
 int drawIntoFolder(const batch::Options& options, const std::string& extension, const DrawOne& draw,
-                   bool durable) {
+                   bool durable, bool folderPerJob = false) {
     if (!batch::makeOutputFolder(options.outputDir)) return 1;
-    const std::vector<batch::OutputName> names =
-        batch::outputNames(options.files, options.outputDir, extension);
+    std::vector<batch::OutputName> names = batch::outputNames(options.files, options.outputDir, extension);
+    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
+    if (folderPerJob) {
+        // The workers take the files in turn, so that at any time each
+        // writes into a folder of its own: none waits for the others' hold
+        // on one folder while it creates and renames its files there.
+        const std::string prefix = options.outputDir + "/";
+        for (unsigned k = 0; k < jobs && k < names.size(); ++k)
+            if (!batch::makeOutputFolder(prefix + std::to_string(k))) return 1;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!names[i].path.empty())
+                names[i].path = prefix + std::to_string(i % jobs) + names[i].path.substr(names[i].path.rfind('/'));
+    }
     const auto work = [&](std::size_t i) -> std::string {
         const std::string& in = options.files[i];
         if (!names[i].clash.empty()) return in + ": " + names[i].clash;
@@ -202,7 +215,6 @@ int drawIntoFolder(const batch::Options& options, const std::string& extension, 
     saves.lateError = [&](std::size_t i, const std::string& reason) {
         return options.files[i] + " -> " + names[i].path + ": " + reason;
     };
-    const unsigned jobs = options.jobs ? options.jobs : batch::defaultJobs();
     waitForLibraryThreads();
     const batch::Outcome outcome = batch::runInProcesses(options.files, jobs, work, saves);
     return outcome.failed || outcome.folderUnflushed ? 1 : 0;
@@ -324,6 +336,10 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
     // already: the first base of each FILE's clear range, one line each in
     // the order of the files, on standard input.
     const bool startsOnInput = batch::takeFlag(args, "--clear-starts-on-stdin");
+    // Internal, for the run report: with --output-dir, the image of file i
+    // (counted from 0) goes into the subfolder "i mod N" of DIR, made if
+    // need be, N being the number of jobs.
+    const bool folderPerJob = batch::takeFlag(args, "--folder-per-job");
     cli::AnalysisOptions analysed;
     std::string analysisError;
     if (!cli::takeAnalysisOptions(args, {"--cutoff"}, analysed, analysisError))
@@ -379,6 +395,7 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
     }
     if (analysed.cutoff && !fromClear) return usageError("--cutoff needs --from clear");
     if (startsOnInput && !fromClear) return usageError("--clear-starts-on-stdin needs --from clear");
+    if (folderPerJob && single) return usageError("--folder-per-job needs --output-dir DIR");
     request.zoom = static_cast<int>(zoom);
 
     Toolkit toolkit;
@@ -427,5 +444,5 @@ int cmdImage(const std::vector<std::string>& givenArgs) {
     // After the text is set up (the run report makes its rows meanwhile)
     // and before the batch's workers are made, which share them.
     if (startsOnInput) takeStarts(parsed.files.size());
-    return drawIntoFolder(parsed, extension, imageOne, !request.scratch);
+    return drawIntoFolder(parsed, extension, imageOne, !request.scratch, folderPerJob);
 }

@@ -496,9 +496,10 @@ int runQuietly(const std::vector<std::string>& arguments, const std::function<st
 }
 
 // Draws the picture of each file into the folder `folder` + "/out" (made
-// by the caller) with the drawing program's image command, `jobs` at a
-// time: the picture of file i is
-// `inputs.pictures[i]` there, missing where the file gave none. PNG, not
+// by the caller with its job folders, see jobFolders) with the drawing
+// program's image command, `jobs` at a time: the picture of file i is
+// `inputs.pictures[i]` in one of the job folders, missing where the file
+// gave none. PNG, not
 // SVG: at this size the PNG is about an eighth of the SVG, whose every curve
 // point and glyph is text. False with a warning's text in `why` when the
 // drawing program cannot be found; a run of it that fails as a whole adds a
@@ -529,6 +530,9 @@ bool drawPictures(const std::vector<std::string>& files, const DrawingInputs& in
             arguments.push_back(options.cutoffText);
         }
         if (starts) arguments.push_back("--clear-starts-on-stdin");
+        // Each job's pictures into a folder of its own (made here first, so
+        // that the watch sees them from the start).
+        arguments.push_back("--folder-per-job");
         arguments.push_back("--");
         std::vector<std::size_t> given;  // the files of this run
         std::size_t last = first, argumentBytes = 0;
@@ -583,6 +587,20 @@ std::string takePicture(const std::string& path) {
     return bytes;
 }
 
+// The folders of the drawing program's jobs in `folder`: "0" to "jobs - 1".
+std::vector<std::string> jobFolders(const std::string& folder, unsigned jobs) {
+    std::vector<std::string> folders;
+    for (unsigned k = 0; k < std::max(jobs, 1u); ++k) folders.push_back(folder + "/" + std::to_string(k));
+    return folders;
+}
+
+bool makeJobFolders(const std::string& folder, unsigned jobs, std::error_code& ec) {
+    if (!fs::create_directory(folder, ec)) return false;
+    for (const std::string& sub : jobFolders(folder, jobs))
+        if (!fs::create_directory(sub, ec)) return false;
+    return true;
+}
+
 // Tells, while the drawing program works, which pictures it has finished:
 // the report takes each as it lands instead of all of them after the last.
 // A picture lands whole under its name (written under another, then
@@ -590,12 +608,21 @@ std::string takePicture(const std::string& path) {
 // pictures are all taken at the end.
 class PictureWatch {
 public:
-    explicit PictureWatch(const std::string& folder) {
+    explicit PictureWatch(const std::vector<std::string>& folders) {
         events_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         done_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (events_ < 0 || done_ < 0 ||
-            ::inotify_add_watch(events_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+        if (events_ < 0 || done_ < 0) {
             close();
+            return;
+        }
+        for (const std::string& folder : folders) {
+            const int watched = ::inotify_add_watch(events_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+            if (watched < 0) {
+                close();
+                return;
+            }
+            folderOf_.emplace(watched, folder);
+        }
     }
     ~PictureWatch() { close(); }
     PictureWatch(const PictureWatch&) = delete;
@@ -608,8 +635,9 @@ public:
         while (::write(done_, &one, sizeof one) < 0 && errno == EINTR) {
         }
     }
-    // Calls `landed` with the name of each picture that lands, until
-    // drawingEnded() (at once when there is no watch).
+    // Calls `landed` with the path and the name of each picture that lands
+    // in the folders watched, until drawingEnded() (at once when there is
+    // no watch).
     template <typename Landed>
     void watchUntilDrawingEnded(Landed landed) {
         if (events_ < 0) return;
@@ -624,7 +652,9 @@ public:
                 const ssize_t got = ::read(events_, buffer, sizeof buffer);
                 for (ssize_t at = 0; got > 0 && at < got;) {
                     const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                    if (event->len > 0) landed(std::string(event->name));
+                    const auto folder = folderOf_.find(event->wd);
+                    if (event->len > 0 && folder != folderOf_.end())
+                        landed(folder->second + "/" + event->name, std::string(event->name));
                     at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 }
             }
@@ -639,6 +669,7 @@ private:
         events_ = done_ = -1;
     }
     int events_ = -1, done_ = -1;
+    std::unordered_map<int, std::string> folderOf_;  // by watch
 };
 
 // The row of a loaded read.
@@ -709,11 +740,11 @@ int cmdReport(const std::vector<std::string>& args) {
     ClearStarts clearStarts;
     if (pictureFolder.empty()) {
         batch::warning("warning: " + pictures.why() + "; the report has no pictures");
-    } else if (std::error_code ec; !files.empty() && !fs::create_directory(pictureFolder + "/out", ec)) {
+    } else if (std::error_code ec; !files.empty() && !makeJobFolders(pictureFolder + "/out", jobs, ec)) {
         drawingFailed = pictureFolder + ": cannot make a folder for the pictures: " + ec.message();
     } else if (!files.empty()) {
         drawingFiles = drawingInputs(files);
-        watch = std::make_unique<PictureWatch>(pictureFolder + "/out");
+        watch = std::make_unique<PictureWatch>(jobFolders(pictureFolder + "/out", jobs));
         // On its own thread the drawing program gets the clear ranges' starts
         // from the rows once they are made (it sets up its fonts meanwhile).
         const auto draw = [&](ClearStarts* starts) {
@@ -776,23 +807,25 @@ int cmdReport(const std::vector<std::string>& args) {
     // Each row's picture joins its text: as the pictures land while they
     // are drawn, the rest after the drawing. A run holds the rows' texts,
     // not their pictures.
-    const std::string outputs = pictureFolder + "/out/";
     std::vector<char> pictureTaken(files.size(), 0);
-    const auto takePictureOf = [&](std::size_t i) {
+    // The picture at `path` (empty: none) joins row i's text.
+    const auto takePictureOf = [&](std::size_t i, const std::string& path) {
         std::string png;
-        if (!pictureFolder.empty() && rows[i].error.empty()) png = takePicture(outputs + drawingFiles.pictures[i]);
+        if (!path.empty() && rows[i].error.empty()) png = takePicture(path);
         report::appendPictureHtml(rowTexts[i], rows[i], png,
                                   png.empty() ? report::Picture::Kind::none : report::Picture::Kind::png);
         pictureTaken[i] = 1;
     };
-    if (watch) {
-        std::unordered_map<std::string, std::size_t> rowOfPicture;
+    std::unordered_map<std::string, std::size_t> rowOfPicture;
+    if (!pictureFolder.empty()) {
         rowOfPicture.reserve(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) rowOfPicture.emplace(drawingFiles.pictures[i], i);
-        watch->watchUntilDrawingEnded([&](const std::string& name) {
+    }
+    if (watch) {
+        watch->watchUntilDrawingEnded([&](const std::string& path, const std::string& name) {
             const auto found = rowOfPicture.find(name);
             if (found != rowOfPicture.end() && !pictureTaken[found->second] && rows[found->second].error.empty())
-                takePictureOf(found->second);
+                takePictureOf(found->second, path);
         });
     }
     if (drawing.joinable()) drawing.join();
@@ -807,9 +840,19 @@ int cmdReport(const std::vector<std::string>& args) {
     std::vector<std::size_t> left;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!pictureTaken[i]) left.push_back(i);
+    // Where they are: each job's folder listed once.
+    std::vector<std::string> pathOf(files.size());
+    if (!pictureFolder.empty() && !left.empty())
+        for (const std::string& folder : jobFolders(pictureFolder + "/out", jobs)) {
+            std::error_code ec;
+            for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+                const auto found = rowOfPicture.find(entry->path().filename().string());
+                if (found != rowOfPicture.end()) pathOf[found->second] = entry->path().string();
+            }
+        }
     std::atomic<std::size_t> nextLeft{0};
     const auto takeLeft = [&] {
-        for (std::size_t k = nextLeft++; k < left.size(); k = nextLeft++) takePictureOf(left[k]);
+        for (std::size_t k = nextLeft++; k < left.size(); k = nextLeft++) takePictureOf(left[k], pathOf[left[k]]);
     };
     std::vector<std::thread> helpers;
     if (!pictureFolder.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -442,6 +443,40 @@ TEST(CliImage, ClearRangeStartsGivenOnInputAreDrawnFrom) {
     EXPECT_NE(given, interop::readFile(dir + "/clear-first.png"));  // the start given is not its clear range's
     EXPECT_EQ(interop::readFile(dir + "/given/310.png"), interop::readFile(dir + "/clear-second.png"));
     EXPECT_EQ(interop::readFile(dir + "/given/3100.png"), interop::readFile(dir + "/clear-third.png"));
+}
+
+// With --folder-per-job (the run report's), the image of file i lands in
+// the folder "i mod jobs" of the output folder, the same bytes as without.
+TEST(CliImage, FolderPerJobPutsEachFileIntoItsJobsFolder) {
+    std::string why;
+    std::vector<std::string> traces;
+    for (const char* name : {"3730.ab1", "310.ab1", "3100.ab1"}) {
+        traces.push_back(interop::realTrace(name, &why));
+        INTEROP_REQUIRE(!traces.back().empty(), why);
+    }
+    const std::string dir = interop::scratchDir();
+    // Four files, the fourth a link to the first under a name of its own.
+    traces.push_back(dir + "/again.ab1");
+    std::filesystem::create_symlink(traces[0], traces.back());
+    const auto image = [&](const std::string& out, bool perJob) {
+        std::vector<std::string> argv = {LUMTRA_TRACE_EXE, "image", "--output-dir", out, "--to", "png",
+                                         "--bases", "60", "--height", "80", "--jobs", "3"};
+        if (perJob) argv.push_back("--folder-per-job");
+        argv.insert(argv.end(), traces.begin(), traces.end());
+        const RunResult r = interop::run(argv);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    image(dir + "/plain", false);
+    image(dir + "/jobs", true);
+    const std::pair<const char*, const char*> placed[] = {
+        {"0/3730.png", "3730.png"}, {"1/310.png", "310.png"}, {"2/3100.png", "3100.png"}, {"0/again.png", "again.png"}};
+    for (const auto& [inJobs, plain] : placed) {
+        const std::string picture = interop::readFile(dir + "/jobs/" + inJobs);
+        EXPECT_FALSE(picture.empty()) << inJobs;
+        EXPECT_EQ(picture, interop::readFile(dir + "/plain/" + plain)) << inJobs;
+    }
+    const RunResult single = interop::run({LUMTRA_TRACE_EXE, "image", "--folder-per-job", traces[0], dir + "/one.png"});
+    EXPECT_EQ(single.status, 2) << single.err;
 }
 
 // A failed write logs through the toolkit, whose log would open a box at
