@@ -690,7 +690,10 @@ TEST(Printout, RowGroupsKeepCurvesAndFramesInPlace) {
     printout.fitToPage(wxSize(kPageW, kPageH));
     const wxImage reference = drawFitted(printout, 1, kPageW + 20, kPageH);
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageW + 20, kPageH);
+    // Room beside and below the page, so that the outer halves of the last
+    // frames are on the picture too.
+    const int width = kPageW + 20, height = kPageH + 20;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -708,6 +711,10 @@ TEST(Printout, RowGroupsKeepCurvesAndFramesInPlace) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     auto at = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            ADD_FAILURE() << x << "," << y << " is outside the picture";
+            return wxColour();
+        }
         const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
         return wxColour((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
     };
