@@ -32,8 +32,9 @@ std::string firstFileArgument;
 // file of the command line was loaded; with LUMTRA_FIRST_PAINT_EXIT the
 // process then ends at once, without closing its windows, so that a count of
 // its work (bench/startup_instructions.sh) stops at the first paint and
-// leaves out the tear-down that follows it. bench/startup.sh measures start-up with it; the end-to-end tests
-// wait for the line instead of a fixed time. It watches the information page
+// leaves out the tear-down that follows it. bench/startup.sh measures
+// start-up with it; the end-to-end tests wait for the line instead of a
+// fixed time. It watches the information page
 // from before the window is shown, since that page may paint while start-up
 // waits for the window to reach the screen, and the chromatogram once a
 // trace is shown in it (the page is built for the trace, and nothing paints
