@@ -77,8 +77,18 @@ bool releaseTemporary(int entry) {
 
 std::atomic<void (*)()> signalCleanup{nullptr};
 
+// Ctrl+C, a kill, the terminal closing (SIGHUP; nohup ignores it) and a
+// write to a pipe nobody reads any more (SIGPIPE: `... | head`).
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Set by the handler before it looks at the entries: a temporary file
+// created on another thread after that removes itself (see
+// createTemporary), for the other threads run on until the program ends.
+std::atomic<bool> stopping{false};
+
 extern "C" void removeTemporariesAndStop(int signalNumber) {
     const int savedErrno = errno;
+    stopping.store(true);
     if (void (*cleanup)() = signalCleanup.load()) cleanup();
     for (TemporaryEntry& e : temporaries) {
         int expected = Held;
@@ -187,9 +197,13 @@ struct Temporary {
     ~Temporary() { close(); }
 
     // Closes the file, removing it first unless it was renamed (kept).
+    // The handler gives the name up only after it is gone, so a stop in
+    // between finds no file left behind; its own unlink then finds none.
     void close() {
         if (fd < 0) return;
-        if (!kept && releaseTemporary(entry)) ::unlink(path.c_str());
+        if (!kept) ::unlink(path.c_str());
+        releaseTemporary(entry);
+        entry = -1;
         ::close(fd);
         fd = -1;
     }
@@ -199,6 +213,17 @@ struct Temporary {
 // `leaf` in `prefix` (the folder with its slash, or empty). 0 or an errno.
 int createTemporary(const std::string& prefix, const std::string& leaf, mode_t mode,
                     Temporary& temp) {
+    // A stop on this thread waits until the new file is held for the
+    // handler, so that it cannot come between its creation and the hold.
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    for (int signalNumber : kStopSignals) sigaddset(&stops, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    struct Unblock {
+        const sigset_t& previous;
+        ~Unblock() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    } unblock{previous};
+
     for (int slot = 0; slot < temporarySlots; ++slot) {
         const std::string path = prefix + temporaryNameFor(leaf, slot);
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -212,6 +237,13 @@ int createTemporary(const std::string& prefix, const std::string& leaf, mode_t m
                 temp.slot = slot;
                 temp.fd = fd;
                 temp.entry = holdTemporary(path);
+                // A stop on another thread that looked at the entries before
+                // this one was held set `stopping` first: the file is removed
+                // here then, as the handler would have removed it.
+                if (stopping.load()) {
+                    temp.close();
+                    return EINTR;
+                }
                 return 0;
             }
             if (errno != EEXIST) return errno;
@@ -299,13 +331,10 @@ void removeLeftoversIn(const std::string& folder) {
 // closed, and removed unless it was renamed.
 int landOne(PendingSave& save) {
     int error = fsync(save.temp.fd) == 0 ? 0 : errno;
-    // The signal handler must not remove the name once it is the target's.
-    if (!error && !releaseTemporary(save.temp.entry)) {
-        save.temp.kept = true;  // it is being removed: the program stops
-        error = EINTR;
-    }
+    // Renamed while the signal handler still holds the temporary name: a
+    // stop between the two would otherwise leave the file under that name.
+    // Once renamed, the name is gone and the handler's unlink finds nothing.
     if (!error) {
-        save.temp.entry = -1;
         if (std::rename(save.temp.path.c_str(), save.target.c_str()) == 0)
             save.temp.kept = true;
         else
@@ -458,12 +487,7 @@ int save(const char* name, const void* bytes, std::size_t n, SaveDurability dura
     // A scratch save is never left pending: nothing of it is flushed.
     if (together && durable && leavePending(name, target, folder, temp)) return 0;
     if (durable && fsync(temp.fd) != 0) return errno;
-    // The signal handler must not remove the name once it is the target's.
-    if (!releaseTemporary(temp.entry)) {
-        temp.kept = true;
-        return EINTR;
-    }
-    temp.entry = -1;
+    // Renamed while the handler still holds the name (see landOne).
     if (std::rename(temp.path.c_str(), target.c_str()) != 0) return errno;
     temp.kept = true;
     const int slot = temp.slot;
@@ -565,17 +589,14 @@ void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 void setSignalCleanup(void (*cleanup)()) { signalCleanup.store(cleanup); }
 
 void removeTemporaryFilesOnSignals() {
-    // Ctrl+C, a kill, the terminal closing (SIGHUP; nohup ignores it) and a
-    // write to a pipe nobody reads any more (SIGPIPE: `... | head`).
-    const int stops[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-    for (int signalNumber : stops) {
+    for (int signalNumber : kStopSignals) {
         struct sigaction old {};
         if (sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = removeTemporariesAndStop;
         // The other stop waits while the files are removed.
         sigemptyset(&action.sa_mask);
-        for (int other : stops) sigaddset(&action.sa_mask, other);
+        for (int other : kStopSignals) sigaddset(&action.sa_mask, other);
         sigaction(signalNumber, &action, nullptr);
     }
 }

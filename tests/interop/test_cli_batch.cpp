@@ -1,6 +1,7 @@
 // lumtra-trace on many files in one run: convert into a folder, one
 // multi-FASTA, dump as JSON Lines; the same results for any number of jobs,
 // one error line per failed file, and the progress bar only on a terminal.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -49,10 +51,8 @@ std::vector<std::string> temporariesIn(const std::string& dir) {
 }
 
 // Waits (30 s at most) until `dir` holds at least `least` temporary files
-// and none has come or gone for 300 ms. A save hands its temporary file's
-// name to the signal handler right after creating it; a signal in between
-// would leave the file as a leftover for the next save. A name that has
-// stood that long has been handed over, however loaded the machine.
+// and none has come or gone for 300 ms: the saves under way have written
+// their files and wait in their flushes.
 void waitForSettledTemporaries(const std::string& dir, std::size_t least) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::vector<std::string> seen = temporariesIn(dir);
@@ -67,6 +67,21 @@ void waitForSettledTemporaries(const std::string& dir, std::size_t least) {
             return;
         }
     }
+}
+
+// strace's error output `log`, when strace complained in it. strace has a
+// rare fault of its own with held calls ("pid N has delayed wait data set
+// already"); what the traced program did then tells nothing of it, as
+// strace may end and take the program with it, and the run is repeated.
+std::string straceComplaint(const std::string& log) {
+    const std::string said = interop::fileExists(log) ? interop::readFile(log) : "";
+    return said.find("strace: ") != std::string::npos ? said : "";
+}
+
+// Sends the child's error output to `log` (for `straceComplaint`).
+void errorsTo(const std::string& log) {
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) dup2(fd, 2);
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -360,36 +375,47 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
                         interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
                     "strace (Debian package strace) cannot trace here");
     for (int stop : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(stop));
-        const std::string out = path("out-" + std::to_string(stop));
-        fs::create_directories(out);
-        const pid_t tracer = fork();
-        if (tracer == 0) {
-            // As from a terminal: the signals stop the program.
-            signal(SIGINT, SIG_DFL);
-            signal(SIGTERM, SIG_DFL);
-            signal(SIGHUP, SIG_DFL);
-            execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
-                   "/dev/null", "-e", "trace=fsync", "-e",
-                   "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
-                   "--output-dir", out.c_str(), "--jobs", "2", real[0].c_str(), real[1].c_str(),
-                   real[2].c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            SCOPED_TRACE(std::string(strsignal(stop)) + ", attempt " + std::to_string(attempt));
+            const std::string out = path("out-" + std::to_string(stop) + "-" + std::to_string(attempt));
+            const std::string log = out + ".strace";
+            fs::create_directories(out);
+            const pid_t tracer = fork();
+            if (tracer == 0) {
+                // As from a terminal: the signals stop the program.
+                signal(SIGINT, SIG_DFL);
+                signal(SIGTERM, SIG_DFL);
+                signal(SIGHUP, SIG_DFL);
+                errorsTo(log);
+                execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+                       "/dev/null", "-e", "trace=fsync", "-e",
+                       "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
+                       "--output-dir", out.c_str(), "--jobs", "2", real[0].c_str(), real[1].c_str(),
+                       real[2].c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ASSERT_GT(tracer, 0);
+            const auto temporaries = [&out] { return temporariesIn(out); };
+            // The flushes are held for seconds: the saves under way settle.
+            waitForSettledTemporaries(out, 1);
+            const pid_t traced = interop::childOf(tracer);
+            EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
+            EXPECT_GT(traced, 0);
+            if (traced > 0) kill(traced, stop);
+            int status = 0;
+            waitpid(tracer, &status, 0);
+            if (const std::string complaint = straceComplaint(log); !complaint.empty() && attempt < 3) {
+                std::cerr << "run again, strace failed: " << complaint;
+                continue;
+            }
+            EXPECT_EQ(straceComplaint(log), "");
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+            EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+            // What was saved before the signal is whole.
+            for (const std::string& name : folderEntries(out))
+                EXPECT_EQ(interop::readFile(out + "/" + name).substr(0, 4), ".scf") << name;
+            break;
         }
-        ASSERT_GT(tracer, 0);
-        const auto temporaries = [&out] { return temporariesIn(out); };
-        // The flushes are held for seconds: the saves under way settle.
-        waitForSettledTemporaries(out, 1);
-        const pid_t traced = interop::childOf(tracer);
-        EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
-        EXPECT_GT(traced, 0);
-        if (traced > 0) kill(traced, stop);
-        int status = 0;
-        waitpid(tracer, &status, 0);
-        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
-        // What was saved before the signal is whole.
-        for (const std::string& name : folderEntries(out))
-            EXPECT_EQ(interop::readFile(out + "/" + name).substr(0, 4), ".scf") << name;
     }
 }
 
@@ -964,38 +990,48 @@ TEST_F(Batch, ASignalWhileSavesArePendingRemovesEveryTemporaryFile) {
     std::map<std::string, std::string> whole;
     for (std::size_t i = 0; i < real.size(); ++i) whole[kRealNames[i]] = singleOutput(real[i], ".scf");
     for (int stop : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(stop));
-        const std::string out = path("pending-" + std::to_string(stop));
-        fs::create_directories(out);
-        interop::writeFile(out + "/310.scf", "old output");
-        const pid_t tracer = fork();
-        if (tracer == 0) {
-            // As from a terminal: the signals stop the program.
-            signal(SIGINT, SIG_DFL);
-            signal(SIGTERM, SIG_DFL);
-            execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
-                   "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=2s",
-                   LUMTRA_TRACE_EXE, "convert", "--to", "scf", "--output-dir", out.c_str(),
-                   "--jobs", "2", real[0].c_str(), real[1].c_str(), real[2].c_str(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(tracer, 0);
-        const auto temporaries = [&out] { return temporariesIn(out); };
-        waitForSettledTemporaries(out, 3);
-        EXPECT_EQ(temporaries().size(), 3u) << "the three saves were not seen pending";
-        const pid_t traced = interop::childOf(tracer);
-        EXPECT_GT(traced, 0);
-        if (traced > 0) kill(traced, stop);
-        int status = 0;
-        waitpid(tracer, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
-        EXPECT_TRUE(temporaries().empty()) << join(temporaries());
-        for (const std::string& name : folderEntries(out)) {
-            const std::string bytes = interop::readFile(out + "/" + name);
-            const std::string input = name.substr(0, name.size() - 4) + ".ab1";
-            EXPECT_TRUE(bytes == whole[input] || (name == "310.scf" && bytes == "old output"))
-                << name << " holds " << bytes.size() << " bytes";
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            SCOPED_TRACE(std::string(strsignal(stop)) + ", attempt " + std::to_string(attempt));
+            const std::string out = path("pending-" + std::to_string(stop) + "-" + std::to_string(attempt));
+            const std::string log = out + ".strace";
+            fs::create_directories(out);
+            interop::writeFile(out + "/310.scf", "old output");
+            const pid_t tracer = fork();
+            if (tracer == 0) {
+                // As from a terminal: the signals stop the program.
+                signal(SIGINT, SIG_DFL);
+                signal(SIGTERM, SIG_DFL);
+                errorsTo(log);
+                execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+                       "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=2s",
+                       LUMTRA_TRACE_EXE, "convert", "--to", "scf", "--output-dir", out.c_str(),
+                       "--jobs", "2", real[0].c_str(), real[1].c_str(), real[2].c_str(),
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ASSERT_GT(tracer, 0);
+            const auto temporaries = [&out] { return temporariesIn(out); };
+            waitForSettledTemporaries(out, 3);
+            EXPECT_EQ(temporaries().size(), 3u) << "the three saves were not seen pending";
+            const pid_t traced = interop::childOf(tracer);
+            EXPECT_GT(traced, 0);
+            if (traced > 0) kill(traced, stop);
+            int status = 0;
+            waitpid(tracer, &status, 0);
+            if (const std::string complaint = straceComplaint(log); !complaint.empty() && attempt < 3) {
+                std::cerr << "run again, strace failed: " << complaint;
+                continue;
+            }
+            EXPECT_EQ(straceComplaint(log), "");
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+            EXPECT_TRUE(temporaries().empty()) << join(temporaries());
+            for (const std::string& name : folderEntries(out)) {
+                const std::string bytes = interop::readFile(out + "/" + name);
+                const std::string input = name.substr(0, name.size() - 4) + ".ab1";
+                EXPECT_TRUE(bytes == whole[input] || (name == "310.scf" && bytes == "old output"))
+                    << name << " holds " << bytes.size() << " bytes";
+            }
+            break;
         }
     }
 }
@@ -1152,8 +1188,6 @@ TEST_F(Batch, ASignalWhileDrawingsArePendingRemovesEveryTemporaryFile) {
         while (temporaries().size() < 4 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_GE(temporaries().size(), 4u) << "no saves were seen pending";
-        // A name exists a moment before it is handed to the signal handler.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         kill(-program, stop);
         int status = 0;
         waitpid(program, &status, 0);
