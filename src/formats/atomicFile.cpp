@@ -197,8 +197,9 @@ struct Temporary {
     ~Temporary() { close(); }
 
     // Closes the file, removing it first unless it was renamed (kept).
-    // The handler gives the name up only after it is gone, so a stop in
-    // between finds no file left behind; its own unlink then finds none.
+    // The name leaves the handler's reach only after the file is gone, so
+    // a stop in between still has it removed (the handler's unlink then
+    // finds no file, which is harmless).
     void close() {
         if (fd < 0) return;
         if (!kept) ::unlink(path.c_str());

@@ -96,8 +96,9 @@ std::string temporaryNameFor(const std::string& leaf, int slot);
 // Each program calls it once at start.
 void ignoreFileSizeSignal();
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary files of the saves in
-// progress (on any thread) before the program stops as the signal says.
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary files of
+// the saves in progress (on any thread) before the program stops as the
+// signal says.
 // A signal the program ignores stays ignored. Called once, before the work.
 void removeTemporaryFilesOnSignals();
 

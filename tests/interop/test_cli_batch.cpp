@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <filesystem>
 #include <map>
@@ -119,6 +120,57 @@ protected:
 
     // The three real traces with the broken one third.
     std::vector<std::string> withBroken() const { return {real[0], real[1], broken, real[2]}; }
+
+    // A batch convert of the three real traces into a new folder `name`
+    // under strace, which holds each flush for 2 s, stopped by `stop` once
+    // at least `least` temporary files stand settled there. `prepare` gets
+    // the folder first. Run again, three times at most, while strace itself
+    // complains; the program must then have ended by the signal.
+    struct StoppedConvert {
+        std::string out;
+        std::size_t temporariesSeen = 0;  // when the signal was sent
+    };
+    StoppedConvert convertStoppedWhileFlushesAreHeld(const std::string& name, int stop, std::size_t least,
+                                                     const std::function<void(const std::string&)>& prepare) {
+        StoppedConvert run;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            SCOPED_TRACE("attempt " + std::to_string(attempt));
+            run.out = path(name + "-" + std::to_string(attempt));
+            const std::string log = run.out + ".strace";
+            fs::create_directories(run.out);
+            prepare(run.out);
+            const pid_t tracer = fork();
+            if (tracer == 0) {
+                // As from a terminal: the signals stop the program.
+                for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+                errorsTo(log);
+                execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+                       "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=2s",
+                       LUMTRA_TRACE_EXE, "convert", "--to", "scf", "--output-dir", run.out.c_str(),
+                       "--jobs", "2", real[0].c_str(), real[1].c_str(), real[2].c_str(),
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            EXPECT_GT(tracer, 0);
+            if (tracer <= 0) return run;
+            waitForSettledTemporaries(run.out, least);
+            run.temporariesSeen = temporariesIn(run.out).size();
+            const pid_t traced = interop::childOf(tracer);
+            EXPECT_GT(traced, 0);
+            if (traced > 0) kill(traced, stop);
+            int status = 0;
+            waitpid(tracer, &status, 0);
+            const std::string complaint = straceComplaint(log);
+            if (!complaint.empty() && attempt < 3) {
+                std::cerr << "run again, strace failed: " << complaint;
+                continue;
+            }
+            EXPECT_EQ(complaint, "");
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+            break;
+        }
+        return run;
+    }
 
     // What `convert FILE OUT` writes for one file alone.
     std::string singleOutput(const std::string& in, const std::string& extension) {
@@ -375,47 +427,14 @@ TEST_F(Batch, ASignalDuringASaveLeavesNoTemporaryFile) {
                         interop::run({"strace", "-o", "/dev/null", "true"}).status == 0,
                     "strace (Debian package strace) cannot trace here");
     for (int stop : {SIGTERM, SIGINT, SIGHUP}) {
-        for (int attempt = 1; attempt <= 3; ++attempt) {
-            SCOPED_TRACE(std::string(strsignal(stop)) + ", attempt " + std::to_string(attempt));
-            const std::string out = path("out-" + std::to_string(stop) + "-" + std::to_string(attempt));
-            const std::string log = out + ".strace";
-            fs::create_directories(out);
-            const pid_t tracer = fork();
-            if (tracer == 0) {
-                // As from a terminal: the signals stop the program.
-                signal(SIGINT, SIG_DFL);
-                signal(SIGTERM, SIG_DFL);
-                signal(SIGHUP, SIG_DFL);
-                errorsTo(log);
-                execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
-                       "/dev/null", "-e", "trace=fsync", "-e",
-                       "inject=fsync:delay_enter=2s", LUMTRA_TRACE_EXE, "convert", "--to", "scf",
-                       "--output-dir", out.c_str(), "--jobs", "2", real[0].c_str(), real[1].c_str(),
-                       real[2].c_str(), static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            ASSERT_GT(tracer, 0);
-            const auto temporaries = [&out] { return temporariesIn(out); };
-            // The flushes are held for seconds: the saves under way settle.
-            waitForSettledTemporaries(out, 1);
-            const pid_t traced = interop::childOf(tracer);
-            EXPECT_FALSE(temporaries().empty()) << "no save was seen in progress";
-            EXPECT_GT(traced, 0);
-            if (traced > 0) kill(traced, stop);
-            int status = 0;
-            waitpid(tracer, &status, 0);
-            if (const std::string complaint = straceComplaint(log); !complaint.empty() && attempt < 3) {
-                std::cerr << "run again, strace failed: " << complaint;
-                continue;
-            }
-            EXPECT_EQ(straceComplaint(log), "");
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
-            EXPECT_TRUE(temporaries().empty()) << join(temporaries());
-            // What was saved before the signal is whole.
-            for (const std::string& name : folderEntries(out))
-                EXPECT_EQ(interop::readFile(out + "/" + name).substr(0, 4), ".scf") << name;
-            break;
-        }
+        SCOPED_TRACE(strsignal(stop));
+        const StoppedConvert run =
+            convertStoppedWhileFlushesAreHeld("out-" + std::to_string(stop), stop, 1, [](const std::string&) {});
+        EXPECT_GT(run.temporariesSeen, 0u) << "no save was seen in progress";
+        EXPECT_TRUE(temporariesIn(run.out).empty()) << join(temporariesIn(run.out));
+        // What was saved before the signal is whole.
+        for (const std::string& name : folderEntries(run.out))
+            EXPECT_EQ(interop::readFile(run.out + "/" + name).substr(0, 4), ".scf") << name;
     }
 }
 
@@ -990,48 +1009,18 @@ TEST_F(Batch, ASignalWhileSavesArePendingRemovesEveryTemporaryFile) {
     std::map<std::string, std::string> whole;
     for (std::size_t i = 0; i < real.size(); ++i) whole[kRealNames[i]] = singleOutput(real[i], ".scf");
     for (int stop : {SIGINT, SIGTERM}) {
-        for (int attempt = 1; attempt <= 3; ++attempt) {
-            SCOPED_TRACE(std::string(strsignal(stop)) + ", attempt " + std::to_string(attempt));
-            const std::string out = path("pending-" + std::to_string(stop) + "-" + std::to_string(attempt));
-            const std::string log = out + ".strace";
-            fs::create_directories(out);
-            interop::writeFile(out + "/310.scf", "old output");
-            const pid_t tracer = fork();
-            if (tracer == 0) {
-                // As from a terminal: the signals stop the program.
-                signal(SIGINT, SIG_DFL);
-                signal(SIGTERM, SIG_DFL);
-                errorsTo(log);
-                execlp("strace", "strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
-                       "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=2s",
-                       LUMTRA_TRACE_EXE, "convert", "--to", "scf", "--output-dir", out.c_str(),
-                       "--jobs", "2", real[0].c_str(), real[1].c_str(), real[2].c_str(),
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            ASSERT_GT(tracer, 0);
-            const auto temporaries = [&out] { return temporariesIn(out); };
-            waitForSettledTemporaries(out, 3);
-            EXPECT_EQ(temporaries().size(), 3u) << "the three saves were not seen pending";
-            const pid_t traced = interop::childOf(tracer);
-            EXPECT_GT(traced, 0);
-            if (traced > 0) kill(traced, stop);
-            int status = 0;
-            waitpid(tracer, &status, 0);
-            if (const std::string complaint = straceComplaint(log); !complaint.empty() && attempt < 3) {
-                std::cerr << "run again, strace failed: " << complaint;
-                continue;
-            }
-            EXPECT_EQ(straceComplaint(log), "");
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
-            EXPECT_TRUE(temporaries().empty()) << join(temporaries());
-            for (const std::string& name : folderEntries(out)) {
-                const std::string bytes = interop::readFile(out + "/" + name);
-                const std::string input = name.substr(0, name.size() - 4) + ".ab1";
-                EXPECT_TRUE(bytes == whole[input] || (name == "310.scf" && bytes == "old output"))
-                    << name << " holds " << bytes.size() << " bytes";
-            }
-            break;
+        SCOPED_TRACE(strsignal(stop));
+        const StoppedConvert run =
+            convertStoppedWhileFlushesAreHeld("pending-" + std::to_string(stop), stop, 3, [](const std::string& out) {
+                interop::writeFile(out + "/310.scf", "old output");
+            });
+        EXPECT_EQ(run.temporariesSeen, 3u) << "the three saves were not seen pending";
+        EXPECT_TRUE(temporariesIn(run.out).empty()) << join(temporariesIn(run.out));
+        for (const std::string& name : folderEntries(run.out)) {
+            const std::string bytes = interop::readFile(run.out + "/" + name);
+            const std::string input = name.substr(0, name.size() - 4) + ".ab1";
+            EXPECT_TRUE(bytes == whole[input] || (name == "310.scf" && bytes == "old output"))
+                << name << " holds " << bytes.size() << " bytes";
         }
     }
 }
